@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests, the benchmarks and the fuzzers need.
+# Does nothing when all of them are already there.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build make pkg-config git
+  # core tests, benchmarks, command-line tools
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  # the window
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # headless window tests and screenshots; fonts that render Cyrillic
+  xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2
+  # fuzzing
+  clang libclang-rt-14-dev
+  # benchmark peers and inputs
+  libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru
+  # packaging and desktop metadata
+  dpkg-dev file appstream desktop-file-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

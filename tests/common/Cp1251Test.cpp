@@ -1,0 +1,33 @@
+#include "common/Cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace vd {
+namespace {
+
+TEST(Cp1251, RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  const auto back = Utf8ToCp1251(Cp1251ToUtf8(all));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, all);
+}
+
+TEST(Cp1251, ConvertsRussianText) {
+  EXPECT_EQ(Cp1251ToUtf8("\xC2\xC0\xD0\xCD\xC5\xCB"), "ВАРНЕЛ");
+  EXPECT_EQ(Utf8ToCp1251("Ёлка №5"), std::string("\xA8\xEB\xEA\xE0 \xB9" "5"));
+}
+
+TEST(Cp1251, RefusesWhatItCannotWrite) {
+  EXPECT_FALSE(Utf8ToCp1251("日本").has_value());
+  EXPECT_FALSE(Utf8ToCp1251("\xC3").has_value());       // cut sequence
+  EXPECT_FALSE(Utf8ToCp1251("\xD0\x41").has_value());   // bad continuation byte
+}
+
+TEST(Cp1251, UpperCase) {
+  EXPECT_EQ(Cp1251ToUpper(*Utf8ToCp1251("иванов ё ў і abc 12-&*")),
+            *Utf8ToCp1251("ИВАНОВ Ё Ў І ABC 12-&*"));
+}
+
+}  // namespace
+}  // namespace vd

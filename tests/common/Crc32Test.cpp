@@ -1,0 +1,30 @@
+#include "common/Crc32.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace vd {
+namespace {
+
+std::uint32_t CrcOf(std::string_view s) {
+  return Crc32(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+TEST(Crc32, KnownValues) {
+  EXPECT_EQ(CrcOf(""), 0x00000000u);
+  EXPECT_EQ(CrcOf("123456789"), 0xCBF43926u);
+  EXPECT_EQ(CrcOf("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+}
+
+TEST(Crc32, IncrementalEqualsWhole) {
+  const std::string_view text = "The quick brown fox jumps over the lazy dog";
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::uint32_t reg = kCrc32Start;
+  reg = Crc32Update(reg, p, 10);
+  reg = Crc32Update(reg, p + 10, text.size() - 10);
+  EXPECT_EQ(Crc32Finish(reg), CrcOf(text));
+}
+
+}  // namespace
+}  // namespace vd
