@@ -9,7 +9,8 @@
 //   rowCount(page), row(page, r)  what the page's virtual list shows
 //
 // The object is large (a few hundred KiB): create it on the heap. It reads the tables it was
-// given and never changes them; call tablesLoaded() once the loaders have filled them.
+// given and never changes them; it may be created before they are loaded, and tablesLoaded()
+// tells it that the loaders have (re)filled them.
 #pragma once
 
 #include <array>
@@ -43,7 +44,7 @@ class SearchState {
   SearchState(const SearchState&) = delete;
   SearchState& operator=(const SearchState&) = delete;
 
-  // Ranks the names once for the text orders; call after the tables were (re)loaded.
+  // The name orders are ranked once per loaded directory; this makes the next one rank afresh.
   void tablesLoaded();
 
   // The list view that shows a page's results; it is refreshed after every search of that page.
