@@ -12,9 +12,9 @@
 
 namespace vd {
 
-class InputFile {
+class ReadableFile {
  public:
-  virtual ~InputFile() = default;
+  virtual ~ReadableFile() = default;
   // The length in bytes, or -1 when it cannot be told.
   virtual std::int64_t length() = 0;
   // Fills `out` from `offset` on; false unless every byte was read.
@@ -25,7 +25,7 @@ class FileAccess {
  public:
   virtual ~FileAccess() = default;
   // nullptr when the file cannot be opened for reading.
-  virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
+  virtual std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& path) = 0;
   // Creates or truncates the file and writes all of `bytes`; false on any failure.
   virtual bool writeWholeFile(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes) = 0;

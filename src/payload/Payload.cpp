@@ -27,7 +27,7 @@ Trailer BigEndianTrailer(std::uint32_t crc) noexcept {
 std::vector<std::uint8_t> ReadPayload(const std::filesystem::path& file, std::size_t archiveSize,
                                       FileAccess& files) {
   const std::size_t payloadSize = PayloadSizeFor(archiveSize);
-  std::unique_ptr<InputFile> input = files.openForReading(file);
+  std::unique_ptr<ReadableFile> input = files.openForReading(file);
   if (!input) throw PayloadError(PayloadFailure::Open);
 
   // Signed on purpose: a length that cannot be told (-1) is as bad as a short file.

@@ -30,9 +30,9 @@ bool SeekTo(std::FILE* f, std::uint64_t offset) {
 #endif
 }
 
-class StdioInputFile final : public InputFile {
+class StdioReadableFile final : public ReadableFile {
  public:
-  explicit StdioInputFile(FilePtr file) : file_(std::move(file)) {}
+  explicit StdioReadableFile(FilePtr file) : file_(std::move(file)) {}
 
   std::int64_t length() override {
 #ifdef _WIN32
@@ -55,10 +55,10 @@ class StdioInputFile final : public InputFile {
 
 class SystemFiles final : public FileAccess {
  public:
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+  std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path& path) override {
     FilePtr file = OpenFile(path, "rb");
     if (!file) return nullptr;
-    return std::make_unique<StdioInputFile>(std::move(file));
+    return std::make_unique<StdioReadableFile>(std::move(file));
   }
 
   bool writeWholeFile(const std::filesystem::path& path,

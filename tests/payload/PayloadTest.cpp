@@ -153,8 +153,8 @@ class FailingFiles final : public FileAccess {
   bool readSucceeds = true;
   bool allocationSucceeds = true;
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path&) override {
-    struct File final : InputFile {
+  std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path&) override {
+    struct File final : ReadableFile {
       FailingFiles* owner;
       explicit File(FailingFiles* o) : owner(o) {}
       std::int64_t length() override { return owner->length; }
