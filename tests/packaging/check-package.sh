@@ -93,7 +93,7 @@ share="$root/usr/share"
 desktop="$share/applications/$app_id.desktop"
 if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
 for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
-           "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=.*Office;"; do
+           "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
   grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
 done
 
