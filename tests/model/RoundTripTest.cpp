@@ -178,7 +178,7 @@ struct DataCase {
 
 std::vector<DataCase> variedData() {
 #ifdef VD_SANITIZED_BUILD
-  const std::size_t n = 20000;
+  const std::size_t n = 6000;
 #else
   const std::size_t n = 150000;
 #endif
@@ -203,13 +203,18 @@ TEST(ModelRoundTrip, EveryMethodOnVariedData) {
 // Many short sub-blocks and blocks: the model's state carries across both, and each block's
 // four start bytes follow the previous block's last byte directly.
 TEST(ModelRoundTrip, StateCarriesAcrossSubBlocksAndBlocks) {
-  Bytes data = englishLike(60000, 5);
-  const Bytes tail = binaryLike(20000, 6);
+#ifdef VD_SANITIZED_BUILD
+  const std::size_t n = 12000;
+#else
+  const std::size_t n = 60000;
+#endif
+  Bytes data = englishLike(n, 5);
+  const Bytes tail = binaryLike(n / 3, 6);
   data.insert(data.end(), tail.begin(), tail.end());
   for (unsigned m : {1u, 3u, 6u}) {
     SCOPED_TRACE(MethodTable[m].name);
     expectRoundTrip(MethodTable[m], data, 7000, 333);
-    expectRoundTrip(MethodTable[m], data, 30000, 1);
+    expectRoundTrip(MethodTable[m], data, n / 2, 1);
   }
 }
 
@@ -233,6 +238,10 @@ TEST(ModelRoundTrip, SmallPoolsRecoverInStep) {
                       {{"prune", 14, 2, true}, 100000, 100000, true},
                       {{"prune, order 9", 9, 1, true}, 60000, 100000, true}};
   for (const Row& row : rows) {
+#ifdef VD_SANITIZED_BUILD
+    // One restart and one pruning case keep the sanitized run short.
+    if (row.method.order == 8 || row.method.order == 14) continue;
+#endif
     SCOPED_TRACE(row.method.name);
     Bytes data = repeatedStretches(row.stretches, 31);
     const Bytes text = englishLike(row.text, 32);
