@@ -75,7 +75,7 @@ for exe in /usr/bin/git /usr/bin/bash /bin/ls; do
 done
 
 # --- runs ---------------------------------------------------------------------------------------
-printf '\n%-11s %10s | %-13s %10s %8s %7s\n' input bytes tool compressed ratio seconds
+printf '\n%-11s %10s | %-16s %10s %8s %7s\n' input bytes tool compressed ratio seconds
 for name in "${inputs[@]}"; do
   dir="$work/$name"
   original=$(cat "$dir"/* | wc -c)
@@ -111,7 +111,7 @@ for name in "${inputs[@]}"; do
   for tool in "ctxf -m6" "ctxf -m3" "${peers[@]}"; do
     label=$([[ $first == 1 ]] && echo "$name" || echo "")
     shown=$([[ $first == 1 ]] && echo "$original" || echo "")
-    printf '%-11s %10s | %-13s %10s %8s %7s\n' "$label" "$shown" "$tool" "${size[$tool]}" \
+    printf '%-11s %10s | %-16s %10s %8s %7s\n' "$label" "$shown" "$tool" "${size[$tool]}" \
       "$(ratio "${size[$tool]}" "$original")" "${secs[$tool]}"
     first=0
   done

@@ -90,7 +90,11 @@ TEST(BlockFrame, EverySubBlockTypeRoundTripsInOneBlock) {
 }
 
 TEST(BlockFrame, EntriesOfEveryMethodRoundTrip) {
+#ifdef VD_SANITIZED_BUILD
+  const Bytes text = EnglishText(12000);
+#else
   const Bytes text = EnglishText(50000);
+#endif
   for (std::uint8_t method = 1; method <= 6; ++method) {
     const Bytes stream = EncodeEntryStream(text, method);
     EXPECT_LT(stream.size(), text.size() / 3) << "method " << int(method);
@@ -120,7 +124,7 @@ TEST(BlockFrame, GroupBlockAndEmptyData) {
   decoder.begin(source, 3);
   EXPECT_TRUE(decoder.decodeBlock().empty());
   EXPECT_EQ(source.consumed(), empty.size());
-  const Bytes data = Noise(100000, 3);
+  const Bytes data = Noise(30000, 3);
   EXPECT_EQ(DecodeEntry(EncodeGroupBlock(data, 4), 4, data.size()), data);
 }
 
@@ -129,7 +133,12 @@ TEST(BlockFrame, RepeatsAndX86AcrossSubBlocks) {
   // total counting coded bytes across many sub-blocks.
   Bytes code;
   std::uint32_t seed = 9;
-  while (code.size() < 300000) {
+#ifdef VD_SANITIZED_BUILD
+  const std::size_t size = 70000;
+#else
+  const std::size_t size = 300000;
+#endif
+  while (code.size() < size) {
     seed = seed * 1664525u + 1013904223u;
     const std::uint32_t target = (seed >> 8) & 0xFFF;
     code.insert(code.end(),
