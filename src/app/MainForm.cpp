@@ -499,7 +499,15 @@ void TSingleForm::closeEvent(QCloseEvent* event) {
 
 void TSingleForm::ApplyLook(std::uint32_t skinNum) {
   qApp->setStyleSheet(SkinStyleSheet(skinNum));
-  SetSkinnedFrame(skinNum != kPlainLook);
+  const bool skinned = skinNum != kPlainLook;
+  if (!isVisible()) {
+    SetSkinnedFrame(skinned);
+  } else if (skinned != frameless_) {
+    // Re-creating the window inside the click that asked for it would pull the window from under
+    // the mouse; it happens as soon as that click is over.
+    QMetaObject::invokeMethod(
+        this, [this] { SetSkinnedFrame(settings_.SkinNum != kPlainLook); }, Qt::QueuedConnection);
+  }
   Caption->UpdateButtons(isMaximized(), rolledUp_);
 }
 
