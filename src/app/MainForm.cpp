@@ -157,6 +157,8 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   UpdateMinimumSize();
+  PlaceChildren();
+  FormResize();
 }
 
 TSingleForm::~TSingleForm() = default;

@@ -46,9 +46,9 @@ class FakeDirectory final : public DirectoryService {
               {22345, W("ИВАНОВА"), W("АБ"), W("ГОРОД, ЛЕСНАЯ 2")},
               {30001, W("ПЕТРОВ"), W("СС"), W("ГОРОД, МИРА 5")},
               {41234, W("СИДОРОВ"), W("ИВ"), W("СЕЛО, ПОЛЕВАЯ 3")}};
-    orgs_ = {{1234, W("БАНК"), W("КАССА"), W("ГОРОД, МИРА 1")},
+    orgs_ = {{1234, W("БАНК"), W("АДМИНИСТРАЦИЯ"), W("ГОРОД, МИРА 1")},
              {21000, W("АПТЕКА"), W("ЗАВЕДУЮЩАЯ"), W("ГОРОД, ЛЕСНАЯ 7")},
-             {35000, W("БОЛЬНИЦА"), W("ПРИЕМНАЯ"), W("ГОРОД, ПОЛЕВАЯ 9")}};
+             {35000, W("БОЛЬНИЦА"), W("БУХГАЛТЕРИЯ"), W("ГОРОД, ПОЛЕВАЯ 9")}};
     codes_ = {{W("БРЕСТСКАЯ"), W("БРЕСТ"), W("8-0162-XX-XX-XX")},
               {W("ГОМЕЛЬСКАЯ"), W("ГОМЕЛЬ"), W("8-0232-XX-XX-XX")},
               {W("МИНСКАЯ"), W("БОРИСОВ"), W("8-01777-X-XX-XX")}};
@@ -197,7 +197,8 @@ class RecordingHelpOpener final : public HelpOpener {
 
 // A window on fakes: the directory, the settings store, the help opener and the two endings.
 struct Harness {
-  explicit Harness(std::map<std::string, std::uint32_t> stored = {}) {
+  explicit Harness(std::map<std::string, std::uint32_t> stored = {}, QString helpFolder = {})
+      : helpDir(std::move(helpFolder)) {
     store.values = std::move(stored);
     FormServices s;
     s.directory = &dir;
@@ -210,16 +211,19 @@ struct Harness {
     splash = std::make_unique<TSplashForm>();
     form->setSplash(splash.get());
   }
-  // Shows the window and lets the start sequence run to its end.
+  // Shows the window and runs the start sequence to its end without waiting for the start timer
+  // (the start-up test waits for the real one).
   void Start() {
     form->show();
-    QTRY_VERIFY_WITH_TIMEOUT(form->FStarted || !failures.empty(), 5000);
+    QVERIFY(form->StartTimer->isActive());
+    form->StartTimer->stop();
+    form->StartTimerTimer();
   }
 
+  QString helpDir;
   FakeDirectory dir;
   FakeSettingsStore store;
   RecordingHelpOpener help;
-  QString helpDir;
   std::vector<UserFacingError> failures;
   int terminations = 0;
   std::unique_ptr<TSingleForm> form;
