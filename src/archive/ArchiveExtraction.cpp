@@ -235,15 +235,23 @@ std::vector<std::uint8_t> ArchiveReader::LoadGroup(const ArchiveEntry& first) {
 
 void ArchiveReader::ExtractGroup(Extraction& run, std::size_t first, std::size_t count) {
   const std::vector<std::uint8_t> group = LoadGroup(entries_[first]);
+  const auto startOf = [&](std::size_t i) -> std::uint64_t {
+    return i == first ? 0 : entries_[i].offset;
+  };
+  // A member that claims bytes the group does not have spoils the group: refused before any of
+  // its members is written.
+  for (std::size_t i = first; i < first + count; ++i) {
+    const ArchiveEntry& entry = entries_[i];
+    if (IsSelected(entry) && !entry.isDirectory() && entry.size != 0 &&
+        startOf(i) + entry.size > group.size()) {
+      FatalExit(FatalCode::HeaderDamage);
+    }
+  }
   for (std::size_t i = first; i < first + count; ++i) {
     const ArchiveEntry& entry = entries_[i];
     if (!IsSelected(entry)) continue;
     ShowProgress(entry);
-    const std::uint64_t start = i == first ? 0 : entry.offset;
-    // A member that claims bytes the group does not have is refused before anything is written.
-    if (!entry.isDirectory() && entry.size != 0 && start + entry.size > group.size()) {
-      FatalExit(FatalCode::HeaderDamage);
-    }
+    const std::uint64_t start = startOf(i);
     std::optional<fs::path> target;
     if (run.writeFiles) {
       target = PrepareTarget(run, entry);

@@ -38,6 +38,9 @@ struct ConformanceCase {
   std::string exercises;
 };
 
+// Test names and failure messages show the case's id, not its bytes.
+void PrintTo(const ConformanceCase& c, std::ostream* out) { *out << c.id; }
+
 std::vector<ConformanceCase> LoadManifest() {
   std::vector<ConformanceCase> cases;
   std::ifstream in(kDataDir / "MANIFEST");

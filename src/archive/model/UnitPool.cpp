@@ -1,6 +1,5 @@
 #include "archive/model/UnitPool.h"
 
-#include <new>
 
 namespace vd::model {
 
@@ -14,8 +13,9 @@ bool UnitPool::open(unsigned megabytes) {
   const std::uint32_t size = static_cast<std::uint32_t>(megabytes) << 20;
   if (base_ && heapSize == size) return true;
   close();
-  // Zeroed, so that gap memory never reads as a free block, whatever the allocator left there.
-  base_.reset(new (std::nothrow) std::uint8_t[size]());
+  // Zeroed, so that gap memory never reads as a free block, whatever the allocator left there;
+  // calloc gets fresh zero pages without touching them, so a small entry costs little memory.
+  base_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
   if (!base_) return false;
   heapSize = size;
   return true;

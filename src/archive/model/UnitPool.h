@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -92,7 +93,10 @@ class UnitPool {
   bool isFree(Ref block) const noexcept { return load32(block + kMarkAt) == kFreeMark; }
   std::uint32_t unitCount(Ref block) const noexcept { return load32(block + kCountAt); }
 
-  std::unique_ptr<std::uint8_t[]> base_;
+  struct FreeMemory {
+    void operator()(std::uint8_t* p) const noexcept { std::free(p); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeMemory> base_;
 };
 
 }  // namespace vd::model
