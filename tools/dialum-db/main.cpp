@@ -1,0 +1,30 @@
+// dialum-db: builds the directory's database files from editable tables and back.
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app(
+      "Directory database builder: compiles editable CSV tables into the three database "
+      "files, dumps them back, and generates a synthetic town.",
+      "dialum-db");
+  app.require_subcommand(1);
+
+  vd::dialumdb::AddCompileCommand(app);
+  vd::dialumdb::AddDumpCommand(app);
+  vd::dialumdb::AddGenerateCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Error& error) {
+    // Parse errors print themselves; a command that failed has reported already and throws
+    // CLI::RuntimeError with its exit status.
+    return app.exit(error);
+  } catch (const std::exception& error) {
+    std::cerr << "dialum-db: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
