@@ -48,7 +48,7 @@ struct Archive {
 // Archives that start with their header (no leading bytes), as the ones used here do.
 Archive openArchive(const std::string& name) {
   Archive a;
-  a.bytes = readFile(std::string(VD_SOURCE_DIR) + "/tests/model/conformance/" + name);
+  a.bytes = readFile(std::string(VD_SOURCE_DIR) + "/tests/conformance/data/archives/" + name);
   const Bytes& d = a.bytes;
   EXPECT_GE(d.size(), 22u) << name;
   if (d.size() < 22) return a;
