@@ -1,8 +1,5 @@
 #include "directory/EntryMatchers.h"
 
-#include "common/MatchPattern.h"
-#include "directory/EntryTexts.h"
-
 namespace vd {
 
 ActivePatterns::ActivePatterns(const QuerySet& query) noexcept
@@ -10,52 +7,68 @@ ActivePatterns::ActivePatterns(const QuerySet& query) noexcept
       name(PatternText(query.namePattern)),
       sub(PatternText(query.subPattern)),
       address(PatternText(query.addressPattern)),
-      phoneActive(phone != NoConditionPattern),
-      nameActive(name != NoConditionPattern),
-      subActive(sub != NoConditionPattern),
-      addressActive(address != NoConditionPattern) {}
+      // A pattern that accepts every text decides nothing, "**" or not, so it is not tested.
+      phoneActive(!phone.matchesEverything()),
+      nameActive(!name.matchesEverything()),
+      subActive(!sub.matchesEverything()),
+      addressActive(!address.matchesEverything()) {}
 
-bool FlatMatcher::operator()(std::size_t i) const {
-  const FlatEntry& entry = tables_.FlatEntries[i];
+bool FlatMatcher::operator()(std::size_t i) const noexcept {
   if (patterns_.nameActive || patterns_.subActive) {
-    const NameParts parts = SplitNameText(entry.nameText);
-    if (!MatchPattern(parts.surname, patterns_.name)) return false;
-    if (!MatchPattern(parts.initials, patterns_.sub)) return false;
+    if (!patterns_.name.matches(texts_.flatSurname(i))) return false;
+    if (!patterns_.sub.matches(texts_.flatInitials(i))) return false;
   }
-  if (patterns_.phoneActive && !MatchPattern(FlatPhoneText(entry.phone), patterns_.phone)) {
-    return false;
-  }
-  if (patterns_.addressActive &&
-      !MatchPattern(FlatAddressText(tables_, entry), patterns_.address)) {
-    return false;
-  }
+  if (patterns_.phoneActive && !patterns_.phone.matches(texts_.flatPhone(i))) return false;
+  if (patterns_.addressActive && !patterns_.address.matches(texts_.flatAddress(i))) return false;
   return true;
 }
 
-bool OrgMatcher::operator()(std::size_t i) const {
-  const OrgEntry& line = tables_.OrgEntries[i];
-  if (patterns_.nameActive && !MatchPattern(OrgNameForMatching(tables_, line), patterns_.name)) {
-    return false;
-  }
-  if (patterns_.subActive && !MatchPattern(DepartmentForMatching(tables_, line), patterns_.sub)) {
-    return false;
-  }
-  if (patterns_.phoneActive && !MatchPattern(OrgPhoneText(line.phone), patterns_.phone)) {
-    return false;
-  }
-  if (patterns_.addressActive &&
-      !MatchPattern(OrgAddressForMatching(tables_, line), patterns_.address)) {
-    return false;
-  }
+bool OrgMatcher::operator()(std::size_t j) const noexcept {
+  if (patterns_.nameActive && !patterns_.name.matches(texts_.orgName(j))) return false;
+  if (patterns_.subActive && !patterns_.sub.matches(texts_.orgDepartment(j))) return false;
+  if (patterns_.phoneActive && !patterns_.phone.matches(texts_.orgPhone(j))) return false;
+  if (patterns_.addressActive && !patterns_.address.matches(texts_.orgAddress(j))) return false;
   return true;
 }
 
-bool FlatEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i) {
-  return FlatMatcher(tables, query)(i);
+namespace {
+
+// The active condition with the longest required piece drives the scan.
+template <typename Source>
+void ConsiderCandidate(Source& best, bool active, const CompiledPattern& pattern,
+                       const TextColumn& column) {
+  if (!active) return;
+  const std::string_view piece = pattern.requiredPiece();
+  if (piece.size() > best.piece.size()) best = Source{&column, piece};
 }
 
-bool OrgEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i) {
-  return OrgMatcher(tables, query)(i);
+}  // namespace
+
+FlatMatcher::CandidateSource FlatMatcher::Candidates() const noexcept {
+  CandidateSource best;
+  const bool nameTested = patterns_.nameActive || patterns_.subActive;
+  ConsiderCandidate(best, nameTested && patterns_.nameActive, patterns_.name,
+                    texts_.flatSurnames());
+  ConsiderCandidate(best, nameTested && patterns_.subActive, patterns_.sub,
+                    texts_.flatInitialsColumn());
+  ConsiderCandidate(best, patterns_.phoneActive, patterns_.phone, texts_.flatPhones());
+  ConsiderCandidate(best, patterns_.addressActive, patterns_.address, texts_.flatAddresses());
+  return best;
+}
+
+OrgMatcher::CandidateSource OrgMatcher::Candidates() const noexcept {
+  CandidateSource best;
+  ConsiderCandidate(best, patterns_.phoneActive, patterns_.phone, texts_.orgPhones());
+  ConsiderCandidate(best, patterns_.addressActive, patterns_.address, texts_.orgAddresses());
+  return best;
+}
+
+bool FlatEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t i) noexcept {
+  return FlatMatcher(texts, query)(i);
+}
+
+bool OrgEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t j) noexcept {
+  return OrgMatcher(texts, query)(j);
 }
 
 }  // namespace vd

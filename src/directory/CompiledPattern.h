@@ -1,0 +1,39 @@
+// A search pattern prepared once per search run and then tested against every entry. It accepts
+// exactly the texts MatchPattern accepts, but the shapes a person types — a word anywhere, at the
+// start, at the end, words separated by stars — are matched by plain substring searches, which is
+// what keeps a scan of the whole directory within a keystroke. Patterns with '?' go to
+// MatchPattern itself.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace vd {
+
+class CompiledPattern {
+ public:
+  // The pattern's bytes must outlive this object.
+  explicit CompiledPattern(std::string_view pattern) noexcept;
+
+  bool matches(std::string_view text) const noexcept;
+  // True when every text matches (the pattern is one or more stars).
+  bool matchesEverything() const noexcept { return kind_ == Kind::Everything; }
+
+  // A piece every matching text contains (the longest one between the stars), or empty when the
+  // pattern offers none that is safe to look for.
+  std::string_view requiredPiece() const noexcept;
+
+ private:
+  enum class Kind { Everything, Empty, Segments, General };
+
+  std::string_view pattern_;
+  Kind kind_ = Kind::General;
+  bool leadingStar_ = false;
+  bool trailingStar_ = false;
+  std::size_t segmentCount_ = 0;
+  // A pattern of at most 255 bytes has at most 128 pieces between its stars.
+  std::array<std::string_view, 128> segments_{};
+};
+
+}  // namespace vd
