@@ -52,13 +52,12 @@ CompiledPattern::CompiledPattern(std::string_view pattern) noexcept : pattern_(p
   kind_ = segmentCount_ == 0 ? Kind::Everything : Kind::Segments;
 }
 
-std::string_view CompiledPattern::requiredPiece() const noexcept {
-  if (kind_ != Kind::Segments) return {};
-  std::string_view longest;
-  for (std::size_t k = 0; k < segmentCount_; ++k) {
-    if (segments_[k].size() > longest.size()) longest = segments_[k];
-  }
-  return longest;
+std::size_t CompiledPattern::pieceCount() const noexcept {
+  return kind_ == Kind::Segments ? segmentCount_ : 0;
+}
+
+std::string_view CompiledPattern::piece(std::size_t k) const noexcept {
+  return segments_[k];
 }
 
 bool CompiledPattern::matches(std::string_view text) const noexcept {

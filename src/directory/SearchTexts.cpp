@@ -11,10 +11,12 @@ void TextColumn::clear(std::size_t expected) {
   pool_.reserve(expected * 24);
   starts_.assign(1, 0);
   starts_.reserve(expected + 1);
+  byteCounts_.fill(0);
 }
 
 void TextColumn::add(std::string_view text) {
   pool_.append(text);
+  for (const char c : text) ++byteCounts_[static_cast<unsigned char>(c)];
   starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,36 +28,53 @@ class TextColumn {
   }
   std::size_t size() const noexcept { return starts_.size() - 1; }
 
+  // How often the byte occurs in the whole column.
+  std::uint32_t byteCount(char c) const noexcept {
+    return byteCounts_[static_cast<unsigned char>(c)];
+  }
+
+  // The position within piece of its byte that is rarest in this column (0 for an empty piece).
+  std::size_t rarestByte(std::string_view piece) const noexcept {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < piece.size(); ++k) {
+      if (byteCount(piece[k]) < byteCount(piece[best])) best = k;
+    }
+    return best;
+  }
+
   // Calls visit(i), in ascending order, once for every text i that contains piece (not empty);
   // stops early when visit returns false. One search through the whole block instead of one per
-  // text, so that a rare piece costs little more than reading the block once.
+  // text, led by the piece's rarest byte, so that a rare piece costs little more than a memchr
+  // over the block.
   template <typename Visit>
   void forEachContaining(std::string_view piece, Visit visit) const {
     const char* const pool = pool_.data();
     const std::size_t poolSize = pool_.size();
-    std::size_t at = 0;
+    const std::size_t lead = rarestByte(piece);
+    std::size_t from = lead;  // where the lead byte of the next possible hit may stand
     std::size_t text = 0;
-    while (at < poolSize) {
-      const void* hit = memmem(pool + at, poolSize - at, piece.data(), piece.size());
-      if (hit == nullptr) return;
-      const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - pool);
-      // The text that holds the hit's first byte; texts only ever move forward.
-      text = static_cast<std::size_t>(
-          std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(text) + 1, starts_.end(),
-                           offset) -
-          starts_.begin() - 1);
-      if (offset + piece.size() > starts_[text + 1]) {
-        at = offset + 1;  // runs on into the next text: not a hit
+    while (from < poolSize) {
+      const void* found = std::memchr(pool + from, piece[lead], poolSize - from);
+      if (found == nullptr) return;
+      const auto leadAt = static_cast<std::size_t>(static_cast<const char*>(found) - pool);
+      from = leadAt + 1;
+      const std::size_t offset = leadAt - lead;  // where the piece would start
+      if (offset + piece.size() > poolSize ||
+          std::memcmp(pool + offset, piece.data(), piece.size()) != 0) {
         continue;
       }
+      // The text that holds the hit's first byte; hits only ever move forward.
+      while (starts_[text + 1] <= offset) ++text;
+      if (offset < starts_[text] || offset + piece.size() > starts_[text + 1]) continue;
       if (!visit(text)) return;
-      at = starts_[text + 1];
+      from = starts_[text + 1] + lead;  // one visit per text
     }
   }
 
  private:
   std::string pool_;
   std::vector<std::uint32_t> starts_{0};
+  std::array<std::uint32_t, 256> byteCounts_{};
 };
 
 class SearchTexts {
