@@ -27,6 +27,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 has() { case " $programs " in *" $1 "*) return 0 ;; esac; return 1; }
 
+trap 'echo "FAIL: the check itself stopped at line $LINENO" >&2' ERR
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -156,7 +157,10 @@ check_manual() { # program, subcommand words...
     return
   fi
   man=$(zcat "$share/man/man1/$prog.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
-  if [ $# -gt 0 ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
+  local subs
+  subs=$(subcommands_of "$text")
+  # A group of jobs (payload wrap, payload unwrap) is documented through its members.
+  if [ $# -gt 0 ] && [ -z "$subs" ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
     fail "man $prog has no section for '$*'"
   fi
   for opt in $(grep -Eo -- '(^|[ ,[])--?[A-Za-z][A-Za-z0-9-]*' <<<"$text" |
@@ -166,8 +170,8 @@ check_manual() { # program, subcommand words...
   done
   [ -z "$missing" ] && pass "man $prog documents: $prog $*" || fail "man $prog lacks${missing} (from $prog $* --help)"
   while read -r sub; do
-    [ -n "$sub" ] && check_manual "$prog" "$@" "$sub"
-  done < <(subcommands_of "$text")
+    if [ -n "$sub" ]; then check_manual "$prog" "$@" "$sub"; fi
+  done <<<"$subs"
 }
 for p in ctxf dialum-db; do
   if has $p; then check_manual $p; fi
@@ -185,7 +189,7 @@ if has varnel-dialum; then
       cmp -s "$work/db.ctxf" "$archive"; then
       pass "payload unwraps to the built archive, which tests good"
     else
-      cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2
+      cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2 || true
       fail "payload of the packaged varnel-dialum is damaged"
     fi
   else
