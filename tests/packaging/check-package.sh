@@ -59,6 +59,9 @@ expect_field Maintainer '^.+ <[^@ ]+@example\.org>$'
 expect_field Homepage '^https://[a-z.-]*example\.org/$'
 expect_field Description '^telephone directory of a town and its district'
 expect_field Installed-Size '^[0-9]+$'
+if long=$(field Description | awk 'length > 80') && [ -n "$long" ]; then
+  fail "Description has lines over 80 columns: $long"
+fi
 # Computed from the linked libraries, not written by hand: libc always, Qt when the window is in.
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libstdc\+\+6 \(>= [0-9.]+\)'
