@@ -77,14 +77,16 @@ expect_entry() { # permissions prefix, path
     fail "missing /usr/$2 (or wrong mode, wanted $1)"
   fi
 }
-for p in $programs; do expect_entry '-rwxr-xr-x' "bin/$p"; done
-expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
-expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
-expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
-for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
-for page in $programs; do
-  if has $page; then expect_entry '-rw-r--r--' "share/man/man1/$page.1.gz"; fi
+for p in $programs; do
+  expect_entry '-rwxr-xr-x' "bin/$p"
+  expect_entry '-rw-r--r--' "share/man/man1/$p.1.gz"
 done
+if has varnel-dialum; then
+  expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
+  expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
+  expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
+  for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
+fi
 expect_entry '-rw-r--r--' "share/doc/varnel-dialum/README.md"
 if grep -Ev ' \./usr(/|$)' "$work/contents" | grep -q .; then
   fail "files outside /usr: $(grep -Ev ' \./usr(/|$)' "$work/contents" | tr '\n' ' ')"
@@ -95,38 +97,55 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 share="$root/usr/share"
 
-desktop="$share/applications/$app_id.desktop"
-if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
-for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
-           "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
-  grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
-done
+# Desktop integration, with the application only.
+check_desktop_integration() {
+  desktop="$share/applications/$app_id.desktop"
+  if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
+  for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
+             "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
+    grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
+  done
 
-metainfo="$share/metainfo/$app_id.metainfo.xml"
-if appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1; then
-  pass "metainfo validates"
-else
-  cat "$work/validate.log" >&2
-  fail "metainfo does not validate"
-fi
-grep -q "<release version=\"$version\"" "$metainfo" && pass "metainfo release $version" ||
-  fail "metainfo names no release $version"
-grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" &&
-  pass "metainfo launches the desktop entry" || fail "metainfo launchable"
-# Every screenshot the guide shows is offered to software centres, under the same file name.
-for shot in "$source_dir"/docs/screenshots/*.png; do
-  [ -e "$shot" ] || continue
-  name=$(basename "$shot")
-  grep -q "<image>https://[^<]*/screenshots/$name</image>" "$metainfo" &&
-    pass "metainfo screenshot $name" || fail "metainfo lacks screenshot $name"
-done
+  metainfo="$share/metainfo/$app_id.metainfo.xml"
+  if appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1; then
+    pass "metainfo validates"
+  else
+    cat "$work/validate.log" >&2
+    fail "metainfo does not validate"
+  fi
+  grep -q "<release version=\"$version\"" "$metainfo" && pass "metainfo release $version" ||
+    fail "metainfo names no release $version"
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" &&
+    pass "metainfo launches the desktop entry" || fail "metainfo launchable"
+  # The software centre's screenshots are the project's own, under the same file names, the
+  # residential page first.
+  local shots
+  shots=$(grep -Eo '<image>[^<]*</image>' "$metainfo" | sed -E 's|<image>(.*)</image>|\1|')
+  if [ -d "$source_dir/docs/screenshots" ] && ls "$source_dir"/docs/screenshots/*.png >/dev/null 2>&1; then
+    [ -n "$shots" ] || fail "metainfo offers no screenshots though docs/screenshots has some"
+    grep -Eq '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
+  fi
+  for url in $shots; do
+    [[ "$url" == https://*.example.org/screenshots/* ]] || fail "screenshot $url is not on the project's site"
+    [ -f "$source_dir/docs/screenshots/${url##*/}" ] && pass "metainfo screenshot ${url##*/}" ||
+      fail "metainfo shows ${url##*/}, which docs/screenshots lacks"
+  done
 
-for s in $icon_sizes; do
-  png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
-  info=$(file -b "$png")
-  [[ "$info" == "PNG image data, $s x $s, 8-bit/color RGBA"* ]] && pass "icon ${s}x$s" ||
-    fail "icon ${s}x$s is: $info"
-done
+  for s in $icon_sizes; do
+    png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
+    info=$(file -b "$png")
+    [[ "$info" == "PNG image data, $s x $s, 8-bit/color RGBA"* ]] && pass "icon ${s}x$s" ||
+      fail "icon ${s}x$s is: $info"
+  done
+}
+if has varnel-dialum; then check_desktop_integration; fi
+
+# The guide's pictures travel with it, so its links work in the installed copy too.
+while read -r picture; do
+  [ -z "$picture" ] && continue
+  [ -f "$share/doc/varnel-dialum/$picture" ] && pass "guide picture $picture" ||
+    fail "README.md shows $picture, which the package lacks"
+done < <(grep -Eo '!\[[^]]*\]\([^)]+\)' "$source_dir/README.md" | sed -E 's/.*\(([^)]+)\)/\1/')
 
 # Manual pages: well-formed roff, and every option the program's own help names is documented.
 for page in $programs; do
