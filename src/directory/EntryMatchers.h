@@ -26,7 +26,8 @@ class FlatMatcher {
  public:
   FlatMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
       : texts_(texts), patterns_(query) {}
-  bool operator()(std::size_t i) const noexcept;
+  // A condition on the column `proven` is taken as met: the caller found its text by it.
+  bool operator()(std::size_t i, const TextColumn* proven = nullptr) const noexcept;
 
   // Calls visit(i) for every matching entry in ascending order until visit returns false.
   template <typename Visit>
@@ -38,6 +39,8 @@ class FlatMatcher {
   struct CandidateSource {
     const TextColumn* column = nullptr;
     std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
   };
   CandidateSource Candidates() const noexcept;
   template <typename Matcher, typename Visit>
@@ -54,7 +57,7 @@ class OrgMatcher {
  public:
   OrgMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
       : texts_(texts), patterns_(query) {}
-  bool operator()(std::size_t j) const noexcept;
+  bool operator()(std::size_t j, const TextColumn* proven = nullptr) const noexcept;
 
   template <typename Visit>
   void forEachMatch(Visit visit) const {
@@ -65,6 +68,8 @@ class OrgMatcher {
   struct CandidateSource {
     const TextColumn* column = nullptr;
     std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
   };
   CandidateSource Candidates() const noexcept;
   template <typename Matcher, typename Visit>
@@ -81,8 +86,9 @@ template <typename Matcher, typename Visit>
 void ForEachMatch(const Matcher& matcher, std::size_t count,
                   const typename Matcher::CandidateSource& source, Visit visit) {
   if (source.column != nullptr) {
+    const TextColumn* proven = source.proves ? source.column : nullptr;
     source.column->forEachContaining(
-        source.piece, [&](std::size_t i) { return i >= count || !matcher(i) || visit(i); });
+        source.piece, [&](std::size_t i) { return i >= count || !matcher(i, proven) || visit(i); });
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {

@@ -11,10 +11,12 @@ void TextColumn::clear(std::size_t expected) {
   pool_.reserve(expected * 24);
   starts_.assign(1, 0);
   starts_.reserve(expected + 1);
+  byteCounts_.fill(0);
 }
 
 void TextColumn::add(std::string_view text) {
   pool_.append(text);
+  for (const char c : text) ++byteCounts_[static_cast<unsigned char>(c)];
   starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
 }
 
@@ -36,21 +38,17 @@ void SearchTexts::prepare() {
     flatPhone_.add(FlatPhoneText(entry.phone));
     flatAddress_.add(FlatAddressText(tables_, entry));
   }
+  orgName_.clear(orgCount);
+  orgDepartment_.clear(orgCount);
   orgPhone_.clear(orgCount);
   orgAddress_.clear(orgCount);
   for (std::size_t j = 0; j < orgCount; ++j) {
     const OrgEntry& line = tables_.OrgEntries[j];
+    orgName_.add(OrgNameForMatching(tables_, line));
+    orgDepartment_.add(DepartmentForMatching(tables_, line));
     orgPhone_.add(OrgPhoneText(line.phone));
     orgAddress_.add(OrgAddressForMatching(tables_, line));
   }
-}
-
-std::string_view SearchTexts::orgName(std::size_t j) const noexcept {
-  return OrgNameForMatching(tables_, tables_.OrgEntries[j]);
-}
-
-std::string_view SearchTexts::orgDepartment(std::size_t j) const noexcept {
-  return DepartmentForMatching(tables_, tables_.OrgEntries[j]);
 }
 
 }  // namespace vd

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddCompileCommand(app);
   vd::dialumdb::AddDumpCommand(app);
   vd::dialumdb::AddGenerateCommand(app);
+  vd::dialumdb::AddQueryCommand(app);
 
   try {
     app.parse(argc, argv);
