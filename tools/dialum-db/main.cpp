@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "PayloadCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app(
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddDumpCommand(app);
   vd::dialumdb::AddGenerateCommand(app);
   vd::dialumdb::AddQueryCommand(app);
+  vd::dialumdb::AddPayloadCommand(app);
+  vd::dialumdb::AddEmbedCommand(app);
 
   try {
     app.parse(argc, argv);
