@@ -52,8 +52,10 @@ best_of() {
 
 pool_mib=(0 5 12 25 44 60 70)
 
-echo "Speeds in MB (10^6 bytes) per CPU second; peak = the process's peak resident memory."
-printf '%-22s %-10s %9s %7s %9s %9s %9s %9s %9s\n' input coder "size" ratio "enc MB/s" "dec MB/s" "dec/bz2" "peak MiB" "pool MiB"
+baseline=$(/usr/bin/time -f "%M" "$codec" baseline 2>&1 >/dev/null | tail -1)
+echo "Speeds in MB (10^6 bytes) per CPU second. peak: the process's peak resident memory; model:"
+echo "that peak less the same program's peak without a model ($((baseline / 1024)) MiB), for the context model."
+printf '%-20s %-9s %8s %6s %9s %9s %8s %9s %9s %9s\n' input coder "size" ratio "enc MB/s" "dec MB/s" "dec/bz2" "peak MiB" "model MiB" "pool MiB"
 for in in "${inputs[@]}"; do
   name=$(basename "$in")
   size=$(stat -c %s "$in")
@@ -63,9 +65,10 @@ for in in "${inputs[@]}"; do
   read -r xzs xzm < <(best_of xz -d -c "$work/x.xz")
   bzdec=$(awk -v n="$size" -v s="$bzs" 'BEGIN { printf "%.2f", n / s / 1e6 }')
   row() { # coder packed enc-seconds dec-seconds peak-KiB pool-KiB
-    awk -v name="$name" -v c="$1" -v n="$size" -v p="$2" -v es="$3" -v ds="$4" -v pk="$5" -v pl="$6" -v bz="$bzdec" 'BEGIN {
+    awk -v name="$name" -v c="$1" -v n="$size" -v p="$2" -v es="$3" -v ds="$4" -v pk="$5" -v pl="$6" -v bz="$bzdec" -v base="$baseline" 'BEGIN {
       enc = es == "-" ? "-" : sprintf("%.2f", n / es / 1e6); dec = n / ds / 1e6;
-      printf "%-22s %-10s %9d %7.3f %9s %9.2f %9.2f %9.1f %9s\n", name, c, n, p / n, enc, dec, dec / bz, pk / 1024, pl == "-" ? "-" : sprintf("%.0f", pl / 1024) }'
+      model = pl == "-" ? "-" : sprintf("%.1f", (pk - base) / 1024);
+      printf "%-20s %-9s %8d %6.3f %9s %9.2f %8.2f %9.1f %9s %9s\n", name, c, n, p / n, enc, dec, dec / bz, pk / 1024, model, pl == "-" ? "-" : sprintf("%.0f", pl / 1024) }'
   }
   row "bzip2 -9" "$(stat -c %s "$work/x.bz2")" - "$bzs" "$bzm" -
   row "xz -6" "$(stat -c %s "$work/x.xz")" - "$xzs" "$xzm" -

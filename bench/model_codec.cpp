@@ -6,6 +6,7 @@
 // With "encode METHOD IN OUT" or "decode METHOD IN OUT": one streaming run the way the archive
 // reader works (input through a 256 KiB buffer, output through a sub-block buffer), printing
 // "bytes seconds peak-KiB pool-KiB" for bench/model.sh, which compares it with other tools.
+// With "baseline": the program's own peak memory, without a model.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -239,6 +240,11 @@ void registerBenchmarks() {
 
 int main(int argc, char** argv) {
   try {
+    // The process's own peak without any model, which the script subtracts.
+    if (argc == 2 && std::strcmp(argv[1], "baseline") == 0) {
+      std::printf("%ld\n", peakKiB());
+      return 0;
+    }
     if (argc == 5 && (std::strcmp(argv[1], "encode") == 0 || std::strcmp(argv[1], "decode") == 0))
       return runStreaming(argv[1], static_cast<unsigned>(std::atoi(argv[2])), argv[3], argv[4]);
     benchmark::Initialize(&argc, argv);
