@@ -7,8 +7,10 @@
 // Times are the thread's CPU time per step; the summary at the end gives medians, our 99th
 // percentile and the ratio SQLite / ours.
 //
-// The directory is synthetic and built in memory, deterministic from a fixed seed. Set
-// VD_BENCH_VDB_DIR to a folder holding indices.vdb, flat.vdb and org.vdb to use those instead.
+// The directory is the builder's synthetic town at full capacity, generated and compiled into a
+// private temporary folder at start-up (dialum-db generate --residents 32768 --org-lines 8192,
+// then compile). Set VD_BENCH_VDB_DIR to a folder holding indices.vdb, flat.vdb and org.vdb to
+// use those instead; without the builder, a similar town is made up in memory.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -52,11 +54,15 @@ class BenchDirectory {
   BenchDirectory() {
     if (const char* dir = std::getenv("VD_BENCH_VDB_DIR")) {
       Load(dir);
-    } else {
+      source = dir;
+    } else if (!GenerateWithBuilder()) {
       Generate();
+      source = "made up in memory";
     }
     BuildDialingCodes(*tables);
   }
+
+  std::string source;
 
   std::unique_ptr<DirectoryTables> tables = std::make_unique<DirectoryTables>();
 
@@ -76,6 +82,28 @@ class BenchDirectory {
     LoadIndicesFile(*tables, images_[0]);
     LoadOrgFile(*tables, images_[1]);
     LoadFlatFile(*tables, images_[2]);
+  }
+
+  // Runs the builder into a private folder; false when it is not built or fails.
+  bool GenerateWithBuilder() {
+    const std::filesystem::path tool = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db";
+    if (!std::filesystem::exists(tool)) return false;
+    std::string folder = (std::filesystem::temp_directory_path() / "vd-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return false;
+    const std::filesystem::path dir = folder;
+    const std::string quoted = "'" + tool.string() + "' ";
+    const bool built = std::system((quoted + "generate --residents 32768 --org-lines 8192 '" +
+                                    (dir / "src").string() + "' >/dev/null")
+                                       .c_str()) == 0 &&
+                       std::system((quoted + "compile -q '" + (dir / "src").string() + "' '" +
+                                    (dir / "vdb").string() + "' >/dev/null")
+                                       .c_str()) == 0;
+    if (built) {
+      Load(dir / "vdb");
+      source = "dialum-db generate --residents 32768 --org-lines 8192";
+    }
+    std::filesystem::remove_all(dir);
+    return built;
   }
 
   void Generate() {
@@ -543,6 +571,8 @@ void RegisterAll() {
 }
 
 void PrintSummary() {
+  std::printf("\ndirectory: %s; %u residents, %u organisation lines\n", Directory().source.c_str(),
+              Directory().tables->flatCount, Directory().tables->orgEntryCount);
   std::printf("\n%-42s %8s %8s %10s %8s %7s %s\n", "step", "ours_med", "ours_p99", "sqlite_med",
               "ratio", "rows", "");
   for (const std::string& name : Order()) {

@@ -20,12 +20,13 @@ class CompiledPattern {
   // True when every text matches (the pattern is one or more stars).
   bool matchesEverything() const noexcept { return kind_ == Kind::Everything; }
 
-  // The pieces between the stars, when the pattern has no '?': every matching text contains each
-  // of them. None for other patterns.
+  // Literal pieces that every matching text contains: the runs between the wildcards.
   std::size_t pieceCount() const noexcept;
   std::string_view piece(std::size_t k) const noexcept;
   // Whether the pattern may match anywhere in a text, not only at its start.
-  bool startsWithStar() const noexcept { return kind_ == Kind::Segments && leadingStar_; }
+  bool startsWithStar() const noexcept {
+    return (kind_ == Kind::Segments || kind_ == Kind::General) && leadingStar_;
+  }
   // Whether containing its one piece is all the pattern asks ("*piece*").
   bool isContains() const noexcept {
     return kind_ == Kind::Segments && leadingStar_ && trailingStar_ && segmentCount_ == 1;

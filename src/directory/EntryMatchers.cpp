@@ -56,8 +56,10 @@ bool FlatMatcher::operator()(std::size_t i, const TextColumn* proven) const noex
 }
 
 bool OrgMatcher::operator()(std::size_t j, const TextColumn* proven) const noexcept {
-  if (patterns_.nameActive && !patterns_.name.matches(texts_.orgName(j))) return false;
-  if (patterns_.subActive && !patterns_.sub.matches(texts_.orgDepartment(j))) return false;
+  if (patterns_.nameActive && !Meets(patterns_.name, texts_.orgNames(), j, proven)) return false;
+  if (patterns_.subActive && !Meets(patterns_.sub, texts_.orgDepartments(), j, proven)) {
+    return false;
+  }
   if (patterns_.phoneActive && !Meets(patterns_.phone, texts_.orgPhones(), j, proven)) {
     return false;
   }
@@ -81,6 +83,8 @@ FlatMatcher::CandidateSource FlatMatcher::Candidates() const noexcept {
 
 OrgMatcher::CandidateSource OrgMatcher::Candidates() const noexcept {
   CandidateSource best;
+  ConsiderCandidate(best, patterns_.nameActive, patterns_.name, texts_.orgNames());
+  ConsiderCandidate(best, patterns_.subActive, patterns_.sub, texts_.orgDepartments());
   ConsiderCandidate(best, patterns_.phoneActive, patterns_.phone, texts_.orgPhones());
   ConsiderCandidate(best, patterns_.addressActive, patterns_.address, texts_.orgAddresses());
   return best;

@@ -38,21 +38,17 @@ void SearchTexts::prepare() {
     flatPhone_.add(FlatPhoneText(entry.phone));
     flatAddress_.add(FlatAddressText(tables_, entry));
   }
+  orgName_.clear(orgCount);
+  orgDepartment_.clear(orgCount);
   orgPhone_.clear(orgCount);
   orgAddress_.clear(orgCount);
   for (std::size_t j = 0; j < orgCount; ++j) {
     const OrgEntry& line = tables_.OrgEntries[j];
+    orgName_.add(OrgNameForMatching(tables_, line));
+    orgDepartment_.add(DepartmentForMatching(tables_, line));
     orgPhone_.add(OrgPhoneText(line.phone));
     orgAddress_.add(OrgAddressForMatching(tables_, line));
   }
-}
-
-std::string_view SearchTexts::orgName(std::size_t j) const noexcept {
-  return OrgNameForMatching(tables_, tables_.OrgEntries[j]);
-}
-
-std::string_view SearchTexts::orgDepartment(std::size_t j) const noexcept {
-  return DepartmentForMatching(tables_, tables_.OrgEntries[j]);
 }
 
 }  // namespace vd

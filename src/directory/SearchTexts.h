@@ -1,6 +1,7 @@
 // The texts the searches match, built once per loaded directory instead of once per entry at
 // every keystroke: surnames, initials, phone texts and address texts of every residential entry,
-// phone and address texts of every organisation line, each kind in one block for a fast scan. They
+// organisation, department, phone and address texts of every organisation line (empty where a
+// record is missing), each kind in one block for a fast scan. They
 // are the very texts the entry-text functions build, so what is matched is still what the rows
 // show.
 #pragma once
@@ -100,8 +101,10 @@ class SearchTexts {
   std::string_view flatPhone(std::size_t i) const noexcept { return flatPhone_[i]; }
   std::string_view flatAddress(std::size_t i) const noexcept { return flatAddress_[i]; }
 
-  std::string_view orgName(std::size_t j) const noexcept;
-  std::string_view orgDepartment(std::size_t j) const noexcept;
+  const TextColumn& orgNames() const noexcept { return orgName_; }
+  const TextColumn& orgDepartments() const noexcept { return orgDepartment_; }
+  std::string_view orgName(std::size_t j) const noexcept { return orgName_[j]; }
+  std::string_view orgDepartment(std::size_t j) const noexcept { return orgDepartment_[j]; }
   std::string_view orgPhone(std::size_t j) const noexcept { return orgPhone_[j]; }
   std::string_view orgAddress(std::size_t j) const noexcept { return orgAddress_[j]; }
 
@@ -112,6 +115,8 @@ class SearchTexts {
   TextColumn flatInitials_;
   TextColumn flatPhone_;
   TextColumn flatAddress_;
+  TextColumn orgName_;
+  TextColumn orgDepartment_;
   TextColumn orgPhone_;
   TextColumn orgAddress_;
 };

@@ -207,7 +207,8 @@ class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 TEST_P(Conformance, ExtractsAsListed) {
   const ConformanceCase& c = GetParam();
   if (c.kind == "payload" || c.kind == "payload-error") {
-    GTEST_SKIP() << "payload case: unscrambling belongs to the payload layer, not provided yet";
+    GTEST_SKIP()
+        << "payload case: its check belongs to the payload layer and is not wired in here yet";
   }
   ASSERT_TRUE(c.kind == "files" || c.kind == "crc" || c.kind == "fatal") << c.kind;
 #ifdef VD_SANITIZED_BUILD

@@ -191,16 +191,35 @@ TEST(BlockFrame, RefusesMalformedBlocks) {
 
 TEST(Packer, ChoosesTransformsByContent) {
   const Packer packer(MethodTable[3]);
-  EXPECT_EQ(packer.study(EnglishText(60000)).blockType >> 4, 0x1);
+  const Bytes text = EnglishText(60000);
+  EXPECT_EQ(packer.study(text)[ContentClass::AsciiText].blockType >> 4, 0x1);
   Bytes records;
   for (int i = 0; i < 20000; ++i) {
     records.push_back(static_cast<std::uint8_t>(i));
     records.push_back(static_cast<std::uint8_t>(i >> 8));
     records.push_back(static_cast<std::uint8_t>(i * 7));
   }
-  const PackingStrategy tabular = packer.study(records);
+  const ClassChoice tabular = packer.study(records)[ContentClass::Binary];
   EXPECT_GE(tabular.blockType >> 4, 0x3);
   EXPECT_EQ(tabular.recordSize, 3u);
+}
+
+TEST(Packer, ClassesMixedContentWindowByWindow) {
+  // Text, then binary records, then text again: three stretches, each coded with its own type.
+  Bytes data = EnglishText(70000);
+  data.resize(65536);
+  const Bytes noise = Noise(65536 * 2, 4);
+  data.insert(data.end(), noise.begin(), noise.end());
+  const Bytes more = EnglishText(65536);
+  data.insert(data.end(), more.begin(), more.end());
+  const auto segments = ClassifyContent(data);
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].contentClass, ContentClass::AsciiText);
+  EXPECT_EQ(segments[1].contentClass, ContentClass::Binary);
+  EXPECT_EQ(segments[1].length, 65536u * 2);
+  EXPECT_EQ(segments[2].contentClass, ContentClass::AsciiText);
+  const Bytes stream = EncodeGroupBlock(data, 2);
+  EXPECT_EQ(DecodeEntry(stream, 2, data.size()), data);
 }
 
 }  // namespace

@@ -4,16 +4,17 @@
 # extracted copy, and the application's appended database surviving installation byte for byte.
 set -euo pipefail
 
-build_dir="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive_size=""
+build_dir="" app_file="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir=$2 ;;
     --source-dir) source_dir=$2 ;;
+    --app-file) app_file=$2 ;;
     --app-id) app_id=$2 ;;
     --version) version=$2 ;;
     --programs) programs=$2 ;;
     --icon-sizes) icon_sizes=$2 ;;
-    --archive-size) archive_size=$2 ;;
+    --archive) archive=$2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -174,19 +175,21 @@ done
 
 # --- the database still rides on the installed application ---------------------------------------
 if has varnel-dialum; then
-  built="$build_dir/bin/varnel-dialum"
+  built=$app_file
   cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the built file byte for byte" ||
     fail "packaged varnel-dialum differs from $built"
-  if [ -n "$archive_size" ] && has dialum-db && has ctxf; then
+  if [ -f "$archive" ] && has dialum-db && has ctxf; then
+    archive_size=$(stat -c %s "$archive")
     if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \
-      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1; then
-      pass "payload unwraps and its archive tests good"
+      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1 &&
+      cmp -s "$work/db.ctxf" "$archive"; then
+      pass "payload unwraps to the built archive, which tests good"
     else
       cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2
       fail "payload of the packaged varnel-dialum is damaged"
     fi
   else
-    fail "cannot check the payload: need --archive-size and both tools"
+    fail "cannot check the payload: need the built --archive and both tools"
   fi
 
   # An install with --strip must leave it alone as well.

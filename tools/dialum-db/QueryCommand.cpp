@@ -4,18 +4,16 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FileIo.h"
 #include "common/Cp1251.h"
 #include "directory/DialingCodes.h"
 #include "directory/DirectoryFileError.h"
@@ -164,13 +162,7 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
 }
 
 FileImage ReadImage(const std::filesystem::path& directory, std::string_view name) {
-  const std::filesystem::path path = directory / std::string(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw std::runtime_error(path.string() + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path.string() + ": cannot be read");
-  return FileImage(std::move(bytes));
+  return FileImage(ReadWholeFile(directory / std::string(name)));
 }
 
 struct LoadedDirectory {
