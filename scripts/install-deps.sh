@@ -17,7 +17,7 @@ packages=(
   # benchmark peers and inputs
   libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru
   # packaging and desktop metadata
-  dpkg-dev file appstream desktop-file-utils
+  dpkg-dev file appstream desktop-file-utils librsvg2-bin groff-base
 )
 
 missing=()

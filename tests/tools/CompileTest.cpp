@@ -277,6 +277,17 @@ TEST(CompileCommand, FailsWithStatusOneAndLeavesTheOutputAlone) {
   EXPECT_NE(errors.find("nothing was written"), std::string::npos) << errors;
 }
 
+TEST(CompileCommand, UsageErrorsEndWithStatusOne) {
+  ScratchDirectory dir;
+  const auto errors = dir.path() / "errors.txt";
+  EXPECT_EQ(
+      RunTool("compile " + (dir.path() / "absent").string() + " " + dir.path().string(), errors),
+      1);
+  EXPECT_EQ(RunTool("generate --residents 32769 " + (dir.path() / "town").string(), errors), 1);
+  EXPECT_NE(ReadTextFile(errors).find("32769"), std::string::npos);
+  EXPECT_EQ(RunTool("--help", errors), 0);
+}
+
 TEST(CompileCommand, WritesTheThreeFiles) {
   ScratchDirectory dir;
   WriteTables(dir, SmallTownTables());

@@ -1,0 +1,32 @@
+// Turns files and directories on disk into archive items: stored names relative to where they
+// were named, directories walked recursively in name order, attributes and FAT stamps taken from
+// the files, so that the same tree always gives the same archive.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/ArchiveWriter.h"
+#include "platform/FileSystem.h"
+
+namespace vd {
+
+struct InputCollection {
+  std::vector<ArchiveItem> items;
+  std::vector<std::string> skipped;  // UTF-8 notes on what was left out and why
+};
+
+// `paths` are taken relative to `base` (empty: the working directory); the stored name of each is
+// the path as given, without its root and leading ".." parts, with its components in
+// Windows-1251. `exclude` (the archive being written) is never added. Throws ArchiveWriteError
+// for a path that does not exist or a name that Windows-1251 cannot hold.
+InputCollection CollectArchiveItems(FileSystem& files, std::span<const std::filesystem::path> paths,
+                                    const std::filesystem::path& base,
+                                    const std::filesystem::path& exclude);
+
+// The name under which a path given by the user is stored (UTF-8 in, Windows-1251 out).
+std::string StoredNameFor(const std::filesystem::path& given);
+
+}  // namespace vd

@@ -1,0 +1,113 @@
+// Reads one CTXf archive: finds it inside its file, checks its header, reads and verifies its
+// directory, selects entries by wildcard patterns and extracts or tests them. Every failure throws
+// FatalError with the format's message; the caller shows it and ends with status 1.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ArchiveFormat.h"
+#include "archive/ArchiveStream.h"
+#include "archive/BlockDecoder.h"
+#include "archive/EntryPaths.h"
+#include "platform/FileSystem.h"
+
+namespace vd {
+
+// Where the reader's texts go; the reader itself prints nothing.
+struct ReaderOutput {
+  // Progress texts meant for standard output, exactly as they are to appear (line breaks and
+  // carriage returns included).
+  std::function<void(std::string_view)> progress;
+  // One line (UTF-8, no line break) meant for standard error: an entry that was not written.
+  std::function<void(std::string_view)> problem;
+};
+
+struct ReaderOptions {
+  FileSystem* files = nullptr;  // null: the machine's own files
+  ReaderOutput output;
+  ConsoleEncoding console = ConsoleEncoding::Utf8;
+  // Remove the archive file on the failures that ask for it. Only for an archive the program
+  // wrote itself (the loading sequence's temporary file); never for one a user named.
+  bool deleteArchiveOnFatal = false;
+};
+
+struct ExtractionResult {
+  std::uint32_t walked = 0;        // entries of every group passed, selected or not
+  std::uint32_t crcFailures = 0;   // selected entries whose data failed their check
+  std::uint32_t refusedNames = 0;  // entries not written because their name leaves the destination
+};
+
+class ArchiveReader {
+ public:
+  ArchiveReader();
+  explicit ArchiveReader(ReaderOptions options);
+  ~ArchiveReader();
+  ArchiveReader(const ArchiveReader&) = delete;
+  ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+  // Opens `name`, or `name` with ".cxf" appended, finds the archive and checks its header.
+  void OpenArchive(const std::filesystem::path& name);
+  // A pattern (Windows-1251) for the selection, or "@FILE" to add every non-empty line of FILE.
+  void AddSelection(std::string_view text);
+  void ReadDirectory();
+  // writeFiles false: decode and check only, touching nothing on disk.
+  ExtractionResult ExtractSelected(const std::filesystem::path& destination, bool writeFiles,
+                                   bool keepPaths);
+  void CloseArchive();
+
+  // The stored name matches one of the patterns.
+  bool IsSelected(const ArchiveEntry& entry) const;
+
+  const std::filesystem::path& archiveName() const noexcept { return archiveName_; }
+  std::uint64_t archiveStart() const noexcept { return archiveStart_; }
+  const ArchiveHeader& header() const noexcept { return header_; }
+  std::span<const ArchiveEntry> entries() const noexcept { return entries_; }
+  // Most recently added first.
+  std::vector<std::string> selection() const;
+
+ private:
+  struct Extraction;
+  class EntryWriter;
+
+  void Guarded(const std::function<void()>& operation);
+  ArchiveStream& Stream();
+  void FindArchiveStart();
+  void ReadHeader();
+  void AddSelectionText(std::string_view text);
+  void ReadListFile(const std::filesystem::path& name);
+
+  void ExtractGroup(Extraction& run, std::size_t first, std::size_t count);
+  void ExtractSingle(Extraction& run, const ArchiveEntry& entry);
+  std::optional<std::filesystem::path> PrepareTarget(Extraction& run, const ArchiveEntry& entry);
+  void ShowProgress(const ArchiveEntry& entry);
+  std::vector<std::uint8_t> LoadGroup(const ArchiveEntry& first);
+  void CheckCompressedMethod() const;
+  // Each returns the entry's CRC register, ready to be completed.
+  std::uint32_t CopyStored(std::uint32_t size, EntryWriter& writer);
+  std::uint32_t DecodeFileStream(std::uint32_t size, EntryWriter& writer);
+  std::uint32_t WriteSlice(const std::uint8_t* bytes, std::uint32_t size, EntryWriter& writer);
+
+  FileSystem& files_;
+  ReaderOutput output_;
+  ConsoleEncoding console_;
+  bool deleteArchiveOnFatal_;
+
+  std::unique_ptr<ArchiveStream> stream_;
+  std::filesystem::path archiveName_;
+  std::uint64_t archiveStart_ = 0;
+  ArchiveHeader header_;
+  std::vector<ArchiveEntry> entries_;
+  std::vector<std::string> selection_;  // in the order added
+  std::vector<std::filesystem::path> openLists_;
+  BlockDecoder decoder_;
+};
+
+}  // namespace vd

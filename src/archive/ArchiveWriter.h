@@ -1,0 +1,46 @@
+// Writes CTXf archives that the reader reads back: header, entry data (stored, or compressed
+// through the block encoder), solid groups, and the directory with its checksum. The same items
+// always give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/FatTime.h"
+#include "common/UserFacingError.h"
+#include "platform/FileSystem.h"
+
+namespace vd {
+
+struct ArchiveItem {
+  std::string name;  // stored path: Windows-1251, backslash between directories
+  bool directory = false;
+  FatStamp stamp;
+  std::uint32_t attributes = 0;
+  // A file's bytes, fetched when the item is written (so that only one group is in memory).
+  std::function<std::vector<std::uint8_t>()> content;
+};
+
+struct WriteOptions {
+  std::uint8_t method = 0;  // 0 stores; 1..6 compress through the block encoder
+  bool solid = false;       // files in solid groups (directory entries first)
+};
+
+class ArchiveWriteError : public UserFacingError {
+ public:
+  explicit ArchiveWriteError(const std::string& text)
+      : UserFacingError(text, MessageStyle{"Error", MessageIcon::Error, false}) {}
+};
+
+// Writes the whole archive to `out` from its first byte, patching the header last. Throws
+// ArchiveWriteError on a write failure or an item the format cannot hold.
+void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options);
+
+// The same archive in memory.
+std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,
+                                       const WriteOptions& options);
+
+}  // namespace vd

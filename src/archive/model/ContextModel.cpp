@@ -1,0 +1,374 @@
+#include "archive/model/ContextModel.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
+
+#include "common/FatalError.h"
+
+namespace vd {
+
+using namespace model;
+
+namespace {
+template <class Coder>
+inline constexpr bool kDecoding = std::is_same_v<Coder, RangeDecoder>;
+}  // namespace
+
+void ContextModel::start(int order, unsigned poolMegabytes, bool cutOffWhenFull) {
+  if (order < kMinOrder || order > kMaxOrder)
+    throw std::invalid_argument("context model order out of range");
+  if (poolMegabytes == 0 || poolMegabytes > kMaxPoolMegabytes)
+    throw std::invalid_argument("context model pool size out of range");
+  if (!pool_.open(poolMegabytes, poolLimitBytes_)) {
+    started_ = false;
+    FatalExitDeleteArchive(FatalCode::MemoryAllocation);
+  }
+  restarts_ = prunes_ = 0;
+  resetModel(order, cutOffWhenFull);
+  started_ = true;
+}
+
+void ContextModel::stop() noexcept {
+  pool_.close();
+  started_ = false;
+}
+
+void ContextModel::setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept {
+  symbol(slot) = sym;
+  freq(slot) = f;
+  setSuccessor(slot, succ);
+}
+
+void ContextModel::swapSlots(Ref a, Ref b) noexcept {
+  std::uint8_t* base = pool_.bytes();
+  std::uint8_t tmp[kSlotBytes];
+  std::copy_n(base + a, kSlotBytes, tmp);
+  std::copy_n(base + b, kSlotBytes, base + a);
+  std::copy_n(tmp, kSlotBytes, base + b);
+}
+
+void ContextModel::copySlot(Ref to, Ref from) noexcept {
+  std::uint8_t* base = pool_.bytes();
+  std::copy_n(base + from, kSlotBytes, base + to);
+}
+
+Ref ContextModel::findSlot(Ref ctx, std::uint8_t sym) noexcept {
+  const Ref s = slots(ctx);
+  const unsigned n = lastSlot(ctx);
+  for (unsigned k = 0; k <= n; ++k)
+    if (symbol(slotAt(s, k)) == sym) return slotAt(s, k);
+  return kNone;
+}
+
+void ContextModel::resetExclusion() noexcept {
+  maskStamp_ = 1;
+  maskedAt_.fill(0);
+}
+
+void ContextModel::resetModel(int order, bool cutOffWhenFull) {
+  resetExclusion();
+  maxOrder_ = depthDeficit_ = order;
+  cutOffWhenFull_ = cutOffWhenFull;
+  pool_.reset();
+  runLengthStart_ = runLength_ = -std::min(order, 12) - 1;
+
+  const Ref root = pool_.allocContext();
+  pool_.store32(root + kSuffixAt, kNone);
+  lastSlot(root) = 255;
+  flags(root) = 0;
+  setFreqTotal(root, 257);
+  const Ref s = pool_.allocUnits(128);
+  setSlots(root, s);
+  for (unsigned i = 0; i < 256; ++i) setSlot(slotAt(s, i), static_cast<std::uint8_t>(i), 1, kNone);
+  lastHit_ = 0;
+  topContext_ = root;
+  foundSlot_ = kNone;
+  binaryEscapeSeed_ = 0;
+  maskedLastSlot_ = 0;
+
+  singleProb_ = initialSingleProb;
+  escapeEstimators_ = initialEscapeEstimators;
+  frozenEstimator_ = frozenEstimator;
+}
+
+std::size_t ContextModel::decodeRun(RangeDecoder& decoder, std::uint8_t* out, std::size_t length) {
+  if (!started_) throw std::logic_error("context model not started");
+  return codeRun(decoder, out, nullptr, length);
+}
+
+void ContextModel::encodeRun(RangeEncoder& encoder, const std::uint8_t* in, std::size_t length) {
+  if (!started_) throw std::logic_error("context model not started");
+  codeRun(encoder, nullptr, in, length);
+}
+
+template <class Coder>
+std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::uint8_t* in,
+                                  std::size_t length) {
+  Ref ctx = topContext_;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::uint8_t sym = kDecoding<Coder> ? 0 : in[i];
+    if (lastSlot(ctx) != 0)
+      decodeMulti(coder, ctx, sym);
+    else
+      decodeSingle(coder, ctx, sym);
+    coder.narrow();
+    while (foundSlot_ == kNone) {
+      coder.normalize();
+      // Contexts with no more symbols than were already excluded hold nothing new. (A one-symbol
+      // context cannot be coded with exclusion at all, so it is passed over too.)
+      do {
+        ++depthDeficit_;
+        ctx = suffix(ctx);
+        if (ctx == kNone) return i;
+      } while (lastSlot(ctx) == maskedLastSlot_ || lastSlot(ctx) == 0);
+      decodeMasked(coder, ctx, sym);
+      coder.narrow();
+    }
+    if constexpr (kDecoding<Coder>) out[i] = symbol(foundSlot_);
+
+    const Ref next = successor(foundSlot_);
+    if (depthDeficit_ == 0 && isNode(next)) {
+      topContext_ = next;
+    } else {
+      learnSymbol(ctx);
+      if (maskStamp_ == 0) resetExclusion();
+    }
+    ctx = topContext_;
+    coder.normalize();
+  }
+  return length;
+}
+
+template <class Coder>
+void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
+  const Ref s = onlySlot(ctx);
+  const unsigned row = countClass[freq(s) - 1u];
+  const unsigned column =
+      (suffixSizeClass[lastSlot(suffix(ctx))] + lastHit_ + flags(ctx) + (runLength_ < 0 ? 32 : 0)) &
+      (kSingleProbColumns - 1);
+  std::uint16_t& p = singleProb_[row][column];
+
+  bool hit;
+  if constexpr (kDecoding<Coder>) {
+    hit = coder.thresholdShift(14) < p;
+  } else {
+    coder.thresholdShift(14);
+    hit = symbol(s) == sym;
+  }
+  if (hit) {
+    foundSlot_ = s;
+    if (freq(s) < kSingleFreqLimit) ++freq(s);
+    coder.cumLow = 0;
+    coder.cumHigh = p;
+    p = static_cast<std::uint16_t>(p + 128 - ((p + 32) >> 7));
+    lastHit_ = 1;
+    ++runLength_;
+  } else {
+    coder.cumLow = p;
+    coder.cumHigh = 16384;
+    p = static_cast<std::uint16_t>(p - ((p + 32) >> 7));
+    binaryEscapeSeed_ = escapeSeedByProb[p >> 10];
+    maskedAt_[symbol(s)] = maskStamp_;
+    lastHit_ = 0;
+    maskedLastSlot_ = 0;
+    foundSlot_ = kNone;
+  }
+}
+
+template <class Coder>
+void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
+  const Ref s = slots(ctx);
+  const unsigned n = lastSlot(ctx);
+  coder.total = freqTotal(ctx);
+  std::uint32_t count = 0;
+  if constexpr (kDecoding<Coder>)
+    count = coder.threshold();
+  else
+    coder.threshold();
+  std::uint32_t hi = freq(s);
+
+  if (kDecoding<Coder> ? count < hi : symbol(s) == sym) {
+    coder.cumHigh = hi;
+    lastHit_ = 2 * hi >= coder.total ? 1 : 0;
+    freq(s) = static_cast<std::uint8_t>(hi + 4);
+    setFreqTotal(ctx, freqTotal(ctx) + 4u);
+    runLength_ += lastHit_;
+    foundSlot_ = s;
+    if (hi + 4 > kFreqLimit) halveFrequencies(ctx);
+    coder.cumLow = 0;
+    return;
+  }
+  lastHit_ = 0;
+  for (unsigned k = 1; k <= n; ++k) {
+    const Ref sk = slotAt(s, k);
+    hi += freq(sk);
+    if (kDecoding<Coder> ? hi > count : symbol(sk) == sym) {
+      coder.cumHigh = hi;
+      coder.cumLow = hi - freq(sk);
+      promoteSlot(ctx, sk);
+      return;
+    }
+  }
+  coder.cumLow = hi;
+  coder.cumHigh = coder.total;
+  for (unsigned k = 0; k <= n; ++k) maskedAt_[symbol(slotAt(s, k))] = maskStamp_;
+  maskedLastSlot_ = static_cast<std::uint8_t>(n);
+  foundSlot_ = kNone;
+}
+
+void ContextModel::promoteSlot(Ref ctx, Ref slot) {
+  foundSlot_ = slot;
+  freq(slot) = static_cast<std::uint8_t>(freq(slot) + 4);
+  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  const Ref ahead = slot - kSlotBytes;
+  if (freq(slot) > freq(ahead)) {
+    swapSlots(slot, ahead);
+    foundSlot_ = ahead;
+    if (freq(ahead) > kFreqLimit) halveFrequencies(ctx);
+  }
+}
+
+template <class Coder>
+void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
+  std::uint32_t escapeTotal = 0;
+  EscapeEstimator& e = pickEstimator(ctx, escapeTotal);
+
+  const Ref s = slots(ctx);
+  const unsigned n = lastSlot(ctx);
+  const int wanted = static_cast<int>(n) - maskedLastSlot_;
+  std::array<Ref, 256> candidates;
+  int m = 0;
+  std::uint32_t hi = 0;
+  for (unsigned k = 0; k <= n && m < wanted; ++k) {
+    const Ref sk = slotAt(s, k);
+    if (maskedAt_[symbol(sk)] == maskStamp_) continue;
+    candidates[m++] = sk;
+    hi += freq(sk);
+  }
+
+  coder.total = escapeTotal + hi;
+  std::uint32_t count = 0;
+  if constexpr (kDecoding<Coder>)
+    count = coder.threshold();
+  else
+    coder.threshold();
+
+  if (kDecoding<Coder> ? count < hi : true) {
+    std::uint32_t sum = 0;
+    for (int j = 0; j < m; ++j) {
+      const Ref c = candidates[j];
+      sum += freq(c);
+      if (kDecoding<Coder> ? sum > count : symbol(c) == sym) {
+        coder.cumHigh = sum;
+        coder.cumLow = sum - freq(c);
+        estimatorUpdate(e);
+        rewardSlot(ctx, c);
+        return;
+      }
+    }
+  }
+  coder.cumLow = hi;
+  coder.cumHigh = coder.total;
+  for (int j = 0; j < m; ++j) maskedAt_[symbol(candidates[j])] = maskStamp_;
+  maskedLastSlot_ = static_cast<std::uint8_t>(n);
+  e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
+  foundSlot_ = kNone;
+}
+
+EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
+  const unsigned n = lastSlot(ctx);
+  if (n == 255) {
+    total = 1;
+    return frozenEstimator_;
+  }
+  const unsigned row = countClass[n + 2] - 3u;
+  const unsigned column = (freqTotal(ctx) > 11 * (n + 1) ? 1u : 0u) +
+                          (2 * n < lastSlot(suffix(ctx)) + unsigned{maskedLastSlot_} ? 2u : 0u) +
+                          flags(ctx);
+  EscapeEstimator& e = escapeEstimators_[row][column & (kEstimatorColumns - 1)];
+  total = estimatorMean(e);
+  return e;
+}
+
+std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
+  const std::uint32_t r = e.sum >> e.shift;
+  e.sum = static_cast<std::uint16_t>(e.sum - r);
+  return r != 0 ? r : 1;
+}
+
+void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
+  if (e.shift >= 7) return;
+  if (--e.countdown == 0) {
+    e.sum = static_cast<std::uint16_t>(e.sum * 2);
+    e.countdown = static_cast<std::uint8_t>(3 << e.shift);
+    ++e.shift;
+  }
+}
+
+void ContextModel::rewardSlot(Ref ctx, Ref slot) {
+  foundSlot_ = slot;
+  freq(slot) = static_cast<std::uint8_t>(freq(slot) + 4);
+  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  if (freq(slot) > kFreqLimit) halveFrequencies(ctx);
+  ++maskStamp_;
+  runLength_ = runLengthStart_;
+}
+
+void ContextModel::halveFrequencies(Ref ctx) {
+  const unsigned n = lastSlot(ctx);
+  Ref s = slots(ctx);
+  for (Ref p = foundSlot_; p != s; p -= kSlotBytes) swapSlots(p, p - kSlotBytes);
+
+  freq(s) = static_cast<std::uint8_t>(freq(s) + 4);
+  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  int esc = freqTotal(ctx) - freq(s);
+  const unsigned adder = depthDeficit_ != 0 ? 1 : 0;
+  freq(s) = static_cast<std::uint8_t>((freq(s) + adder) >> 1);
+  unsigned total = freq(s);
+  for (unsigned k = 1; k <= n; ++k) {
+    Ref sk = slotAt(s, k);
+    esc -= freq(sk);
+    freq(sk) = static_cast<std::uint8_t>((freq(sk) + adder) >> 1);
+    total += freq(sk);
+    // Lift it behind the nearest slot ahead with a frequency at least as high.
+    while (sk != s && freq(sk) > freq(sk - kSlotBytes)) {
+      swapSlots(sk, sk - kSlotBytes);
+      sk -= kSlotBytes;
+    }
+  }
+  setFreqTotal(ctx, total);
+
+  if (freq(slotAt(s, n)) == 0) {
+    unsigned z = 0;
+    while (z < n && freq(slotAt(s, n - z)) == 0) ++z;
+    esc += static_cast<int>(z);
+    const unsigned oldUnits = (n + 2) >> 1;
+    const unsigned left = n - z;
+    lastSlot(ctx) = static_cast<std::uint8_t>(left);
+    if (left == 0) {
+      const std::uint8_t sym = symbol(s);
+      const unsigned divisor = esc != 0 ? static_cast<unsigned>(esc) : 1u;
+      const unsigned f = std::min(41u, (2u * freq(s) + divisor - 1u) / divisor);
+      const Ref succ = successor(s);
+      pool_.freeUnits(s, oldUnits);
+      setSlot(onlySlot(ctx), sym, static_cast<std::uint8_t>(std::max(f, 1u)), succ);
+      flags(ctx) = static_cast<std::uint8_t>((flags(ctx) & kFlagHighEntry) +
+                                             (sym >= 0x40 ? kFlagHighSymbol : 0));
+      foundSlot_ = onlySlot(ctx);
+      return;
+    }
+    s = pool_.shrinkUnits(s, oldUnits, (left + 2) >> 1);
+    setSlots(ctx, s);
+    std::uint8_t f = flags(ctx) & static_cast<std::uint8_t>(~kFlagHighSymbol);
+    for (unsigned k = 0; k <= left; ++k)
+      if (symbol(slotAt(s, k)) >= 0x40) f |= kFlagHighSymbol;
+    flags(ctx) = f;
+  }
+  esc -= esc >> 1;
+  setFreqTotal(ctx, freqTotal(ctx) + static_cast<unsigned>(esc));
+  flags(ctx) |= kFlagHalved;
+  foundSlot_ = s;
+}
+
+}  // namespace vd

@@ -1,0 +1,154 @@
+// The adaptive context model (PPM with information inheritance) that codes most sub-blocks of an
+// archive. One model serves one compressed entry or solid group: start() before its first block,
+// decodeRun()/encodeRun() for each sub-block it codes (its statistics carry across sub-blocks and
+// blocks), stop() at the end. The range coder is started per block by the caller.
+//
+// Everything the model knows lives in one UnitPool; when the pool runs full the model either
+// restarts from scratch or prunes its tree, exactly as the writer's model did at the same byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "archive/model/MethodTable.h"
+#include "archive/model/ModelTables.h"
+#include "archive/model/RangeDecoder.h"
+#include "archive/model/RangeEncoder.h"
+#include "archive/model/UnitPool.h"
+
+namespace vd {
+
+struct ContextModelTestAccess;
+
+class ContextModel {
+ public:
+  static constexpr int kMinOrder = 2;
+  static constexpr int kMaxOrder = 14;
+  static constexpr unsigned kMaxPoolMegabytes = 2047;
+
+  // A pool larger than `poolLimitBytes` is refused like memory the system cannot give.
+  explicit ContextModel(std::size_t poolLimitBytes = SIZE_MAX) : poolLimitBytes_(poolLimitBytes) {}
+  ContextModel(const ContextModel&) = delete;
+  ContextModel& operator=(const ContextModel&) = delete;
+
+  // Gets the pool (reusing one of the same size) and resets the model. A pool that cannot be had
+  // is "Memory allocation error!" (the temporary archive is to be deleted). An order outside
+  // kMinOrder..kMaxOrder or a pool outside 1..kMaxPoolMegabytes is a caller's error
+  // (std::invalid_argument).
+  void start(int order, unsigned poolMegabytes, bool cutOffWhenFull);
+  void start(const MethodParameters& method) {
+    start(method.order, method.poolMegabytes, method.cutOffWhenFull);
+  }
+
+  // Decodes `length` bytes into `out`, continuing the model. Returns how many were decoded:
+  // `length`, unless the stream escapes out of the shortest context (which no writer produces);
+  // the bytes from there on are left as they were.
+  std::size_t decodeRun(RangeDecoder& decoder, std::uint8_t* out, std::size_t length);
+
+  // Codes `length` bytes, continuing the model exactly as decodeRun() will.
+  void encodeRun(RangeEncoder& encoder, const std::uint8_t* in, std::size_t length);
+
+  // Releases the pool.
+  void stop() noexcept;
+
+  bool isStarted() const noexcept { return started_; }
+
+  // Full-pool recoveries since start(): restarts of the model and prunings of its tree.
+  std::uint64_t restartCount() const noexcept { return restarts_; }
+  std::uint64_t pruneCount() const noexcept { return prunes_; }
+
+  // Bytes of pool memory held.
+  std::size_t poolBytes() const noexcept { return pool_.heapSize; }
+
+ private:
+  friend struct ContextModelTestAccess;
+  using Ref = model::Ref;
+
+  // ContextNode: 12 bytes, one unit.
+  static constexpr Ref kLastSlotAt = 0, kFlagsAt = 1, kFreqTotalAt = 2, kSlotsAt = 4,
+                       kOnlySlotAt = 2, kSuffixAt = 8;
+  // SymbolSlot: 6 bytes, packed.
+  static constexpr Ref kSlotBytes = 6, kSymbolAt = 0, kFreqAt = 1, kSuccessorAt = 2;
+
+  static constexpr std::uint8_t kFlagHalved = 0x04, kFlagHighSymbol = 0x08, kFlagHighEntry = 0x10;
+  static constexpr unsigned kFreqLimit = 124;
+  static constexpr unsigned kSingleFreqLimit = 196;
+
+  // Record fields.
+  std::uint8_t& lastSlot(Ref ctx) noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
+  std::uint8_t& flags(Ref ctx) noexcept { return pool_.byteAt(ctx + kFlagsAt); }
+  std::uint16_t freqTotal(Ref ctx) const noexcept { return pool_.load16(ctx + kFreqTotalAt); }
+  void setFreqTotal(Ref ctx, unsigned v) noexcept {
+    pool_.store16(ctx + kFreqTotalAt, static_cast<std::uint16_t>(v));
+  }
+  Ref slots(Ref ctx) const noexcept { return pool_.load32(ctx + kSlotsAt); }
+  void setSlots(Ref ctx, Ref s) noexcept { pool_.store32(ctx + kSlotsAt, s); }
+  static Ref onlySlot(Ref ctx) noexcept { return ctx + kOnlySlotAt; }
+  Ref suffix(Ref ctx) const noexcept { return pool_.load32(ctx + kSuffixAt); }
+  static Ref slotAt(Ref array, unsigned k) noexcept { return array + k * kSlotBytes; }
+  std::uint8_t& symbol(Ref slot) noexcept { return pool_.byteAt(slot + kSymbolAt); }
+  std::uint8_t& freq(Ref slot) noexcept { return pool_.byteAt(slot + kFreqAt); }
+  Ref successor(Ref slot) const noexcept { return pool_.load32(slot + kSuccessorAt); }
+  void setSuccessor(Ref slot, Ref s) noexcept { pool_.store32(slot + kSuccessorAt, s); }
+  void setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept;
+  void swapSlots(Ref a, Ref b) noexcept;
+  void copySlot(Ref to, Ref from) noexcept;
+  bool isNode(Ref r) const noexcept { return r >= pool_.unitsBase; }
+  // The slot of `sym` in a several-symbol context; kNone if the context lacks it.
+  Ref findSlot(Ref ctx, std::uint8_t sym) noexcept;
+
+  // Model start.
+  void resetModel(int order, bool cutOffWhenFull);
+  void resetExclusion() noexcept;
+
+  // Symbol coding, shared by both directions: Coder is RangeDecoder or RangeEncoder. When
+  // encoding, `sym` is the byte to code; when decoding it is ignored.
+  template <class Coder>
+  std::size_t codeRun(Coder& coder, std::uint8_t* out, const std::uint8_t* in, std::size_t length);
+  template <class Coder>
+  void decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym);
+  template <class Coder>
+  void decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym);
+  template <class Coder>
+  void decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym);
+  model::EscapeEstimator& pickEstimator(Ref ctx, std::uint32_t& total);
+  static std::uint32_t estimatorMean(model::EscapeEstimator& e) noexcept;
+  static void estimatorUpdate(model::EscapeEstimator& e) noexcept;
+  void promoteSlot(Ref ctx, Ref slot);
+  void rewardSlot(Ref ctx, Ref slot);
+  void halveFrequencies(Ref ctx);
+
+  // Model update and recovery.
+  void learnSymbol(Ref codingContext);
+  Ref growSuccessors(bool skip, Ref p1, Ref ctx);
+  Ref descendForSuccessor(Ref p, Ref ctx);
+  void recoverFromFullPool(Ref stop, Ref codingContext);
+  void repackSlots(Ref ctx, unsigned oldUnits, bool halve);
+  Ref pruneTree(Ref ctx, int order);
+
+  model::UnitPool pool_;
+  std::size_t poolLimitBytes_;
+  bool started_ = false;
+  std::uint64_t restarts_ = 0;
+  std::uint64_t prunes_ = 0;
+
+  int maxOrder_ = 0;
+  bool cutOffWhenFull_ = false;
+  Ref topContext_ = model::kNone;
+  Ref foundSlot_ = model::kNone;
+  int depthDeficit_ = 0;
+  int runLength_ = 0;
+  int runLengthStart_ = 0;
+  int binaryEscapeSeed_ = 0;
+  std::uint8_t maskStamp_ = 1;
+  std::array<std::uint8_t, 256> maskedAt_{};
+  std::uint8_t maskedLastSlot_ = 0;
+  std::uint8_t lastHit_ = 0;
+  model::EstimatorTable escapeEstimators_{};
+  model::EscapeEstimator frozenEstimator_ = model::frozenEstimator;
+  model::SingleProbTable singleProb_{};
+};
+
+}  // namespace vd

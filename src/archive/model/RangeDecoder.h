@@ -1,0 +1,110 @@
+// The carry-less range decoder shared by every coder of an archive block. Instead of propagating
+// carries, the writer cuts the interval whenever it straddles a top-byte boundary while growing
+// too narrow; the reader makes the same cut, so both stay in step byte for byte.
+//
+// Calling order for each coded event: one threshold call, the caller sets cumLow/cumHigh for the
+// event it identified, narrow(), and normalize() before the next threshold call.
+#pragma once
+
+#include <cstdint>
+
+#include "common/ByteSource.h"
+#include "common/FatalError.h"
+
+namespace vd {
+
+namespace rangecoder {
+inline constexpr std::uint32_t kTop = 1u << 24;
+inline constexpr std::uint32_t kBottom = 1u << 15;
+inline constexpr std::uint32_t kBottomMask = kBottom - 1;
+
+// A divisor of zero can only come from a total the interval cannot hold (or a zero total); the
+// stream cannot be decoded past it, so it is refused instead of dividing by zero.
+[[noreturn]] inline void refuseTotal() {
+  FatalExit(FatalCode::IoError);
+}
+}  // namespace rangecoder
+
+class RangeDecoder {
+ public:
+  // The byte source stays the same for a whole entry or group; blocks follow each other in it.
+  void setSource(ByteSource& source) noexcept { source_ = &source; }
+  bool hasSource() const noexcept { return source_ != nullptr; }
+
+  // Begins a block's stream: four bytes into code, the first one most significant.
+  void start() {
+    low = 0;
+    code = 0;
+    range = 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) code = (code << 8) | readByte();
+  }
+  void start(ByteSource& source) {
+    setSource(source);
+    start();
+  }
+
+  // For a distribution whose total is 2^bits (bits <= 15).
+  std::uint32_t thresholdShift(unsigned bits) {
+    range >>= bits;
+    if (range == 0) rangecoder::refuseTotal();
+    return (code - low) / range;
+  }
+
+  // For a distribution whose total is in `total`.
+  std::uint32_t threshold() {
+    if (total == 0 || total > range) rangecoder::refuseTotal();
+    range /= total;
+    return (code - low) / range;
+  }
+
+  void narrow() noexcept {
+    low += range * cumLow;
+    range *= cumHigh - cumLow;
+  }
+
+  void normalize() {
+    for (;;) {
+      if ((low ^ (low + range)) >= rangecoder::kTop) {
+        if (range >= rangecoder::kBottom) return;
+        // Too narrow while straddling a byte boundary: end the interval at the next multiple
+        // of 2^15 above low, which never widens it.
+        range = (0u - low) & rangecoder::kBottomMask;
+      }
+      code = (code << 8) | readByte();
+      range <<= 8;
+      low <<= 8;
+    }
+  }
+
+  std::uint8_t readByte() { return source_->next(); }
+
+  // A uniform value of n bits (n <= 15).
+  std::uint32_t ReadField(unsigned n) {
+    const std::uint32_t v = thresholdShift(n);
+    cumLow = v;
+    cumHigh = v + 1;
+    narrow();
+    normalize();
+    return v;
+  }
+
+  // Convenience for coders that know their event's interval right after the threshold call.
+  void decodeInterval(std::uint32_t lowCount, std::uint32_t highCount) {
+    cumLow = lowCount;
+    cumHigh = highCount;
+    narrow();
+    normalize();
+  }
+
+  std::uint32_t low = 0;
+  std::uint32_t code = 0;
+  std::uint32_t range = 0xFFFFFFFFu;
+  std::uint32_t cumLow = 0;
+  std::uint32_t cumHigh = 0;
+  std::uint32_t total = 0;
+
+ private:
+  ByteSource* source_ = nullptr;
+};
+
+}  // namespace vd

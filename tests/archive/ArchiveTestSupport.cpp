@@ -1,0 +1,248 @@
+#include "ArchiveTestSupport.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/Crc32.h"
+#include "common/FatalError.h"
+
+namespace vd::test {
+namespace fs = std::filesystem;
+
+Bytes ToBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+void AppendLe32(Bytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void AppendBe32(Bytes& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void AppendBe16(Bytes& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+ArchiveBytes::ArchiveBytes(std::size_t prefix, std::uint8_t methodByte)
+    : method(methodByte), prefix_(prefix) {}
+
+std::uint32_t ArchiveBytes::here() const {
+  return static_cast<std::uint32_t>(prefix_ + 18 + data_.size());
+}
+
+void ArchiveBytes::addData(const Bytes& data) {
+  data_.insert(data_.end(), data.begin(), data.end());
+}
+
+void ArchiveBytes::addStored(const std::string& name, const Bytes& data, std::uint32_t attributes) {
+  RawEntry e;
+  e.size = static_cast<std::uint32_t>(data.size());
+  e.crc = Crc32(data);
+  e.attributes = attributes;
+  e.packedSize = e.size;
+  e.offset = here();
+  e.flags = 2;
+  e.name = name;
+  addData(data);
+  entries_.push_back(e);
+}
+
+void ArchiveBytes::addDirectory(const std::string& name) {
+  RawEntry e;
+  e.attributes = 0x10;
+  e.name = name;
+  entries_.push_back(e);
+}
+
+void ArchiveBytes::addEmpty(const std::string& name) {
+  RawEntry e;
+  e.offset = here();
+  e.flags = 2;
+  e.name = name;
+  entries_.push_back(e);
+}
+
+void ArchiveBytes::addStoredGroup(const std::vector<std::pair<std::string, Bytes>>& members) {
+  const std::uint32_t start = here();
+  std::uint32_t total = 0;
+  for (const auto& member : members) total += static_cast<std::uint32_t>(member.second.size());
+  std::uint32_t inside = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    RawEntry e;
+    e.size = static_cast<std::uint32_t>(members[i].second.size());
+    e.crc = Crc32(members[i].second);
+    e.packedSize = total;
+    e.offset = i == 0 ? start : inside;
+    e.flags = i == 0 ? 2 : 3;
+    e.name = members[i].first;
+    entries_.push_back(e);
+    inside += e.size;
+    addData(members[i].second);
+  }
+}
+
+Bytes ArchiveBytes::build() const {
+  Bytes out(prefix_, 0x5A);
+  Bytes directory;
+  for (const RawEntry& e : entries_) {
+    directory.push_back(e.marker);
+    AppendBe32(directory, e.size);
+    AppendBe16(directory, e.fatDate);
+    AppendBe16(directory, e.fatTime);
+    AppendBe32(directory, e.crc);
+    AppendBe32(directory, e.attributes);
+    AppendBe32(directory, e.packedSize);
+    AppendBe32(directory, e.offset);
+    directory.push_back(e.flags);
+    AppendBe16(directory, static_cast<std::uint16_t>(e.name.size()));
+    directory.insert(directory.end(), e.name.begin(), e.name.end());
+  }
+  const Bytes signature = {0x43, 0x58, 0x46, 0x1A};
+  out.insert(out.end(), signature.begin(), signature.end());
+  out.push_back(version);
+  AppendLe32(out, 0);  // bytes 5..8, not interpreted
+  AppendLe32(out, static_cast<std::uint32_t>(entries_.size()));
+  AppendLe32(out, static_cast<std::uint32_t>(data_.size()));  // directory right after the data
+  out.push_back(method);
+  out.insert(out.end(), data_.begin(), data_.end());
+  AppendLe32(out, checksum.value_or(Crc32(directory)));
+  out.insert(out.end(), directory.begin(), directory.end());
+  return out;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "vd-archive-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ec;
+  // Read-only files and directories are removable by their owner once their parent is writable.
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != decltype(it)();
+       it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(path_, ec);
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Tree(const fs::path& root) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  if (!fs::exists(root, ec)) return lines;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    const std::string name = item.path().lexically_relative(root).generic_string();
+    if (item.is_directory()) {
+      lines.push_back("d " + name + "/");
+    } else {
+      lines.push_back("f " + name + " " + std::to_string(item.file_size()));
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+namespace {
+ReaderOptions CapturingOptions(CapturingReader& self, FileSystem* files, bool deleteOnFatal) {
+  ReaderOptions options;
+  options.files = files;
+  options.deleteArchiveOnFatal = deleteOnFatal;
+  options.output.progress = [&self](std::string_view text) { self.progress += text; };
+  options.output.problem = [&self](std::string_view line) {
+    self.problems += line;
+    self.problems += '\n';
+  };
+  return options;
+}
+}  // namespace
+
+CapturingReader::CapturingReader(FileSystem* files, bool deleteArchiveOnFatal)
+    : reader(CapturingOptions(*this, files, deleteArchiveOnFatal)) {}
+
+std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalError& error) {
+    return FatalOutcome{error.code(), error.deleteArchive()};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+class FaultyOutput final : public OutputFile {
+ public:
+  FaultyOutput(std::unique_ptr<OutputFile> inner, const FaultyFileSystem& owner)
+      : inner_(std::move(inner)), owner_(owner) {}
+  bool write(const std::uint8_t* data, std::size_t size) override {
+    if (written_ + size > owner_.writeLimit) return false;
+    written_ += size;
+    return inner_->write(data, size);
+  }
+  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
+    return !owner_.failPatch && inner_->writeAt(offset, data, size);
+  }
+  bool close() override { return inner_->close() && !owner_.failClose; }
+
+ private:
+  std::unique_ptr<OutputFile> inner_;
+  const FaultyFileSystem& owner_;
+  std::size_t written_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const fs::path& path) {
+  return LocalFileSystem().openForReading(path);
+}
+std::unique_ptr<OutputFile> FaultyFileSystem::createForWriting(const fs::path& path) {
+  if (failCreate) return nullptr;
+  std::unique_ptr<OutputFile> inner = LocalFileSystem().createForWriting(path);
+  if (!inner) return nullptr;
+  return std::make_unique<FaultyOutput>(std::move(inner), *this);
+}
+PathKind FaultyFileSystem::kindOf(const fs::path& path) {
+  return LocalFileSystem().kindOf(path);
+}
+bool FaultyFileSystem::isDirectory(const fs::path& path) {
+  return LocalFileSystem().isDirectory(path);
+}
+bool FaultyFileSystem::createDirectory(const fs::path& path) {
+  return !failDirectory && LocalFileSystem().createDirectory(path);
+}
+DirectoryListing FaultyFileSystem::listDirectory(const fs::path& path) {
+  return LocalFileSystem().listDirectory(path);
+}
+bool FaultyFileSystem::remove(const fs::path& path) {
+  return LocalFileSystem().remove(path);
+}
+bool FaultyFileSystem::sameFile(const fs::path& a, const fs::path& b) {
+  return LocalFileSystem().sameFile(a, b);
+}
+bool FaultyFileSystem::modificationTime(const fs::path& path, std::int64_t& seconds) {
+  return LocalFileSystem().modificationTime(path, seconds);
+}
+bool FaultyFileSystem::setModificationTime(const fs::path& path, std::int64_t seconds) {
+  return LocalFileSystem().setModificationTime(path, seconds);
+}
+bool FaultyFileSystem::isWritable(const fs::path& path) {
+  return LocalFileSystem().isWritable(path);
+}
+bool FaultyFileSystem::setReadOnly(const fs::path& path, bool readOnly) {
+  return LocalFileSystem().setReadOnly(path, readOnly);
+}
+
+}  // namespace vd::test

@@ -1,0 +1,124 @@
+// Helpers for the archive tests: archives assembled field by field (independently of the
+// writer), scratch directories, and a file layer that fails on demand.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/ArchiveReader.h"
+#include "platform/FileSystem.h"
+
+namespace vd::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ToBytes(std::string_view text);
+void AppendLe32(Bytes& out, std::uint32_t v);
+void AppendBe32(Bytes& out, std::uint32_t v);
+void AppendBe16(Bytes& out, std::uint16_t v);
+
+// One directory entry exactly as it will be written.
+struct RawEntry {
+  std::uint8_t marker = 0x1B;
+  std::uint32_t size = 0;
+  std::uint16_t fatDate = 0x52CF;  // 2021-06-15
+  std::uint16_t fatTime = 0x528F;  // 10:20:30
+  std::uint32_t crc = 0;
+  std::uint32_t attributes = 0x20;
+  std::uint32_t packedSize = 0;
+  std::uint32_t offset = 0;
+  std::uint8_t flags = 0;
+  std::string name;
+};
+
+// Lays out: `prefix` unrelated bytes, the 18-byte header, the data added so far, the directory.
+class ArchiveBytes {
+ public:
+  explicit ArchiveBytes(std::size_t prefix = 0, std::uint8_t method = 0);
+
+  // Absolute file position that the next added data will have.
+  std::uint32_t here() const;
+  void addData(const Bytes& data);
+  // A stored single entry whose data are added here.
+  void addStored(const std::string& name, const Bytes& data, std::uint32_t attributes = 0x20);
+  void addDirectory(const std::string& name);
+  void addEmpty(const std::string& name);
+  // A stored group of the given members, laid side by side.
+  void addStoredGroup(const std::vector<std::pair<std::string, Bytes>>& members);
+  void addEntry(const RawEntry& entry) { entries_.push_back(entry); }
+  std::vector<RawEntry>& entries() { return entries_; }
+
+  std::uint8_t version = 0x75;
+  std::uint8_t method;
+  // Set to override the computed directory checksum.
+  std::optional<std::uint32_t> checksum;
+
+  Bytes build() const;
+
+ private:
+  std::size_t prefix_;
+  Bytes data_;
+  std::vector<RawEntry> entries_;
+};
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadFile(const std::filesystem::path& path);
+// Every directory ("d name/") and file ("f name size") below root, sorted; "/" between parts.
+std::vector<std::string> Tree(const std::filesystem::path& root);
+
+// A reader whose texts are collected.
+struct CapturingReader {
+  explicit CapturingReader(FileSystem* files = nullptr, bool deleteArchiveOnFatal = false);
+  std::string progress;
+  std::string problems;
+  ArchiveReader reader;
+};
+
+// The FatalCode of a FatalError thrown by `action`, or nullopt when none is thrown.
+struct FatalOutcome {
+  FatalCode code;
+  bool deleteArchive;
+};
+std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
+
+// The machine's files, except for what a test tells to fail.
+class FaultyFileSystem : public FileSystem {
+ public:
+  bool failCreate = false;
+  bool failDirectory = false;
+  bool failClose = false;
+  // Writes fail once this many bytes have gone to one output file.
+  std::size_t writeLimit = static_cast<std::size_t>(-1);
+  bool failPatch = false;
+
+  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
+  std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override;
+  PathKind kindOf(const std::filesystem::path& path) override;
+  bool isDirectory(const std::filesystem::path& path) override;
+  bool createDirectory(const std::filesystem::path& path) override;
+  DirectoryListing listDirectory(const std::filesystem::path& path) override;
+  bool remove(const std::filesystem::path& path) override;
+  bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) override;
+  bool modificationTime(const std::filesystem::path& path, std::int64_t& seconds) override;
+  bool setModificationTime(const std::filesystem::path& path, std::int64_t seconds) override;
+  bool isWritable(const std::filesystem::path& path) override;
+  bool setReadOnly(const std::filesystem::path& path, bool readOnly) override;
+};
+
+}  // namespace vd::test

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a temporary folder and checks it without touching the system:
+# the control fields, the file list, the desktop metadata, the manual pages, the tools run from an
+# extracted copy, and the application's appended database surviving installation byte for byte.
+set -euo pipefail
+
+build_dir="" app_file="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2 ;;
+    --source-dir) source_dir=$2 ;;
+    --app-file) app_file=$2 ;;
+    --app-id) app_id=$2 ;;
+    --version) version=$2 ;;
+    --programs) programs=$2 ;;
+    --icon-sizes) icon_sizes=$2 ;;
+    --archive) archive=$2 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+programs=${programs//;/ }
+icon_sizes=${icon_sizes//;/ }
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+has() { case " $programs " in *" $1 "*) return 0 ;; esac; return 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- the package --------------------------------------------------------------------------------
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  echo "FAIL: cpack could not build the package" >&2
+  exit 1
+fi
+mapfile -t debs < <(find "$work/out" -maxdepth 1 -name '*.deb')
+[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one .deb, found ${#debs[@]}" >&2; exit 1; }
+deb=${debs[0]}
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "varnel-dialum_${version}_${arch}.deb" ] &&
+  pass "file name $(basename "$deb")" || fail "unexpected file name $(basename "$deb")"
+
+# --- control fields -----------------------------------------------------------------------------
+field() { dpkg-deb --field "$deb" "$1"; }
+expect_field() { # name, extended regular expression the value must match
+  local value
+  value=$(field "$1")
+  if [[ "$value" =~ $2 ]]; then pass "$1: $value"; else fail "$1 is '$value', expected /$2/"; fi
+}
+expect_field Package '^varnel-dialum$'
+expect_field Version "^${version//./\\.}$"
+expect_field Architecture "^${arch}$"
+expect_field Section '^utils$'
+expect_field Maintainer '^.+ <[^@ ]+@example\.org>$'
+expect_field Homepage '^https://[a-z.-]*example\.org/$'
+expect_field Description '^telephone directory of a town and its district'
+expect_field Installed-Size '^[0-9]+$'
+# Computed from the linked libraries, not written by hand: libc always, Qt when the window is in.
+expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
+expect_field Depends '(^|, )libstdc\+\+6 \(>= [0-9.]+\)'
+expect_field Depends '(^|, )qt6-qpa-plugins(,|$)'
+if has varnel-dialum; then
+  expect_field Depends '(^|, )libqt6widgets6 \(>= [0-9.~+a-z]+\)'
+fi
+
+# --- files in the package -----------------------------------------------------------------------
+dpkg-deb --contents "$deb" | awk '{print $1 " " $NF}' >"$work/contents"
+expect_entry() { # permissions prefix, path
+  if grep -Eq "^$1[^ ]* \./usr/$2\$" "$work/contents"; then pass "contains /usr/$2"; else
+    fail "missing /usr/$2 (or wrong mode, wanted $1)"
+  fi
+}
+for p in $programs; do expect_entry '-rwxr-xr-x' "bin/$p"; done
+expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
+expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
+expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
+for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
+for page in $programs; do
+  if has $page; then expect_entry '-rw-r--r--' "share/man/man1/$page.1.gz"; fi
+done
+expect_entry '-rw-r--r--' "share/doc/varnel-dialum/README.md"
+if grep -Ev ' \./usr(/|$)' "$work/contents" | grep -q .; then
+  fail "files outside /usr: $(grep -Ev ' \./usr(/|$)' "$work/contents" | tr '\n' ' ')"
+fi
+
+# --- extracted copy -----------------------------------------------------------------------------
+root="$work/root"
+dpkg -x "$deb" "$root"
+share="$root/usr/share"
+
+desktop="$share/applications/$app_id.desktop"
+if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
+for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
+           "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
+  grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
+done
+
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+if appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1; then
+  pass "metainfo validates"
+else
+  cat "$work/validate.log" >&2
+  fail "metainfo does not validate"
+fi
+grep -q "<release version=\"$version\"" "$metainfo" && pass "metainfo release $version" ||
+  fail "metainfo names no release $version"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" &&
+  pass "metainfo launches the desktop entry" || fail "metainfo launchable"
+# Every screenshot the guide shows is offered to software centres, under the same file name.
+for shot in "$source_dir"/docs/screenshots/*.png; do
+  [ -e "$shot" ] || continue
+  name=$(basename "$shot")
+  grep -q "<image>https://[^<]*/screenshots/$name</image>" "$metainfo" &&
+    pass "metainfo screenshot $name" || fail "metainfo lacks screenshot $name"
+done
+
+for s in $icon_sizes; do
+  png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
+  info=$(file -b "$png")
+  [[ "$info" == "PNG image data, $s x $s, 8-bit/color RGBA"* ]] && pass "icon ${s}x$s" ||
+    fail "icon ${s}x$s is: $info"
+done
+
+# Manual pages: well-formed roff, and every option the program's own help names is documented.
+for page in $programs; do
+  has $page || continue
+  gz="$share/man/man1/$page.1.gz"
+  gzip -t "$gz" || { fail "$page.1.gz is not gzip"; continue; }
+  if warnings=$(zcat "$gz" | groff -k -man -Tutf8 -ww -z 2>&1) && [ -z "$warnings" ]; then
+    pass "man $page formats cleanly"
+  else
+    fail "man $page: $warnings"
+  fi
+done
+
+# The tools run from the extracted copy, with no library of the build tree behind them.
+bin="$root/usr/bin"
+for p in $programs; do
+  if readelf -d "$bin/$p" | grep -Eq 'RPATH|RUNPATH'; then fail "$p carries a run path"; fi
+done
+# Every job a tool's help lists has its own section in the manual page, and every option the help
+# of the tool or of a job names is documented there; jobs are found in the help texts themselves,
+# so a job added later without documentation is caught.
+subcommands_of() { # help text -> the names listed under "Subcommands:"
+  awk '/^Subcommands:/ {inside = 1; next} inside && /^  [^ ]/ {print $1} inside && /^[^ ]/ {inside = 0}' <<<"$1"
+}
+check_manual() { # program, subcommand words...
+  local prog=$1
+  shift
+  local text man missing="" opt sub
+  if ! text=$("$bin/$prog" "$@" --help 2>&1); then
+    fail "$prog $* --help: $text"
+    return
+  fi
+  man=$(zcat "$share/man/man1/$prog.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
+  if [ $# -gt 0 ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
+    fail "man $prog has no section for '$*'"
+  fi
+  for opt in $(grep -Eo -- '(^|[ ,[])--?[A-Za-z][A-Za-z0-9-]*' <<<"$text" |
+    grep -Eo -- '--?[A-Za-z][A-Za-z0-9-]*' | sort -u); do
+    case "$opt" in -h | --help) continue ;; esac
+    grep -Eq -- "(^|[^A-Za-z0-9-])$opt([^A-Za-z0-9-]|\$)" <<<"$man" || missing+=" $opt"
+  done
+  [ -z "$missing" ] && pass "man $prog documents: $prog $*" || fail "man $prog lacks${missing} (from $prog $* --help)"
+  while read -r sub; do
+    [ -n "$sub" ] && check_manual "$prog" "$@" "$sub"
+  done < <(subcommands_of "$text")
+}
+for p in ctxf dialum-db; do
+  if has $p; then check_manual $p; fi
+done
+
+# --- the database still rides on the installed application ---------------------------------------
+if has varnel-dialum; then
+  built=$app_file
+  cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the built file byte for byte" ||
+    fail "packaged varnel-dialum differs from $built"
+  if [ -f "$archive" ] && has dialum-db && has ctxf; then
+    archive_size=$(stat -c %s "$archive")
+    if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \
+      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1 &&
+      cmp -s "$work/db.ctxf" "$archive"; then
+      pass "payload unwraps to the built archive, which tests good"
+    else
+      cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2
+      fail "payload of the packaged varnel-dialum is damaged"
+    fi
+  else
+    fail "cannot check the payload: need the built --archive and both tools"
+  fi
+
+  # An install with --strip must leave it alone as well.
+  cmake --install "$build_dir" --prefix "$work/stripped" --strip >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log" >&2; fail "cmake --install --strip failed"; }
+  cmp -s "$built" "$work/stripped/bin/varnel-dialum" && pass "--strip leaves varnel-dialum whole" ||
+    fail "cmake --install --strip changed varnel-dialum"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all package checks passed"

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TestFiles.h"
+#include "payload/LoadErrors.h"
+#include "payload/PrivateTempDirectory.h"
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrivateTempDirectory, IsOwnedByThisUserAloneAndNamedAfterItsPrefix) {
+  const PrivateTempDirectory first(PrivateTempDirectory::SystemTempParent(), "vdm");
+  const PrivateTempDirectory second(PrivateTempDirectory::SystemTempParent(), "vdm");
+  EXPECT_NE(first.path(), second.path());
+  EXPECT_EQ(first.path().parent_path(), PrivateTempDirectory::SystemTempParent());
+  EXPECT_EQ(first.path().filename().string().rfind("vdm", 0), 0u);
+
+  struct stat info {};
+  ASSERT_EQ(::stat(first.path().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(PrivateTempDirectory, TakesEverythingInsideWithItButNothingALinkPointsAt) {
+  const PrivateTempDirectory outside(PrivateTempDirectory::SystemTempParent(), "vdtest");
+  const fs::path precious = outside.path() / "precious";
+  testing::WriteBytes(precious, testing::BytesOf("keep me"));
+
+  fs::path inside;
+  {
+    const PrivateTempDirectory dir(PrivateTempDirectory::SystemTempParent(), "vdm");
+    inside = dir.path();
+    fs::create_directories(inside / "sub" / "deeper");
+    testing::WriteBytes(inside / "sub" / "deeper" / "file", testing::BytesOf("x"));
+    fs::create_symlink(precious, inside / "link-to-file");
+    fs::create_directory_symlink(outside.path(), inside / "link-to-dir");
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(inside)));
+  EXPECT_EQ(testing::ReadBytes(precious), testing::BytesOf("keep me"));
+}
+
+TEST(PrivateTempDirectory, MissingParentIsTheUnpackingError) {
+  try {
+    const PrivateTempDirectory dir(fs::path("/nonexistent-parent-of-a-test"), "vdm");
+    ADD_FAILURE() << "made " << dir.path();
+  } catch (const UnpackError& error) {
+    EXPECT_STREQ(error.what(), "Ошибка распаковки базы данных.");
+    EXPECT_EQ(error.caption(), "Ошибка");
+    EXPECT_EQ(error.icon(), MessageIcon::None);
+  }
+}
+
+}  // namespace
+}  // namespace vd
