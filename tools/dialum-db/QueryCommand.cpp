@@ -3,6 +3,7 @@
 // each row comes out as one tab-separated UTF-8 line: running number, then the column texts.
 #include <CLI/CLI.hpp>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -245,6 +246,14 @@ void AddQueryCommand(CLI::App& app) {
   command->prefix_command();
   command->callback([command] {
     const int status = RunQuery(command->remaining(), std::cout, std::cerr);
+    // The tool's top level ends every failure it catches with status 1; a usage error of the
+    // look-up ends with 2 instead, so that a script can tell a mistyped call from a database that
+    // cannot be read. The message is out already.
+    if (status == kExitUsage) {
+      std::cout.flush();
+      std::cerr.flush();
+      std::exit(kExitUsage);
+    }
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }
