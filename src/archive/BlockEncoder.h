@@ -10,7 +10,8 @@ namespace vd {
 
 // One entry's data as a sequence of blocks; the decoder reads blocks until it has data.size()
 // bytes. method is 1..6.
-std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data, std::uint8_t method);
+std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
+                                            std::uint8_t method);
 
 // A solid group's concatenated data as exactly one block.
 std::vector<std::uint8_t> EncodeGroupBlock(std::span<const std::uint8_t> data, std::uint8_t method);

@@ -1,61 +1,101 @@
 #include "directory/EntryMatchers.h"
 
-#include "common/MatchPattern.h"
-#include "directory/EntryTexts.h"
+#include <cstdint>
 
 namespace vd {
+
+namespace {
+
+// Of the active conditions that may match anywhere in their text, the one whose required piece
+// holds the rarest byte of its column drives the scan. A condition anchored at the start of its
+// text is cheaper to test entry by entry than to look for all over the block.
+template <typename Source>
+void ConsiderCandidate(Source& best, bool active, const CompiledPattern& pattern,
+                       const TextColumn& column) {
+  if (!active || !pattern.startsWithStar()) return;
+  for (std::size_t k = 0; k < pattern.pieceCount(); ++k) {
+    const std::string_view piece = pattern.piece(k);
+    const std::uint32_t rarity = column.byteCount(piece[column.rarestByte(piece)]);
+    if (best.column == nullptr || rarity < best.rarity ||
+        (rarity == best.rarity && piece.size() > best.piece.size())) {
+      best = Source{&column, piece, pattern.isContains(), rarity};
+    }
+  }
+}
+
+bool Meets(const CompiledPattern& pattern, const TextColumn& column, std::size_t i,
+           const TextColumn* proven) noexcept {
+  return &column == proven || pattern.matches(column[i]);
+}
+
+}  // namespace
 
 ActivePatterns::ActivePatterns(const QuerySet& query) noexcept
     : phone(PatternText(query.phonePattern)),
       name(PatternText(query.namePattern)),
       sub(PatternText(query.subPattern)),
       address(PatternText(query.addressPattern)),
-      phoneActive(phone != NoConditionPattern),
-      nameActive(name != NoConditionPattern),
-      subActive(sub != NoConditionPattern),
-      addressActive(address != NoConditionPattern) {}
+      // A pattern that accepts every text decides nothing, "**" or not, so it is not tested.
+      phoneActive(!phone.matchesEverything()),
+      nameActive(!name.matchesEverything()),
+      subActive(!sub.matchesEverything()),
+      addressActive(!address.matchesEverything()) {}
 
-bool FlatMatcher::operator()(std::size_t i) const {
-  const FlatEntry& entry = tables_.FlatEntries[i];
+bool FlatMatcher::operator()(std::size_t i, const TextColumn* proven) const noexcept {
   if (patterns_.nameActive || patterns_.subActive) {
-    const NameParts parts = SplitNameText(entry.nameText);
-    if (!MatchPattern(parts.surname, patterns_.name)) return false;
-    if (!MatchPattern(parts.initials, patterns_.sub)) return false;
+    if (!Meets(patterns_.name, texts_.flatSurnames(), i, proven)) return false;
+    if (!Meets(patterns_.sub, texts_.flatInitialsColumn(), i, proven)) return false;
   }
-  if (patterns_.phoneActive && !MatchPattern(FlatPhoneText(entry.phone), patterns_.phone)) {
+  if (patterns_.phoneActive && !Meets(patterns_.phone, texts_.flatPhones(), i, proven)) {
     return false;
   }
-  if (patterns_.addressActive &&
-      !MatchPattern(FlatAddressText(tables_, entry), patterns_.address)) {
-    return false;
-  }
-  return true;
-}
-
-bool OrgMatcher::operator()(std::size_t i) const {
-  const OrgEntry& line = tables_.OrgEntries[i];
-  if (patterns_.nameActive && !MatchPattern(OrgNameForMatching(tables_, line), patterns_.name)) {
-    return false;
-  }
-  if (patterns_.subActive && !MatchPattern(DepartmentForMatching(tables_, line), patterns_.sub)) {
-    return false;
-  }
-  if (patterns_.phoneActive && !MatchPattern(OrgPhoneText(line.phone), patterns_.phone)) {
-    return false;
-  }
-  if (patterns_.addressActive &&
-      !MatchPattern(OrgAddressForMatching(tables_, line), patterns_.address)) {
+  if (patterns_.addressActive && !Meets(patterns_.address, texts_.flatAddresses(), i, proven)) {
     return false;
   }
   return true;
 }
 
-bool FlatEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i) {
-  return FlatMatcher(tables, query)(i);
+bool OrgMatcher::operator()(std::size_t j, const TextColumn* proven) const noexcept {
+  if (patterns_.nameActive && !Meets(patterns_.name, texts_.orgNames(), j, proven)) return false;
+  if (patterns_.subActive && !Meets(patterns_.sub, texts_.orgDepartments(), j, proven)) {
+    return false;
+  }
+  if (patterns_.phoneActive && !Meets(patterns_.phone, texts_.orgPhones(), j, proven)) {
+    return false;
+  }
+  if (patterns_.addressActive && !Meets(patterns_.address, texts_.orgAddresses(), j, proven)) {
+    return false;
+  }
+  return true;
 }
 
-bool OrgEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i) {
-  return OrgMatcher(tables, query)(i);
+FlatMatcher::CandidateSource FlatMatcher::Candidates() const noexcept {
+  CandidateSource best;
+  const bool nameTested = patterns_.nameActive || patterns_.subActive;
+  ConsiderCandidate(best, nameTested && patterns_.nameActive, patterns_.name,
+                    texts_.flatSurnames());
+  ConsiderCandidate(best, nameTested && patterns_.subActive, patterns_.sub,
+                    texts_.flatInitialsColumn());
+  ConsiderCandidate(best, patterns_.phoneActive, patterns_.phone, texts_.flatPhones());
+  ConsiderCandidate(best, patterns_.addressActive, patterns_.address, texts_.flatAddresses());
+  return best;
+}
+
+OrgMatcher::CandidateSource OrgMatcher::Candidates() const noexcept {
+  CandidateSource best;
+  ConsiderCandidate(best, patterns_.nameActive, patterns_.name, texts_.orgNames());
+  ConsiderCandidate(best, patterns_.subActive, patterns_.sub, texts_.orgDepartments());
+  ConsiderCandidate(best, patterns_.phoneActive, patterns_.phone, texts_.orgPhones());
+  ConsiderCandidate(best, patterns_.addressActive, patterns_.address, texts_.orgAddresses());
+  return best;
+}
+
+bool FlatEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t i) noexcept {
+  return FlatMatcher(texts, query)(i);
+}
+
+bool OrgEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t j) noexcept {
+  return OrgMatcher(texts, query)(j);
 }
 
 }  // namespace vd

@@ -1,21 +1,22 @@
 // The record tests of the residential and organisation searches. A pattern that is exactly "**"
-// is no condition: its text is not even built. The reverse look-up uses the same tests with
-// every pattern but the phone set to "**".
+// is no condition and is not tested at all (nor is any other pattern that every text matches). The
+// reverse look-up uses the same tests with every pattern but the phone set to "**".
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "directory/DirectoryTables.h"
+#include "directory/CompiledPattern.h"
 #include "directory/QuerySet.h"
+#include "directory/SearchTexts.h"
 
 namespace vd {
 
-// The patterns of one run, read once instead of once per entry.
+// The patterns of one run, prepared once instead of once per entry.
 struct ActivePatterns {
   explicit ActivePatterns(const QuerySet& query) noexcept;
 
-  std::string_view phone, name, sub, address;
+  CompiledPattern phone, name, sub, address;
   bool phoneActive, nameActive, subActive, addressActive;
 };
 
@@ -23,29 +24,79 @@ struct ActivePatterns {
 // plain decimal digits, then the address text; the first failing condition decides.
 class FlatMatcher {
  public:
-  FlatMatcher(const DirectoryTables& tables, const QuerySet& query) noexcept
-      : tables_(tables), patterns_(query) {}
-  bool operator()(std::size_t i) const;
+  FlatMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
+      : texts_(texts), patterns_(query) {}
+  // A condition on the column `proven` is taken as met: the caller found its text by it.
+  bool operator()(std::size_t i, const TextColumn* proven = nullptr) const noexcept;
+
+  // Calls visit(i) for every matching entry in ascending order until visit returns false.
+  template <typename Visit>
+  void forEachMatch(Visit visit) const {
+    ForEachMatch(*this, texts_.flatCount(), Candidates(), visit);
+  }
 
  private:
-  const DirectoryTables& tables_;
+  struct CandidateSource {
+    const TextColumn* column = nullptr;
+    std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
+  };
+  CandidateSource Candidates() const noexcept;
+  template <typename Matcher, typename Visit>
+  friend void ForEachMatch(const Matcher&, std::size_t, const typename Matcher::CandidateSource&,
+                           Visit);
+
+  const SearchTexts& texts_;
   ActivePatterns patterns_;
 };
 
-// Organisation line i: organisation name, department, phone as at least five digits with leading
+// Organisation line j: organisation name, department, phone as at least five digits with leading
 // zeros, organisation address. Missing organisations and departments match as empty texts.
 class OrgMatcher {
  public:
-  OrgMatcher(const DirectoryTables& tables, const QuerySet& query) noexcept
-      : tables_(tables), patterns_(query) {}
-  bool operator()(std::size_t i) const;
+  OrgMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
+      : texts_(texts), patterns_(query) {}
+  bool operator()(std::size_t j, const TextColumn* proven = nullptr) const noexcept;
+
+  template <typename Visit>
+  void forEachMatch(Visit visit) const {
+    ForEachMatch(*this, texts_.orgLineCount(), Candidates(), visit);
+  }
 
  private:
-  const DirectoryTables& tables_;
+  struct CandidateSource {
+    const TextColumn* column = nullptr;
+    std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
+  };
+  CandidateSource Candidates() const noexcept;
+  template <typename Matcher, typename Visit>
+  friend void ForEachMatch(const Matcher&, std::size_t, const typename Matcher::CandidateSource&,
+                           Visit);
+
+  const SearchTexts& texts_;
   ActivePatterns patterns_;
 };
 
-bool FlatEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i);
-bool OrgEntryMatches(const DirectoryTables& tables, const QuerySet& query, std::size_t i);
+// Every entry that matches contains the candidate piece in the candidate column, so when there is
+// one, only the texts that contain it are tested in full; otherwise every entry is.
+template <typename Matcher, typename Visit>
+void ForEachMatch(const Matcher& matcher, std::size_t count,
+                  const typename Matcher::CandidateSource& source, Visit visit) {
+  if (source.column != nullptr) {
+    const TextColumn* proven = source.proves ? source.column : nullptr;
+    source.column->forEachContaining(
+        source.piece, [&](std::size_t i) { return i >= count || !matcher(i, proven) || visit(i); });
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (matcher(i) && !visit(i)) return;
+  }
+}
+
+bool FlatEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t i) noexcept;
+bool OrgEntryMatches(const SearchTexts& texts, const QuerySet& query, std::size_t j) noexcept;
 
 }  // namespace vd

@@ -1,6 +1,7 @@
 #include "directory/SearchOrdering.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,17 @@ std::vector<std::uint16_t> RankTexts(std::size_t count, TextKeyOf textKeyOf) {
   return ranks;
 }
 
+bool IndexesAscend(std::span<const std::uint16_t> list) {
+  return std::adjacent_find(list.begin(), list.end(), std::greater_equal<>()) == list.end();
+}
+
+std::vector<std::uint32_t> PhonesOf(const auto& entries, std::size_t count, bool& ascending) {
+  std::vector<std::uint32_t> phones(count);
+  for (std::size_t i = 0; i < count; ++i) phones[i] = entries[i].phone;
+  ascending = std::is_sorted(phones.begin(), phones.end());
+  return phones;
+}
+
 }  // namespace
 
 SearchOrdering::SearchOrdering(const DirectoryTables& tables)
@@ -51,9 +63,20 @@ void SearchOrdering::ensureRanked() {
       RankTexts(kDepartmentCapacity, [&](std::uint32_t id) { return tables_.FindDepartment(id); });
 }
 
+void SearchOrdering::ensurePhones() {
+  const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
+  const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
+  if (phonesKnown_ && flatPhones_.size() == flatCount && orgPhones_.size() == orgCount) return;
+  phonesKnown_ = true;
+  flatPhones_ = PhonesOf(tables_.FlatEntries, flatCount, flatAscending_);
+  orgPhones_ = PhonesOf(tables_.OrgEntries, orgCount, orgAscending_);
+}
+
 void SearchOrdering::sortFlatByPhone(std::span<std::uint16_t> list) {
+  ensurePhones();
+  if (flatAscending_ && IndexesAscend(list)) return;
   SortByNumber(
-      list, [&](std::uint16_t i) { return tables_.FlatEntries[i].phone; }, *scratch_);
+      list, [&](std::uint16_t i) { return flatPhones_[i]; }, *scratch_);
 }
 
 void SearchOrdering::sortFlatByName(std::span<std::uint16_t> list) {
@@ -67,8 +90,10 @@ void SearchOrdering::sortFlatByName(std::span<std::uint16_t> list) {
 }
 
 void SearchOrdering::sortOrgByPhone(std::span<std::uint16_t> list) {
+  ensurePhones();
+  if (orgAscending_ && IndexesAscend(list)) return;
   SortByNumber(
-      list, [&](std::uint16_t i) { return tables_.OrgEntries[i].phone; }, *scratch_);
+      list, [&](std::uint16_t i) { return orgPhones_[i]; }, *scratch_);
 }
 
 void SearchOrdering::sortOrgByOrganisation(std::span<std::uint16_t> list) {
@@ -94,14 +119,27 @@ void SearchOrdering::sortOrgByDepartment(std::span<std::uint16_t> list) {
 }
 
 void SearchOrdering::sortPhoneList(std::span<std::uint16_t> list) {
-  const std::uint16_t flatCount = tables_.flatCount;
-  SortByNumber(
-      list,
-      [&](std::uint16_t v) {
-        return v < flatCount ? tables_.FlatEntries[v].phone
-                             : tables_.OrgEntries[v - flatCount].phone;
-      },
-      *scratch_);
+  ensurePhones();
+  const std::size_t flatCount = flatPhones_.size();
+  const auto phoneOf = [&](std::uint16_t v) {
+    return v < flatCount ? flatPhones_[v] : orgPhones_[v - flatCount];
+  };
+  // The search collects residential entries, then organisation lines, each in entry order: two
+  // ascending runs, which one merge puts in order (residential first among equal numbers).
+  const auto split = std::partition_point(list.begin(), list.end(),
+                                          [&](std::uint16_t v) { return v < flatCount; });
+  const std::span<std::uint16_t> flatPart(list.begin(), split);
+  const std::span<std::uint16_t> orgPart(split, list.end());
+  if (flatAscending_ && orgAscending_ && IndexesAscend(flatPart) && IndexesAscend(orgPart) &&
+      std::all_of(orgPart.begin(), orgPart.end(),
+                  [&](std::uint16_t v) { return v >= flatCount; })) {
+    std::uint16_t* merged = scratch_->indexesOut.data();
+    std::merge(flatPart.begin(), flatPart.end(), orgPart.begin(), orgPart.end(), merged,
+               [&](std::uint16_t a, std::uint16_t b) { return phoneOf(a) < phoneOf(b); });
+    std::copy_n(merged, list.size(), list.begin());
+    return;
+  }
+  SortByNumber(list, phoneOf, *scratch_);
 }
 
 }  // namespace vd

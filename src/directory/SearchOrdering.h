@@ -19,7 +19,10 @@ class SearchOrdering {
   explicit SearchOrdering(const DirectoryTables& tables);
 
   // Forgets the ranks; the next text order ranks the tables afresh.
-  void invalidate() noexcept { ranked_ = false; }
+  void invalidate() noexcept {
+    ranked_ = false;
+    phonesKnown_ = false;
+  }
 
   void sortFlatByPhone(std::span<std::uint16_t> list);
   void sortFlatByName(std::span<std::uint16_t> list);
@@ -34,9 +37,17 @@ class SearchOrdering {
 
  private:
   void ensureRanked();
+  void ensurePhones();
 
   const DirectoryTables& tables_;
   bool ranked_ = false;
+  bool phonesKnown_ = false;
+  // Phone numbers in entry order, compact, and whether they ascend (the files store entries in
+  // phone order, so they do; then a list collected in entry order is in phone order already).
+  std::vector<std::uint32_t> flatPhones_;
+  std::vector<std::uint32_t> orgPhones_;
+  bool flatAscending_ = false;
+  bool orgAscending_ = false;
   std::unique_ptr<SortScratch> scratch_;
   std::vector<std::uint16_t> flatNameRank_;      // by entry index
   std::vector<std::uint16_t> organisationRank_;  // by organisation id

@@ -6,6 +6,7 @@
 #include "directory/ResultRows.h"
 #include "directory/SearchOrdering.h"
 #include "directory/SearchScans.h"
+#include "directory/SearchTexts.h"
 
 namespace vd {
 
@@ -28,7 +29,9 @@ void NormalisePhone(PatternSlot& slot) {
 }  // namespace
 
 SearchState::SearchState(const DirectoryTables& tables)
-    : tables_(tables), ordering_(std::make_unique<SearchOrdering>(tables)) {}
+    : tables_(tables),
+      texts_(std::make_unique<SearchTexts>(tables)),
+      ordering_(std::make_unique<SearchOrdering>(tables)) {}
 
 SearchState::~SearchState() = default;
 
@@ -149,7 +152,8 @@ void SearchState::runFlatSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::FlatSur), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::FlatIni), NormaliseInitials);
   LoadQuery(query_.addressPattern, fieldText(SearchField::FlatAdr), NormaliseQuery);
-  CollectFlatMatches(tables_, query_, flatResults_);
+  texts_->prepare();
+  CollectFlatMatches(*texts_, query_, flatResults_);
   if (flatSortMode_ == FlatSortMode::ByName) {
     ordering_->sortFlatByName(flatResults_.items());
   } else {
@@ -162,7 +166,8 @@ void SearchState::runOrgSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::OrgName), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::OrgDep), NormaliseQuery);
   LoadQuery(query_.addressPattern, fieldText(SearchField::OrgAddr), NormaliseQuery);
-  CollectOrgMatches(tables_, query_, orgResults_);
+  texts_->prepare();
+  CollectOrgMatches(*texts_, query_, orgResults_);
   switch (orgSortMode_) {
     case OrgSortMode::ByPhone:
       ordering_->sortOrgByPhone(orgResults_.items());
@@ -181,7 +186,8 @@ void SearchState::runPhoneSearch() {
   SetPatternText(query_.namePattern, NoConditionPattern);
   SetPatternText(query_.subPattern, NoConditionPattern);
   SetPatternText(query_.addressPattern, NoConditionPattern);
-  CollectPhoneMatches(tables_, query_, phoneResults_);
+  texts_->prepare();
+  CollectPhoneMatches(*texts_, query_, phoneResults_);
   ordering_->sortPhoneList(phoneResults_.items());
 }
 

@@ -31,6 +31,7 @@ namespace vd {
 
 struct DirectoryTables;
 class SearchOrdering;
+class SearchTexts;
 
 // Orders of the residential list: by phone or by the whole name text.
 enum class FlatSortMode : int { ByPhone = 1, ByName = 2 };
@@ -44,7 +45,8 @@ class SearchState {
   SearchState(const SearchState&) = delete;
   SearchState& operator=(const SearchState&) = delete;
 
-  // The name orders are ranked once per loaded directory; this makes the next one rank afresh.
+  // The texts to match and the name orders are prepared once per loaded directory, on first
+  // use; this makes the next search prepare them afresh.
   void tablesLoaded();
 
   // The list view that shows a page's results; it is refreshed after every search of that page.
@@ -98,6 +100,7 @@ class SearchState {
   ResultList orgResults_;
   ResultList phoneResults_;
   CodeResultList codeResults_;
+  std::unique_ptr<SearchTexts> texts_;
   std::unique_ptr<SearchOrdering> ordering_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "common/Crc32.h"
 #include "payload/LoadErrors.h"
@@ -25,19 +29,28 @@ Trailer BigEndianTrailer(std::uint32_t crc) noexcept {
 }  // namespace
 
 std::vector<std::uint8_t> ReadPayload(const std::filesystem::path& file, std::size_t archiveSize,
-                                      FileAccess& files) {
-  const std::size_t payloadSize = PayloadSizeFor(archiveSize);
-  std::unique_ptr<ReadableFile> input = files.openForReading(file);
+                                      FileSystem& files) {
+  std::unique_ptr<InputFile> input = files.openForReading(file);
   if (!input) throw PayloadError(PayloadFailure::Open);
-
-  // Signed on purpose: a length that cannot be told (-1) is as bad as a short file.
-  const std::int64_t length = input->length();
-  if (length < static_cast<std::int64_t>(payloadSize)) throw PayloadError(PayloadFailure::Size);
+  // No file holds a payload whose size does not even fit the counter.
+  if (archiveSize > std::numeric_limits<std::size_t>::max() - kPayloadTrailerSize) {
+    throw PayloadError(PayloadFailure::Size);
+  }
+  const std::size_t payloadSize = PayloadSizeFor(archiveSize);
+  const std::uint64_t length = input->size();
+  if (length < payloadSize) throw PayloadError(PayloadFailure::Size);
 
   std::vector<std::uint8_t> payload;
-  if (!files.allocate(payload, payloadSize)) throw PayloadError(PayloadFailure::Read);
-  const auto start = static_cast<std::uint64_t>(length) - payloadSize;
-  if (!input->readExactly(start, payload)) throw PayloadError(PayloadFailure::Read);
+  try {
+    payload.resize(payloadSize);
+  } catch (const std::bad_alloc&) {
+    throw PayloadError(PayloadFailure::Read);
+  } catch (const std::length_error&) {
+    throw PayloadError(PayloadFailure::Read);
+  }
+  if (input->readAt(length - payloadSize, payload.data(), payloadSize) != payloadSize) {
+    throw PayloadError(PayloadFailure::Read);
+  }
   input.reset();
 
   UnscramblePayload(payload);

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "payload/FileAccess.h"
+#include "platform/FileSystem.h"
 
 namespace vd {
 
@@ -23,7 +23,7 @@ constexpr std::size_t PayloadSizeFor(std::size_t archiveSize) noexcept {
 // return the first archiveSize bytes are the plain archive and the last four the trailer as it
 // was stored. Throws PayloadError (open, size, read, damaged).
 std::vector<std::uint8_t> ReadPayload(const std::filesystem::path& file, std::size_t archiveSize,
-                                      FileAccess& files = SystemFileAccess());
+                                      FileSystem& files = LocalFileSystem());
 
 // Undoes the scrambling of a payload in place (the archive is all but the last four bytes) and
 // checks the archive against the trailer. Throws PayloadError(Damaged) on a mismatch, leaving the

@@ -83,6 +83,18 @@ TEST(Order0Coder, RoundTripsAcrossSubBlocks) {
               dec.frequency(static_cast<std::uint8_t>(s)));
 }
 
+TEST(Order0Coder, RefusesACountBeyondItsTotal) {
+  // A stream of FF bytes puts the count at the very top: 0xFFFFFFFF / (0xFFFFFFFF / 4096) = 4096,
+  // which no symbol covers.
+  const Bytes stream(16, 0xFF);
+  MemoryByteSource source(stream);
+  RangeDecoder decoder;
+  decoder.start(source);
+  Order0Coder coder;
+  Bytes out(1);
+  EXPECT_THROW(coder.decode(decoder, out), FatalError);
+}
+
 TEST(PredictedByteCoder, ConfidenceSteps) {
   Bytes stream;
   RangeEncoder encoder(stream);

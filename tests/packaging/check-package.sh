@@ -4,16 +4,17 @@
 # extracted copy, and the application's appended database surviving installation byte for byte.
 set -euo pipefail
 
-build_dir="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive_size=""
+build_dir="" app_file="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir=$2 ;;
     --source-dir) source_dir=$2 ;;
+    --app-file) app_file=$2 ;;
     --app-id) app_id=$2 ;;
     --version) version=$2 ;;
     --programs) programs=$2 ;;
     --icon-sizes) icon_sizes=$2 ;;
-    --archive-size) archive_size=$2 ;;
+    --archive) archive=$2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -77,7 +78,7 @@ expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
 expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
 expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
 for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
-for page in ctxf dialum-db; do
+for page in $programs; do
   if has $page; then expect_entry '-rw-r--r--' "share/man/man1/$page.1.gz"; fi
 done
 expect_entry '-rw-r--r--' "share/doc/varnel-dialum/README.md"
@@ -124,11 +125,11 @@ for s in $icon_sizes; do
 done
 
 # Manual pages: well-formed roff, and every option the program's own help names is documented.
-for page in ctxf dialum-db; do
+for page in $programs; do
   has $page || continue
   gz="$share/man/man1/$page.1.gz"
   gzip -t "$gz" || { fail "$page.1.gz is not gzip"; continue; }
-  if warnings=$(zcat "$gz" | groff -man -Tutf8 -ww -z 2>&1) && [ -z "$warnings" ]; then
+  if warnings=$(zcat "$gz" | groff -k -man -Tutf8 -ww -z 2>&1) && [ -z "$warnings" ]; then
     pass "man $page formats cleanly"
   else
     fail "man $page: $warnings"
@@ -140,54 +141,55 @@ bin="$root/usr/bin"
 for p in $programs; do
   if readelf -d "$bin/$p" | grep -Eq 'RPATH|RUNPATH'; then fail "$p carries a run path"; fi
 done
-help_of() { # program, subcommand words...
+# Every job a tool's help lists has its own section in the manual page, and every option the help
+# of the tool or of a job names is documented there; jobs are found in the help texts themselves,
+# so a job added later without documentation is caught.
+subcommands_of() { # help text -> the names listed under "Subcommands:"
+  awk '/^Subcommands:/ {inside = 1; next} inside && /^  [^ ]/ {print $1} inside && /^[^ ]/ {inside = 0}' <<<"$1"
+}
+check_manual() { # program, subcommand words...
   local prog=$1
   shift
-  "$bin/$prog" "$@" --help 2>&1
-}
-documented() { # program, help text
-  local page=$1 text=$2 missing=""
-  local man
-  man=$(zcat "$share/man/man1/$page.1.gz")
-  for opt in $(grep -Eo -- '(^|[ ,[])--?[A-Za-z][A-Za-z0-9-]*' <<<"$text" | grep -Eo -- '--?[A-Za-z][A-Za-z0-9-]*' |
-    sort -u); do
-    [ "$opt" = "-h" ] || [ "$opt" = "--help" ] && continue
-    grep -Fq -- "${opt//-/\\-}" <<<"$man" || grep -Fq -- "$opt" <<<"$man" || missing+=" $opt"
+  local text man missing="" opt sub
+  if ! text=$("$bin/$prog" "$@" --help 2>&1); then
+    fail "$prog $* --help: $text"
+    return
+  fi
+  man=$(zcat "$share/man/man1/$prog.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
+  if [ $# -gt 0 ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
+    fail "man $prog has no section for '$*'"
+  fi
+  for opt in $(grep -Eo -- '(^|[ ,[])--?[A-Za-z][A-Za-z0-9-]*' <<<"$text" |
+    grep -Eo -- '--?[A-Za-z][A-Za-z0-9-]*' | sort -u); do
+    case "$opt" in -h | --help) continue ;; esac
+    grep -Eq -- "(^|[^A-Za-z0-9-])$opt([^A-Za-z0-9-]|\$)" <<<"$man" || missing+=" $opt"
   done
-  [ -z "$missing" ] && pass "man $page documents the options of: ${3:-$page}" ||
-    fail "man $page lacks${missing} (from ${3:-$page} --help)"
+  [ -z "$missing" ] && pass "man $prog documents: $prog $*" || fail "man $prog lacks${missing} (from $prog $* --help)"
+  while read -r sub; do
+    [ -n "$sub" ] && check_manual "$prog" "$@" "$sub"
+  done < <(subcommands_of "$text")
 }
-if has ctxf; then
-  text=$(help_of ctxf) && pass "ctxf --help runs" || fail "ctxf --help: $text"
-  documented ctxf "$text"
-fi
-if has dialum-db; then
-  text=$(help_of dialum-db) && pass "dialum-db --help runs" || fail "dialum-db --help: $text"
-  documented dialum-db "$text"
-  for sub in compile dump generate query embed "payload wrap" "payload unwrap"; do
-    # shellcheck disable=SC2086
-    text=$(help_of dialum-db $sub) || { fail "dialum-db $sub --help: $text"; continue; }
-    grep -q "^\\.SS.*${sub#payload }" <(zcat "$share/man/man1/dialum-db.1.gz") ||
-      fail "man dialum-db has no section for $sub"
-    documented dialum-db "$text" "dialum-db $sub"
-  done
-fi
+for p in ctxf dialum-db; do
+  if has $p; then check_manual $p; fi
+done
 
 # --- the database still rides on the installed application ---------------------------------------
 if has varnel-dialum; then
-  built="$build_dir/bin/varnel-dialum"
+  built=$app_file
   cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the built file byte for byte" ||
     fail "packaged varnel-dialum differs from $built"
-  if [ -n "$archive_size" ] && has dialum-db && has ctxf; then
+  if [ -f "$archive" ] && has dialum-db && has ctxf; then
+    archive_size=$(stat -c %s "$archive")
     if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \
-      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1; then
-      pass "payload unwraps and its archive tests good"
+      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1 &&
+      cmp -s "$work/db.ctxf" "$archive"; then
+      pass "payload unwraps to the built archive, which tests good"
     else
       cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2
       fail "payload of the packaged varnel-dialum is damaged"
     fi
   else
-    fail "cannot check the payload: need --archive-size and both tools"
+    fail "cannot check the payload: need the built --archive and both tools"
   fi
 
   # An install with --strip must leave it alone as well.

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "FaultyFileSystem.h"
 #include "TestFiles.h"
 #include "common/Crc32.h"
 #include "payload/LoadErrors.h"
@@ -146,55 +147,27 @@ TEST_F(PayloadFile, MissingFileIsTheOpenError) {
   EXPECT_EQ(FailureOf({}, 10), PayloadFailure::Open);
 }
 
-// A file layer whose reads and allocations fail on request.
-class FailingFiles final : public FileAccess {
- public:
-  std::int64_t length = 100;
-  bool readSucceeds = true;
-  bool allocationSucceeds = true;
-
-  std::unique_ptr<ReadableFile> openForReading(const std::filesystem::path&) override {
-    struct File final : ReadableFile {
-      FailingFiles* owner;
-      explicit File(FailingFiles* o) : owner(o) {}
-      std::int64_t length() override { return owner->length; }
-      bool readExactly(std::uint64_t, std::span<std::uint8_t>) override {
-        return owner->readSucceeds;
-      }
-    };
-    return std::make_unique<File>(this);
-  }
-  bool writeWholeFile(const std::filesystem::path&, std::span<const std::uint8_t>) override {
-    return false;
-  }
-  void removeFile(const std::filesystem::path&) noexcept override {}
-  bool allocate(std::vector<std::uint8_t>& block, std::size_t size) noexcept override {
-    if (!allocationSucceeds) return false;
-    block.resize(size);
-    return true;
-  }
-};
-
 TEST(PayloadRead, FailuresOfTheFileLayerKeepTheirOwnErrors) {
   struct Case {
     const char* what;
-    std::int64_t length;
-    bool read;
-    bool allocate;
+    std::uint64_t length;
+    std::size_t delivered;
+    std::size_t archiveSize;
     PayloadFailure failure;
   };
+  constexpr std::size_t kAll = ~std::size_t{0};
   const Case cases[] = {
-      {"length cannot be told", -1, true, true, PayloadFailure::Size},
-      {"read comes back short", 100, false, true, PayloadFailure::Read},
-      {"no memory for the payload", 100, true, false, PayloadFailure::Read},
+      {"read comes back short", 100, 10, 20, PayloadFailure::Read},
+      {"no memory for the payload", ~std::uint64_t{0}, kAll, kAll / 2, PayloadFailure::Read},
+      {"payload size beyond any file", 100, kAll, kAll - 1, PayloadFailure::Size},
   };
   for (const Case& c : cases) {
-    FailingFiles files;
-    files.length = c.length;
-    files.readSucceeds = c.read;
-    files.allocationSucceeds = c.allocate;
+    testing::FaultyFileSystem files;
+    files.onOpenForReading = [&](const std::filesystem::path&) {
+      return std::make_unique<testing::ShortReadFile>(c.length, c.delivered);
+    };
     try {
-      ReadPayload("program", 20, files);
+      ReadPayload("program", c.archiveSize, files);
       ADD_FAILURE() << c.what << ": no error";
     } catch (const PayloadError& error) {
       EXPECT_EQ(error.failure(), c.failure) << c.what;

@@ -176,18 +176,20 @@ TEST_F(SearchEngines, ReverseLookupMergesBothKindsInPhoneOrder) {
 }
 
 TEST_F(SearchEngines, MatchersTestOnlyActiveConditions) {
+  SearchTexts texts(*f.tables);
+  texts.prepare();
   QuerySet query;
   SetPatternText(query.phonePattern, "**");
   SetPatternText(query.namePattern, "**");
   SetPatternText(query.subPattern, "**");
   SetPatternText(query.addressPattern, "*");  // not the no-condition value: empty texts match it
-  EXPECT_TRUE(OrgEntryMatches(*f.tables, query, 2));
+  EXPECT_TRUE(OrgEntryMatches(texts, query, 2));
   SetPatternText(query.addressPattern, "?*");
-  EXPECT_FALSE(OrgEntryMatches(*f.tables, query, 2));
-  EXPECT_TRUE(OrgEntryMatches(*f.tables, query, 0));
+  EXPECT_FALSE(OrgEntryMatches(texts, query, 2));
+  EXPECT_TRUE(OrgEntryMatches(texts, query, 0));
   SetPatternText(query.subPattern, Win("*ИП"));
-  EXPECT_TRUE(FlatEntryMatches(*f.tables, query, 0));
-  EXPECT_FALSE(FlatEntryMatches(*f.tables, query, 2));
+  EXPECT_TRUE(FlatEntryMatches(texts, query, 0));
+  EXPECT_FALSE(FlatEntryMatches(texts, query, 2));
 }
 
 TEST_F(SearchEngines, ResidentialNameOrderUsesTheDirectoryCollation) {

@@ -1,7 +1,5 @@
 #include "archive/model/UnitPool.h"
 
-#include <new>
-
 namespace vd::model {
 
 namespace {
@@ -10,19 +8,18 @@ constexpr std::uint32_t unitsBytes(unsigned units) {
 }
 }  // namespace
 
-bool UnitPool::open(unsigned megabytes) {
+bool UnitPool::open(unsigned megabytes, std::size_t limitBytes) {
   const std::uint32_t size = static_cast<std::uint32_t>(megabytes) << 20;
-  if (base_ && heapSize == size) return true;
+  if (memory_.data() && heapSize == size) return true;
   close();
-  // Zeroed, so that gap memory never reads as a free block, whatever the allocator left there.
-  base_.reset(new (std::nothrow) std::uint8_t[size]());
-  if (!base_) return false;
+  // Fresh zero memory: gap memory then never reads as a free block.
+  if (size > limitBytes || !memory_.allocate(size)) return false;
   heapSize = size;
   return true;
 }
 
 void UnitPool::close() noexcept {
-  base_.reset();
+  memory_.release();
   heapSize = 0;
 }
 

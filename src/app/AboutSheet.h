@@ -1,0 +1,31 @@
+// The about page: a centred panel with the logo, the version, the site and the disclaimer.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+
+#include "app/Sheets.h"
+
+namespace vd::app {
+
+class AboutSheet final : public Sheet {
+  Q_OBJECT
+ public:
+  explicit AboutSheet(QWidget* parent = nullptr);
+  void Layout(int w, int h) override;
+
+  QFrame* panel() const { return panel_; }
+  QLabel* logo() const { return logo_; }
+  QLabel* version() const { return version_; }
+  QLabel* link() const { return link_; }
+  QLabel* disclaimer() const { return disclaimer_; }
+
+ private:
+  QFrame* panel_;
+  QLabel* logo_;
+  QLabel* version_;
+  QLabel* link_;
+  QLabel* disclaimer_;
+};
+
+}  // namespace vd::app

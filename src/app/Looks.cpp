@@ -1,0 +1,87 @@
+#include "app/Looks.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <array>
+
+// The resources live in a static library, whose registration the linker would otherwise drop.
+static void RegisterAppResources() {
+  Q_INIT_RESOURCE(app);
+}
+
+namespace vd::app {
+
+namespace {
+
+void EnsureResources() {
+  static const bool registered = [] {
+    RegisterAppResources();
+    return true;
+  }();
+  (void)registered;
+}
+
+QPixmap RenderSvg(const QString& path, QSize size) {
+  EnsureResources();
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  QSvgRenderer renderer(path);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  return pixmap;
+}
+
+}  // namespace
+
+QString SkinStyleSheet(std::uint32_t skinNum) {
+  if (skinNum < 1 || skinNum > 4) return {};
+  EnsureResources();
+  QFile file(QStringLiteral(":/skins/look%1.qss").arg(skinNum));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+QIcon NavigationIcon(int item) {
+  static constexpr std::array<const char*, 8> kNames = {"flat",     "org",  "phone", "codes",
+                                                        "settings", "help", "about", "exit"};
+  if (item < 0 || item >= static_cast<int>(kNames.size())) return {};
+  const QString path =
+      QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kNames[static_cast<std::size_t>(item)]));
+  QIcon icon;
+  icon.addPixmap(RenderSvg(path, QSize(32, 32)));
+  icon.addPixmap(RenderSvg(path, QSize(64, 64)));
+  return icon;
+}
+
+QPixmap LogoPixmap() {
+  QPixmap logo(350, 100);
+  logo.fill(Qt::white);
+  EnsureResources();
+  QSvgRenderer renderer(QStringLiteral(":/logo.svg"));
+  QPainter painter(&logo);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(0, 0, 350, 100));
+  return logo;
+}
+
+QIcon AppIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64})
+    icon.addPixmap(RenderSvg(QStringLiteral(":/icons/app.svg"), QSize(size, size)));
+  return icon;
+}
+
+void SetUpFonts() {
+  const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), fallbacks);
+  QFont::insertSubstitutions(QStringLiteral("Arial"), fallbacks);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  QApplication::setFont(font);
+}
+
+}  // namespace vd::app

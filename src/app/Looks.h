@@ -1,0 +1,27 @@
+// The five looks: four style sheets of our own and the platform's plain look. Pictures drawn from
+// the SVG resources: the navigation glyphs and the logo.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <cstdint>
+
+namespace vd::app {
+
+// The style sheet of look skinNum (1 to 4); empty for the plain look and anything else.
+QString SkinStyleSheet(std::uint32_t skinNum);
+
+// The 32 x 32 glyph of navigation item 0 to 7.
+QIcon NavigationIcon(int item);
+
+// The 350 x 100 logo shown by the splash and the about page.
+QPixmap LogoPixmap();
+
+// The window's own icon (task bar, system menu button).
+QIcon AppIcon();
+
+// Families of the original design where the system has them, else fonts that carry Cyrillic.
+void SetUpFonts();
+
+}  // namespace vd::app

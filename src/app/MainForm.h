@@ -1,0 +1,123 @@
+// The main window: navigation bar, the seven pages, the start sequence behind the splash, the
+// settings and looks, the exit question.
+#pragma once
+
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "app/AboutSheet.h"
+#include "app/DirectoryService.h"
+#include "app/Help.h"
+#include "app/Settings.h"
+#include "app/SettingsSheet.h"
+#include "app/Sheets.h"
+#include "app/SplashForm.h"
+#include "app/TitleBar.h"
+#include "common/UserFacingError.h"
+
+namespace vd::app {
+
+// What the window works with, supplied by the entry point (or by a test).
+struct FormServices {
+  DirectoryService* directory = nullptr;
+  SettingsStore* settings = nullptr;
+  HelpOpener* help = nullptr;
+  // Shows a loading failure and ends the application with status 1.
+  std::function<void(const UserFacingError&)> loadFailed;
+  // Ends the application after the exit question was answered Yes.
+  std::function<void()> terminate;
+  // The folder the help document is written into (the user's cache folder when empty).
+  QString helpDirectory;
+};
+
+class TSingleForm final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TSingleForm(FormServices services, QWidget* parent = nullptr);
+  ~TSingleForm() override;
+
+  void setSplash(TSplashForm* splash) { splash_ = splash; }
+
+  // The start sequence and the page handlers, under the names the window's design gives them.
+  void FormShow();
+  void StartTimerTimer();
+  void FormResize();
+  void FlatSheetShow() { RunFlatSearch(); }
+  void RunFlatSearch();
+  void RunOrgSearch();
+  void RunPhoneSearch();
+  void RunCodesSearch();
+  void FlatResultsColumnClick(int column);
+  void OrgResultsColumnClick(int column);
+  void ButtonBarItemClick(int item);
+  void LayoutTimerTimer();
+
+  void ApplySettings();
+  void SkinGroupChecked();
+  void RussKbCheckClick();
+
+  // State, readable by tests.
+  int flatSortMode = 1;
+  int orgSortMode = 1;
+  bool FApplyingSettings = false;
+  bool FStarted = false;
+  const Settings& settings() const { return settings_; }
+
+  QTimer* StartTimer;
+  QTimer* LayoutTimer;
+  QStackedWidget* PageControl;
+  SearchPage* FlatSheet;
+  SearchPage* OrgSheet;
+  SearchPage* PhoneSheet;
+  SearchPage* CodesSheet;
+  SettingsSheet* SettingsPage;
+  Sheet* HelpSheet;
+  AboutSheet* AboutPage;
+  TitleBar* Caption;
+  std::array<QToolButton*, 8> ButtonBarItems{};
+
+  bool skinnedFrame() const { return frameless_; }
+  bool rolledUp() const { return rolledUp_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QWidget* BuildButtonBar();
+  void BuildPages();
+  void ApplyLook(std::uint32_t skinNum);
+  void SetSkinnedFrame(bool skinned);
+  void PlaceChildren();
+  void UpdateMinimumSize();
+  void ToggleRollUp();
+  void ShowHelp();
+  void EmptyFields(SearchPage* page);
+  Qt::Edges EdgesAt(QPoint pos) const;
+  std::string FieldText(const SearchPage* page, std::size_t i) const;
+
+  FormServices services_;
+  Settings settings_;
+  TSplashForm* splash_ = nullptr;
+  QWidget* body_;
+  QWidget* buttonBar_;
+  bool frameless_ = false;
+  bool switchingFrame_ = false;
+  bool rolledUp_ = false;
+  bool quitting_ = false;
+  int heightBeforeRollUp_ = 0;
+};
+
+// Shows a failure of the load the way the user must see it: no owner window, the failure's own
+// caption and icon, on top of everything when it asks to be.
+void ShowLoadFailure(const UserFacingError& error);
+
+}  // namespace vd::app

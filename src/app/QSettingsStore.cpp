@@ -1,0 +1,50 @@
+#include "app/QSettingsStore.h"
+
+#include <QSettings>
+#include <QString>
+#include <limits>
+
+namespace vd::app {
+
+namespace {
+
+QString Key(std::string_view name) {
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+QSettingsStore::QSettingsStore()
+#ifdef Q_OS_WIN
+    : settings_(std::make_unique<QSettings>(
+          QStringLiteral("HKEY_CURRENT_USER\\Software\\VarnelDialum"), QSettings::NativeFormat))
+#else
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("VarnelDialum")))
+#endif
+{
+}
+
+QSettingsStore::~QSettingsStore() = default;
+
+std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
+  const QString key = Key(name);
+  if (settings_->status() != QSettings::NoError || !settings_->contains(key)) return std::nullopt;
+  bool ok = false;
+  const qlonglong v = settings_->value(key).toLongLong(&ok);
+  // A registry DWORD may come back as a negative int; anything wider than 32 bits is unreadable.
+  if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
+      v > static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
+bool QSettingsStore::WriteDword(std::string_view name, std::uint32_t value) {
+  if (!settings_->isWritable()) return false;
+  settings_->setValue(Key(name), QVariant::fromValue<uint>(value));
+  settings_->sync();
+  return settings_->status() == QSettings::NoError;
+}
+
+}  // namespace vd::app

@@ -1,0 +1,24 @@
+// The settings store of a real session: the registry key "Software\VarnelDialum" of the current
+// user on Windows, the user's configuration file of the same organisation elsewhere.
+#pragma once
+
+#include <memory>
+
+#include "app/Settings.h"
+
+class QSettings;
+
+namespace vd::app {
+
+class QSettingsStore final : public SettingsStore {
+ public:
+  QSettingsStore();
+  ~QSettingsStore() override;
+  std::optional<std::uint32_t> ReadDword(std::string_view name) override;
+  bool WriteDword(std::string_view name, std::uint32_t value) override;
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace vd::app

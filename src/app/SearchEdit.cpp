@@ -1,0 +1,77 @@
+#include "app/SearchEdit.h"
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "app/RussianLayout.h"
+#include "app/UiText.h"
+#include "common/Cp1251.h"
+
+namespace vd::app {
+
+namespace {
+
+bool FitsCodePage(QChar c) {
+  return Utf8ToCp1251(QString(c).toStdString()).has_value();
+}
+
+}  // namespace
+
+QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const {
+  QString kept;
+  kept.reserve(input.size());
+  int newPos = pos;
+  for (int i = 0; i < input.size(); ++i) {
+    const QChar c = input.at(i);
+    if (c.isPrint() && FitsCodePage(c)) {
+      kept.append(c);
+    } else if (i < pos) {
+      --newPos;
+    }
+  }
+  input = kept.toUpper();
+  pos = std::min<int>(newPos, static_cast<int>(input.size()));
+  return Acceptable;
+}
+
+SearchEdit::SearchEdit(int maxLength, QWidget* parent)
+    : QLineEdit(parent), scanCodesAreX11_(QGuiApplication::platformName() == QLatin1String("xcb")) {
+  setMaxLength(maxLength);
+  setValidator(new UpperCaseValidator(this));
+}
+
+void SearchEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  if (russianKeyboard_ && typed.size() == 1 && russianKeyboard_() &&
+      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    const std::uint32_t keycode = scanCodesAreX11_ ? event->nativeScanCode() : 0;
+    if (const auto russian = RussianForKey(keycode, typed.at(0).unicode())) {
+      QKeyEvent mapped(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(),
+                       QString(QChar(*russian)), event->isAutoRepeat(), event->count());
+      QLineEdit::keyPressEvent(&mapped);
+      event->setAccepted(mapped.isAccepted());
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  const bool writable = !isReadOnly();
+  menu.addAction(ui::kEditUndo, this, &QLineEdit::undo)->setEnabled(writable && isUndoAvailable());
+  menu.addSeparator();
+  menu.addAction(ui::kEditCut, this, &QLineEdit::cut)->setEnabled(writable && hasSelectedText());
+  menu.addAction(ui::kEditCopy, this, &QLineEdit::copy)->setEnabled(hasSelectedText());
+  menu.addAction(ui::kEditPaste, this, &QLineEdit::paste)->setEnabled(writable);
+  menu.addAction(ui::kEditDelete, this, [this] { del(); })
+      ->setEnabled(writable && hasSelectedText());
+  menu.addSeparator();
+  menu.addAction(ui::kEditSelectAll, this, &QLineEdit::selectAll)->setEnabled(!text().isEmpty());
+  menu.exec(event->globalPos());
+}
+
+}  // namespace vd::app

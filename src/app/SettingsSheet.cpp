@@ -1,0 +1,44 @@
+#include "app/SettingsSheet.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/UiText.h"
+
+namespace vd::app {
+
+SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSheet"), parent) {
+  head_ = MakeHeadLabel(QStringLiteral("SettingsHeadLabel"), ui::kHeadSettings, this);
+  head_->setGeometry(8, 8, 593, 21);
+
+  group_ = new QGroupBox(ui::kSkinGroup, this);
+  group_->setObjectName(QStringLiteral("SkinGroup"));
+  group_->setGeometry(8, 40, 593, 178);
+  buttons_ = new QButtonGroup(group_);
+  buttons_->setExclusive(true);
+  auto* column = new QVBoxLayout(group_);
+  const QString looks[] = {ui::kLook1, ui::kLook2, ui::kLook3, ui::kLook4, ui::kLook5};
+  int id = 0;
+  for (const QString& text : looks) {
+    auto* radio = new QRadioButton(text, group_);
+    radio->setObjectName(QStringLiteral("SkinItem%1").arg(id));
+    buttons_->addButton(radio, id++);
+    column->addWidget(radio);
+  }
+
+  russKb_ = new QCheckBox(ui::kRussKb, this);
+  russKb_->setObjectName(QStringLiteral("RussKbCheck"));
+  russKb_->setGeometry(8, 227, 497, 25);
+}
+
+void SettingsSheet::setItemIndex(int index) {
+  if (QAbstractButton* b = buttons_->button(index)) b->setChecked(true);
+}
+
+void SettingsSheet::Layout(int w, int h) {
+  (void)h;
+  head_->setGeometry(8, 8, w - 16, 21);
+  group_->setGeometry(group_->x(), group_->y(), w - 8 - group_->x(), group_->height());
+}
+
+}  // namespace vd::app

@@ -1,0 +1,77 @@
+// The pages of the window. A page tells when it is shown, since showing a search page runs its
+// search; every page lays itself out for the page area it is given.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QTableView>
+#include <QWidget>
+#include <vector>
+
+#include "app/ResultModel.h"
+#include "app/SearchEdit.h"
+
+namespace vd::app {
+
+class Sheet : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Sheet(const QString& objectName, QWidget* parent = nullptr);
+  // Places what depends on the page area W x H.
+  virtual void Layout(int w, int h) {
+    (void)w;
+    (void)h;
+  }
+
+ signals:
+  void shown();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// The framed, bold, centred label at the top of a page.
+QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* parent);
+
+struct FieldSpec {
+  QString objectName;
+  QString caption;
+  int captionX;
+  int x;
+  int width;
+  int maxLength;
+};
+
+struct SearchPageSpec {
+  QString sheetName, headName, headText, panelName, listName;
+  std::vector<FieldSpec> fields;
+  std::vector<ColumnSpec> columns;
+  bool lastFieldStretches;
+};
+
+class SearchPage final : public Sheet {
+  Q_OBJECT
+ public:
+  SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows, QWidget* parent = nullptr);
+
+  void Layout(int w, int h) override;
+
+  const std::vector<SearchEdit*>& fields() const { return fields_; }
+  ResultModel* model() const { return model_; }
+  QTableView* view() const { return view_; }
+  QLabel* headLabel() const { return head_; }
+  QFrame* panel() const { return panel_; }
+
+ signals:
+  void columnClicked(int column);
+
+ private:
+  QLabel* head_;
+  std::vector<SearchEdit*> fields_;
+  QFrame* panel_;
+  QTableView* view_;
+  ResultModel* model_;
+  bool lastFieldStretches_;
+};
+
+}  // namespace vd::app

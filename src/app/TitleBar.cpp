@@ -1,0 +1,110 @@
+#include "app/TitleBar.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QWindow>
+
+#include "app/UiText.h"
+
+namespace vd::app {
+
+TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
+  setObjectName(QStringLiteral("TitleBar"));
+  setAttribute(Qt::WA_StyledBackground, true);
+  setFixedHeight(kHeight);
+
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("SystemMenu"));
+  restoreAction_ = menu_->addAction(ui::kRestore, this, &TitleBar::restoreRequested);
+  menu_->addAction(ui::kMinimise, this, &TitleBar::minimiseRequested);
+  maximiseAction_ = menu_->addAction(ui::kMaximise, this, &TitleBar::maximiseRequested);
+  menu_->addAction(ui::kRollUp, this, &TitleBar::rollUpRequested);
+  menu_->addSeparator();
+  QAction* close = menu_->addAction(ui::kClose, this, &TitleBar::closeRequested);
+  close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(2);
+
+  menuButton_ = new QToolButton(this);
+  menuButton_->setObjectName(QStringLiteral("SystemMenuButton"));
+  menuButton_->setToolTip(ui::kSystemMenu);
+  menuButton_->setAutoRaise(true);
+  menuButton_->setIconSize(QSize(16, 16));
+  menuButton_->setFixedSize(22, 22);
+  connect(menuButton_, &QToolButton::clicked, this,
+          [this] { menu_->exec(menuButton_->mapToGlobal(QPoint(0, menuButton_->height()))); });
+  row->addWidget(menuButton_);
+
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("CaptionLabel"));
+  QFont bold = caption_->font();
+  bold.setBold(true);
+  caption_->setFont(bold);
+  row->addWidget(caption_, 1);
+
+  min_ = AddButton(QStringLiteral("MinimiseButton"), ui::kMinimise);
+  max_ = AddButton(QStringLiteral("MaximiseButton"), ui::kMaximise);
+  rollUp_ = AddButton(QStringLiteral("RollUpButton"), ui::kRollUp);
+  close_ = AddButton(QStringLiteral("CloseButton"), ui::kClose);
+  for (QToolButton* b : {min_, max_, rollUp_, close_}) row->addWidget(b);
+  connect(min_, &QToolButton::clicked, this, &TitleBar::minimiseRequested);
+  connect(max_, &QToolButton::clicked, this,
+          [this] { maximised_ ? emit restoreRequested() : emit maximiseRequested(); });
+  connect(rollUp_, &QToolButton::clicked, this, &TitleBar::rollUpRequested);
+  connect(close_, &QToolButton::clicked, this, &TitleBar::closeRequested);
+
+  UpdateButtons(false, false);
+}
+
+QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint) {
+  auto* b = new QToolButton(this);
+  b->setObjectName(objectName);
+  b->setProperty("captionButton", true);
+  b->setToolTip(hint);
+  b->setFixedSize(22, 20);
+  b->setIconSize(QSize(12, 12));
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+void TitleBar::UpdateButtons(bool maximised, bool rolledUp) {
+  maximised_ = maximised;
+  QStyle* s = style();
+  menuButton_->setIcon(window_->windowIcon());
+  min_->setIcon(s->standardIcon(QStyle::SP_TitleBarMinButton));
+  max_->setIcon(
+      s->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+  max_->setToolTip(maximised ? ui::kRestore : ui::kMaximise);
+  rollUp_->setIcon(s->standardIcon(rolledUp ? QStyle::SP_TitleBarUnshadeButton
+                                            : QStyle::SP_TitleBarShadeButton));
+  rollUp_->setToolTip(rolledUp ? ui::kRestore : ui::kRollUp);
+  close_->setIcon(s->standardIcon(QStyle::SP_TitleBarCloseButton));
+  restoreAction_->setEnabled(maximised || rolledUp);
+  maximiseAction_->setEnabled(!maximised);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && window_->windowHandle() != nullptr) {
+    window_->windowHandle()->startSystemMove();
+    event->accept();
+    return;
+  }
+  if (event->button() == Qt::RightButton) {
+    menu_->exec(event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    maximised_ ? emit restoreRequested() : emit maximiseRequested();
+    event->accept();
+  }
+}
+
+}  // namespace vd::app

@@ -1,0 +1,53 @@
+// The caption bar that the skinned looks draw themselves: system menu, caption, and the minimise,
+// maximise, roll-up and close buttons, with Russian hints. Dragging it moves the window through
+// the window system, as a framed window moves.
+#pragma once
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+
+namespace vd::app {
+
+class TitleBar final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TitleBar(QWidget* window);
+
+  static constexpr int kHeight = 26;
+
+  void setCaption(const QString& caption) { caption_->setText(caption); }
+  // Shows the maximise or the restore button, and the roll-up or the unroll glyph.
+  void UpdateButtons(bool maximised, bool rolledUp);
+
+  QMenu* systemMenu() const { return menu_; }
+
+ signals:
+  void minimiseRequested();
+  void maximiseRequested();
+  void restoreRequested();
+  void rollUpRequested();
+  void closeRequested();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QToolButton* AddButton(const QString& objectName, const QString& hint);
+
+  QWidget* window_;
+  QToolButton* menuButton_;
+  QLabel* caption_;
+  QToolButton* min_;
+  QToolButton* max_;
+  QToolButton* rollUp_;
+  QToolButton* close_;
+  QMenu* menu_;
+  QAction* restoreAction_;
+  QAction* maximiseAction_;
+  bool maximised_ = false;
+};
+
+}  // namespace vd::app

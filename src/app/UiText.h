@@ -1,0 +1,76 @@
+// Every text the window shows, in one place: the Russian interface as the users know it.
+#pragma once
+
+#include <QString>
+
+namespace vd::app::ui {
+
+inline const QString kAppTitle = QStringLiteral("Varnel Dialum");
+inline const QString kCaption = QStringLiteral("   Varnel Dialum   ");
+
+// Navigation items, in their order on the bar.
+inline const QString kNavFlat = QStringLiteral("Квартирные телефоны");
+inline const QString kNavOrg = QStringLiteral("Телефоны организаций");
+inline const QString kNavPhone = QStringLiteral("Поиск по номеру");
+inline const QString kNavCodes = QStringLiteral("Коды городов РБ");
+inline const QString kNavSettings = QStringLiteral("Настройки");
+inline const QString kNavHelp = QStringLiteral("Справка");
+inline const QString kNavAbout = QStringLiteral("О программе");
+inline const QString kNavExit = QStringLiteral("Выход");
+
+// Head labels of the search pages.
+inline const QString kHeadFlat = QStringLiteral("Квартирные телефоны");
+inline const QString kHeadOrg = QStringLiteral("Телефоны организаций");
+inline const QString kHeadPhone = QStringLiteral("Поиск по телефону");
+inline const QString kHeadCodes = QStringLiteral("Коды городов РБ");
+
+// Settings page.
+inline const QString kHeadSettings = QStringLiteral("Настройки");
+inline const QString kSkinGroup = QStringLiteral("Тема оформления");
+inline const QString kLook1 = QStringLiteral("Windows XP");
+inline const QString kLook2 = QStringLiteral("ExOS");
+inline const QString kLook3 = QStringLiteral("\"Осенняя\"");
+inline const QString kLook4 = QStringLiteral("HiTech");
+inline const QString kLook5 = QStringLiteral("\"Плоская\"");
+inline const QString kRussKb =
+    QStringLiteral("Автоматически переключаться на русскую раскладку клавиатуры");
+
+// About page.
+inline const QString kHeadAbout = QStringLiteral("О программе");
+inline const QString kVersion = QStringLiteral("Varnel Dialum 1.00b");
+inline const QString kSiteUrl = QStringLiteral("https://varnel-dialum.example.org/");
+inline const QString kSiteHost = QStringLiteral("varnel-dialum.example.org");
+inline const QString kDisclaimerFirst = QStringLiteral(
+    "Никто не может сказать, откуда взялась база данных, использованная в справочнике. "
+    "Достоверно известно лишь одно: это самая точная телефонная база города и района "
+    "по состоянию на ноябрь 2003 года.");
+inline const QString kDisclaimerSecond = QStringLiteral(
+    "Самим фактом использования программы пользователь соглашается с тем, что вся "
+    "ответственность за любое противоправное использование данных, полученных из "
+    "справочника, лежит на нём. Если вы не согласны с этими условиями, прекратите "
+    "использование программы и удалите её с жёсткого диска.");
+
+// Exit question.
+inline const QString kExitQuestion =
+    QStringLiteral("Вы действительно хотите выйти из Varnel Dialum?");
+inline const QString kConfirmCaption = QStringLiteral("Подтверждение");
+inline const QString kYes = QStringLiteral("&Да");
+inline const QString kNo = QStringLiteral("&Нет");
+
+// Caption bar and window menu of the skinned looks.
+inline const QString kMinimise = QStringLiteral("Свернуть");
+inline const QString kMaximise = QStringLiteral("Развернуть");
+inline const QString kClose = QStringLiteral("Закрыть");
+inline const QString kRestore = QStringLiteral("Восстановить");
+inline const QString kRollUp = QStringLiteral("Сжать");
+inline const QString kSystemMenu = QStringLiteral("Системное меню");
+
+// Context menu of the search fields.
+inline const QString kEditUndo = QStringLiteral("Откатить назад");
+inline const QString kEditCopy = QStringLiteral("Копировать");
+inline const QString kEditCut = QStringLiteral("Вырезать");
+inline const QString kEditPaste = QStringLiteral("Вставить");
+inline const QString kEditDelete = QStringLiteral("Удалить");
+inline const QString kEditSelectAll = QStringLiteral("Выделить все");
+
+}  // namespace vd::app::ui

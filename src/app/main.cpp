@@ -1,0 +1,48 @@
+// Varnel Dialum: one running copy per user, the main window and the splash, then the event loop.
+#include <QApplication>
+
+#include "app/EmbeddedDirectory.h"
+#include "app/Help.h"
+#include "app/Looks.h"
+#include "app/MainForm.h"
+#include "app/QSettingsStore.h"
+#include "app/SingleInstance.h"
+#include "app/SplashForm.h"
+#include "app/UiText.h"
+#include "payload/ExecutablePath.h"
+
+#ifdef VD_CARRIES_DATABASE
+#include "DefaultDatabaseSize.h"
+#endif
+
+int main(int argc, char** argv) {
+  // A second copy leaves before it opens any window.
+  vd::app::SingleInstance instance;
+  if (!instance.Acquire()) return 0;
+
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
+  QApplication::setApplicationName(vd::app::ui::kAppTitle);
+  QApplication::setWindowIcon(vd::app::AppIcon());
+  vd::app::SetUpFonts();
+
+#ifdef VD_CARRIES_DATABASE
+  auto directory =
+      std::make_unique<vd::app::EmbeddedDirectory>(vd::RunningExecutablePath(), vd::ArchiveSize);
+#else
+  // A build without the tools has no database to carry: the window runs on empty tables.
+  auto directory = std::make_unique<vd::app::EmptyDirectory>();
+#endif
+  vd::app::QSettingsStore settings;
+  vd::app::DesktopHelpOpener help;
+  vd::app::FormServices services;
+  services.directory = directory.get();
+  services.settings = &settings;
+  services.help = &help;
+
+  vd::app::TSingleForm form(services);
+  vd::app::TSplashForm splash;
+  form.setSplash(&splash);
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,54 @@
+#include "directory/SearchTexts.h"
+
+#include <algorithm>
+
+#include "directory/EntryTexts.h"
+
+namespace vd {
+
+void TextColumn::clear(std::size_t expected) {
+  pool_.clear();
+  pool_.reserve(expected * 24);
+  starts_.assign(1, 0);
+  starts_.reserve(expected + 1);
+  byteCounts_.fill(0);
+}
+
+void TextColumn::add(std::string_view text) {
+  pool_.append(text);
+  for (const char c : text) ++byteCounts_[static_cast<unsigned char>(c)];
+  starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
+}
+
+void SearchTexts::prepare() {
+  const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
+  const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
+  if (prepared_ && flatPhone_.size() == flatCount && orgPhone_.size() == orgCount) return;
+  prepared_ = true;
+
+  flatSurname_.clear(flatCount);
+  flatInitials_.clear(flatCount);
+  flatPhone_.clear(flatCount);
+  flatAddress_.clear(flatCount);
+  for (std::size_t i = 0; i < flatCount; ++i) {
+    const FlatEntry& entry = tables_.FlatEntries[i];
+    const NameParts name = SplitNameText(entry.nameText);
+    flatSurname_.add(name.surname);
+    flatInitials_.add(name.initials);
+    flatPhone_.add(FlatPhoneText(entry.phone));
+    flatAddress_.add(FlatAddressText(tables_, entry));
+  }
+  orgName_.clear(orgCount);
+  orgDepartment_.clear(orgCount);
+  orgPhone_.clear(orgCount);
+  orgAddress_.clear(orgCount);
+  for (std::size_t j = 0; j < orgCount; ++j) {
+    const OrgEntry& line = tables_.OrgEntries[j];
+    orgName_.add(OrgNameForMatching(tables_, line));
+    orgDepartment_.add(DepartmentForMatching(tables_, line));
+    orgPhone_.add(OrgPhoneText(line.phone));
+    orgAddress_.add(OrgAddressForMatching(tables_, line));
+  }
+}
+
+}  // namespace vd

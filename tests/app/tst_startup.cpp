@@ -1,0 +1,127 @@
+// Start-up: the order of the start sequence behind the splash, and one running copy per user.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "FakeDirectory.h"
+#include "app/Looks.h"
+#include "app/SingleInstance.h"
+
+using namespace vd::app;
+using namespace vd::app::test;
+
+class StartupTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startSequenceRunsInOrder();
+  void lockAdmitsOneHolder();
+  void secondCopyLeavesAtOnceWhileTheFirstRuns();
+};
+
+void StartupTest::startSequenceRunsInOrder() {
+  Harness h({{"SkinNum", 4}, {"RussianKb", 1}});
+  QStringList events;
+  h.dir.onLoad = [&] {
+    events << QStringLiteral("load");
+    // Everything the first showing does is in place before the load begins.
+    QVERIFY(h.splash->isVisible());
+    QCOMPARE(qApp->styleSheet(), SkinStyleSheet(4));
+    QCOMPARE(h.store.values.at("SkinNum"), 4u);
+    QVERIFY(!h.form->LayoutTimer->isActive());
+    QVERIFY(!h.form->FStarted);
+    QCOMPARE(h.form->FlatSheet->model()->rowCount(), 0);
+  };
+  QCOMPARE(h.form->flatSortMode, 1);
+  QCOMPARE(h.form->orgSortMode, 1);
+  QVERIFY(!h.form->FStarted);
+  QVERIFY(!h.form->FApplyingSettings);
+  QVERIFY(!h.form->StartTimer->isActive());
+  QCOMPARE(h.store.writes, 0);
+
+  h.form->show();
+  // The residential page's show searched the still empty tables.
+  QVERIFY(h.dir.flatSearches >= 1);
+  QCOMPARE(h.form->FlatSheet->model()->rowCount(), 0);
+  QVERIFY(h.form->StartTimer->isActive());
+  QCOMPARE(h.form->StartTimer->interval(), 300);
+  QVERIFY(h.form->StartTimer->isSingleShot());
+  QVERIFY(!h.splash->isVisible());
+
+  QElapsedTimer waited;
+  waited.start();
+  QTRY_VERIFY_WITH_TIMEOUT(h.form->FStarted, 5000);
+  QVERIFY(waited.elapsed() >= 250);
+  QCOMPARE(events, QStringList{QStringLiteral("load")});
+  QCOMPARE(h.dir.loads, 1);
+  QVERIFY(!h.splash->isVisible());
+  QVERIFY(!h.form->StartTimer->isActive());
+  QVERIFY(h.form->LayoutTimer->isActive());
+  QCOMPARE(h.form->LayoutTimer->interval(), 100);
+  QCOMPARE(h.form->FlatSheet->model()->rowCount(), 4);
+  QCOMPARE(h.form->PageControl->currentWidget(), h.form->FlatSheet);
+  QVERIFY(!h.form->AboutPage->logo()->pixmap().isNull());
+  QVERIFY(h.failures.empty());
+  // A later showing reloads nothing.
+  h.form->hide();
+  h.form->show();
+  QTest::qWait(400);
+  QCOMPARE(h.dir.loads, 1);
+}
+
+void StartupTest::lockAdmitsOneHolder() {
+  QTemporaryDir dir;
+  QVERIFY(InstanceLockPath(dir.path())
+              .endsWith(QStringLiteral("/VarnelDialumUltraCoolHyperMutex.lock")));
+  {
+    SingleInstance first(dir.path());
+    QVERIFY(first.Acquire());
+    SingleInstance second(dir.path());
+    QVERIFY(!second.Acquire());
+  }
+  SingleInstance after(dir.path());
+  QVERIFY(after.Acquire());
+}
+
+void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
+  QTemporaryDir runtime, config, cache;
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(QStringLiteral(VD_APP_EXE), {});
+  QVERIFY(first.waitForStarted(5000));
+  const QString lock = InstanceLockPath(runtime.path());
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 10000);
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(VD_APP_EXE), {});
+  QVERIFY(second.waitForFinished(10000));
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  QVERIFY(second.readAllStandardOutput().isEmpty());
+  QCOMPARE(first.state(), QProcess::Running);
+
+  first.kill();
+  QVERIFY(first.waitForFinished(5000));
+  // A copy that was killed leaves its lock behind; the next start takes it over.
+  QProcess third;
+  third.setProcessEnvironment(env);
+  third.start(QStringLiteral(VD_APP_EXE), {});
+  QVERIFY(third.waitForStarted(5000));
+  QTest::qWait(1500);
+  QCOMPARE(third.state(), QProcess::Running);
+  third.kill();
+  QVERIFY(third.waitForFinished(5000));
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

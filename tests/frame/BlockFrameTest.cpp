@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "FrameTestSupport.h"
+#include "archive/BlockDecoder.h"
+#include "archive/BlockEncoder.h"
+#include "archive/Packer.h"
+#include "archive/SubBlockEncoder.h"
+#include "archive/model/RangeEncoder.h"
+#include "common/ByteSource.h"
+
+namespace vd::test {
+namespace {
+
+// Decodes blocks until `size` bytes have come out, as the extraction driver does.
+Bytes DecodeEntry(const Bytes& stream, std::uint8_t method, std::size_t size,
+                  std::size_t* blocks = nullptr, std::size_t* consumed = nullptr) {
+  MemoryByteSource source(stream);
+  BlockDecoder decoder;
+  decoder.begin(source, method);
+  Bytes out;
+  std::size_t count = 0;
+  while (out.size() < size) {
+    const auto block = decoder.decodeBlock();
+    out.insert(out.end(), block.begin(), block.end());
+    ++count;
+  }
+  decoder.end();
+  if (blocks) *blocks = count;
+  if (consumed) *consumed = source.consumed();
+  return out;
+}
+
+Bytes EnglishText(std::size_t n) {
+  const std::string_view words[] = {"The ",  "quick ", "brown ",   "fox ",     "jumps ", "over ",
+                                    "THE ",  "lazy ",  "dog.\r\n", "Another ", "line ",  "with ",
+                                    "what ", "they ",  "had, ",    "and "};
+  Bytes out;
+  std::uint32_t seed = 1;
+  while (out.size() < n) {
+    seed = seed * 1103515245u + 12345u;
+    const auto w = words[(seed >> 16) % 16];
+    out.insert(out.end(), w.begin(), w.end());
+  }
+  out.resize(n);
+  return out;
+}
+
+// Writes a block by hand: one sub-block of each given type over consecutive pieces of `data`.
+Bytes HandMadeBlock(const Bytes& data,
+                    const std::vector<std::pair<std::uint8_t, std::size_t>>& pieces,
+                    std::uint8_t method) {
+  Bytes stream;
+  RangeEncoder encoder(stream);
+  SubBlockEncoder subBlocks(MethodTable[method]);
+  encoder.start();
+  encoder.WriteField(static_cast<std::uint32_t>(data.size() & 0x3FFF), 14);
+  encoder.WriteField(static_cast<std::uint32_t>(data.size() >> 14), 10);
+  encoder.WriteField(0, 1);
+  std::size_t at = 0;
+  for (const auto& [type, n] : pieces) {
+    const auto prepared =
+        subBlocks.prepare(type, std::span<const std::uint8_t>(data).subspan(at, n));
+    EXPECT_TRUE(prepared.has_value()) << "type " << int(type);
+    subBlocks.encode(encoder, *prepared, n);
+    at += n;
+  }
+  encoder.finish();
+  return stream;
+}
+
+TEST(BlockFrame, EverySubBlockTypeRoundTripsInOneBlock) {
+  Bytes data = EnglishText(3000);
+  const Bytes noise = Noise(2000, 5);
+  data.insert(data.end(), noise.begin(), noise.end());
+  std::vector<std::pair<std::uint8_t, std::size_t>> pieces;
+  std::size_t total = 0;
+  // Every type from 0x00 to 0xFF over small pieces (x86 needs none beyond its own tail).
+  for (unsigned type = 0; type < 256; ++type) {
+    const std::size_t n = 7 + type % 13;
+    if (total + n > data.size()) break;
+    pieces.emplace_back(static_cast<std::uint8_t>(type), n);
+    total += n;
+  }
+  data.resize(total);
+  EXPECT_EQ(pieces.size(), 256u);
+  const Bytes stream = HandMadeBlock(data, pieces, 2);
+  std::size_t consumed = 0;
+  EXPECT_EQ(DecodeEntry(stream, 2, data.size(), nullptr, &consumed), data);
+  EXPECT_EQ(consumed, stream.size());
+}
+
+TEST(BlockFrame, EntriesOfEveryMethodRoundTrip) {
+#ifdef VD_SANITIZED_BUILD
+  const Bytes text = EnglishText(12000);
+#else
+  const Bytes text = EnglishText(50000);
+#endif
+  for (std::uint8_t method = 1; method <= 6; ++method) {
+    const Bytes stream = EncodeEntryStream(text, method);
+    EXPECT_LT(stream.size(), text.size() / 3) << "method " << int(method);
+    EXPECT_EQ(DecodeEntry(stream, method, text.size()), text) << "method " << int(method);
+  }
+}
+
+TEST(BlockFrame, LargeEntriesSpanSeveralBlocks) {
+#ifdef VD_SANITIZED_BUILD
+  const std::size_t size = 4 * 1024 * 1024 + 5000;
+#else
+  const std::size_t size = 9 * 1024 * 1024;
+#endif
+  Bytes data = EnglishText(size);
+  std::size_t blocks = 0;
+  const Bytes stream = EncodeEntryStream(data, 1);
+  EXPECT_EQ(DecodeEntry(stream, 1, data.size(), &blocks), data);
+  EXPECT_GE(blocks, 2u);
+}
+
+TEST(BlockFrame, GroupBlockAndEmptyData) {
+  EXPECT_TRUE(EncodeEntryStream({}, 3).empty());
+  const Bytes empty = EncodeGroupBlock({}, 3);
+  EXPECT_TRUE(DecodeEntry(empty, 3, 0).empty());
+  MemoryByteSource source(empty);
+  BlockDecoder decoder;
+  decoder.begin(source, 3);
+  EXPECT_TRUE(decoder.decodeBlock().empty());
+  EXPECT_EQ(source.consumed(), empty.size());
+  const Bytes data = Noise(30000, 3);
+  EXPECT_EQ(DecodeEntry(EncodeGroupBlock(data, 4), 4, data.size()), data);
+}
+
+TEST(BlockFrame, RepeatsAndX86AcrossSubBlocks) {
+  // x86-like code repeated: the repeat transform and the x86 transform together, with the running
+  // total counting coded bytes across many sub-blocks.
+  Bytes code;
+  std::uint32_t seed = 9;
+#ifdef VD_SANITIZED_BUILD
+  const std::size_t size = 70000;
+#else
+  const std::size_t size = 300000;
+#endif
+  while (code.size() < size) {
+    seed = seed * 1664525u + 1013904223u;
+    const std::uint32_t target = (seed >> 8) & 0xFFF;
+    code.insert(code.end(),
+                {0xE8, static_cast<std::uint8_t>(target), static_cast<std::uint8_t>(target >> 8), 0,
+                 0, 0x8B, 0x45, static_cast<std::uint8_t>(seed >> 24), 0x50, 0x89, 0xC3});
+  }
+  Bytes twice = code;
+  twice.insert(twice.end(), code.begin(), code.end());
+  for (std::uint8_t method : {1, 6}) {
+    const Bytes stream = EncodeEntryStream(twice, method);
+    EXPECT_EQ(DecodeEntry(stream, method, twice.size()), twice);
+    EXPECT_LT(stream.size(), code.size() / 2);
+  }
+}
+
+TEST(BlockFrame, RefusesMalformedBlocks) {
+  Bytes stream = EncodeGroupBlock(EnglishText(1000), 2);
+  {
+    MemoryByteSource source(stream);
+    BlockDecoder decoder;
+    EXPECT_THROW(decoder.begin(source, 0), FatalError);
+    EXPECT_THROW(decoder.begin(source, 7), FatalError);
+  }
+  // A block that says 10 bytes but whose sub-block brings 20.
+  Bytes bad;
+  RangeEncoder encoder(bad);
+  SubBlockEncoder subBlocks(MethodTable[2]);
+  encoder.start();
+  encoder.WriteField(10, 14);
+  encoder.WriteField(0, 10);
+  encoder.WriteField(0, 1);
+  const Bytes twenty = EnglishText(20);
+  subBlocks.encode(encoder, *subBlocks.prepare(0x00, twenty), twenty.size());
+  encoder.finish();
+  MemoryByteSource source(bad);
+  BlockDecoder decoder;
+  decoder.begin(source, 2);
+  EXPECT_THROW(decoder.decodeBlock(), FatalError);
+  // A block cut short ends with "Unexpected end of file!".
+  stream.resize(stream.size() - 5);
+  MemoryByteSource cut(stream);
+  decoder.begin(cut, 2);
+  try {
+    decoder.decodeBlock();
+    ADD_FAILURE() << "a truncated block decoded";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.code(), FatalCode::UnexpectedEof);
+  }
+}
+
+TEST(Packer, ChoosesTransformsByContent) {
+  const Packer packer(MethodTable[3]);
+  const Bytes text = EnglishText(60000);
+  EXPECT_EQ(packer.study(text)[ContentClass::AsciiText].blockType >> 4, 0x1);
+  Bytes records;
+  for (int i = 0; i < 20000; ++i) {
+    records.push_back(static_cast<std::uint8_t>(i));
+    records.push_back(static_cast<std::uint8_t>(i >> 8));
+    records.push_back(static_cast<std::uint8_t>(i * 7));
+  }
+  const ClassChoice tabular = packer.study(records)[ContentClass::Binary];
+  EXPECT_GE(tabular.blockType >> 4, 0x3);
+  EXPECT_EQ(tabular.recordSize, 3u);
+}
+
+TEST(Packer, ClassesMixedContentWindowByWindow) {
+  // Text, then binary records, then text again: three stretches, each coded with its own type.
+  Bytes data = EnglishText(70000);
+  data.resize(65536);
+  const Bytes noise = Noise(65536 * 2, 4);
+  data.insert(data.end(), noise.begin(), noise.end());
+  const Bytes more = EnglishText(65536);
+  data.insert(data.end(), more.begin(), more.end());
+  const auto segments = ClassifyContent(data);
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].contentClass, ContentClass::AsciiText);
+  EXPECT_EQ(segments[1].contentClass, ContentClass::Binary);
+  EXPECT_EQ(segments[1].length, 65536u * 2);
+  EXPECT_EQ(segments[2].contentClass, ContentClass::AsciiText);
+  const Bytes stream = EncodeGroupBlock(data, 2);
+  EXPECT_EQ(DecodeEntry(stream, 2, data.size()), data);
+}
+
+}  // namespace
+}  // namespace vd::test

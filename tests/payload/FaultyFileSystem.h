@@ -1,0 +1,68 @@
+// The machine's files, except for the calls a test chooses to fail: the failures the real system
+// will not produce on demand (a short read, a full disk, a file that cannot be created).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/FileSystem.h"
+
+namespace vd::testing {
+
+class FaultyFileSystem final : public FileSystem {
+ public:
+  using Path = std::filesystem::path;
+  // Each hook, when set, answers in place of the real call.
+  std::function<std::unique_ptr<InputFile>(const Path&)> onOpenForReading;
+  std::function<std::unique_ptr<OutputFile>(const Path&)> onCreateForWriting;
+
+  std::unique_ptr<InputFile> openForReading(const Path& p) override {
+    return onOpenForReading ? onOpenForReading(p) : real().openForReading(p);
+  }
+  std::unique_ptr<OutputFile> createForWriting(const Path& p) override {
+    return onCreateForWriting ? onCreateForWriting(p) : real().createForWriting(p);
+  }
+  PathKind kindOf(const Path& p) override { return real().kindOf(p); }
+  bool isDirectory(const Path& p) override { return real().isDirectory(p); }
+  bool createDirectory(const Path& p) override { return real().createDirectory(p); }
+  DirectoryListing listDirectory(const Path& p) override { return real().listDirectory(p); }
+  bool remove(const Path& p) override { return real().remove(p); }
+  bool sameFile(const Path& a, const Path& b) override { return real().sameFile(a, b); }
+  bool modificationTime(const Path& p, std::int64_t& s) override {
+    return real().modificationTime(p, s);
+  }
+  bool setModificationTime(const Path& p, std::int64_t s) override {
+    return real().setModificationTime(p, s);
+  }
+  bool isWritable(const Path& p) override { return real().isWritable(p); }
+  bool setReadOnly(const Path& p, bool r) override { return real().setReadOnly(p, r); }
+
+ private:
+  static FileSystem& real() { return LocalFileSystem(); }
+};
+
+// A file of a given length whose reads deliver `delivered` bytes at most.
+class ShortReadFile final : public InputFile {
+ public:
+  ShortReadFile(std::uint64_t size, std::size_t delivered) : size_(size), delivered_(delivered) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t readAt(std::uint64_t, std::uint8_t* out, std::size_t size) override {
+    const std::size_t n = size < delivered_ ? size : delivered_;
+    for (std::size_t i = 0; i < n; ++i) out[i] = 0;
+    return n;
+  }
+
+ private:
+  std::uint64_t size_;
+  std::size_t delivered_;
+};
+
+// A disk that is full: nothing can be written.
+class FullDiskFile final : public OutputFile {
+ public:
+  bool write(const std::uint8_t*, std::size_t) override { return false; }
+  bool writeAt(std::uint64_t, const std::uint8_t*, std::size_t) override { return false; }
+  bool close() override { return false; }
+};
+
+}  // namespace vd::testing

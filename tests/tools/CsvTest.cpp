@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "Csv.h"
+
+namespace vd::dialumdb {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+TEST(Csv, ReadsWhatSpreadsheetsWrite) {
+  Diagnostics diagnostics;
+  const auto table = ParseCsv(
+      "\xEF\xBB\xBFid,name\r\n"
+      "1,\"ИВАНОВ, ИП\"\r\n"
+      "\r\n"
+      "2,\"КАФЕ \"\"ЗАРЯ\"\"\"\r\n"
+      ",\n"
+      "3,\"ДВЕ\nСТРОКИ\"\n"
+      "4,\"\"\n"
+      "5,last line without its line feed",
+      "t.csv", diagnostics);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_FALSE(diagnostics.hasErrors());
+  EXPECT_EQ(table->header.fields, (Fields{"id", "name"}));
+  ASSERT_EQ(table->records.size(), 5u);
+  EXPECT_EQ(table->records[0].fields, (Fields{"1", "ИВАНОВ, ИП"}));
+  EXPECT_EQ(table->records[0].line, 2u);
+  EXPECT_EQ(table->records[1].fields, (Fields{"2", "КАФЕ \"ЗАРЯ\""}));
+  EXPECT_EQ(table->records[1].line, 4u);
+  EXPECT_EQ(table->records[2].fields, (Fields{"3", "ДВЕ\nСТРОКИ"}));
+  EXPECT_EQ(table->records[2].line, 6u);
+  EXPECT_EQ(table->records[3].fields, (Fields{"4", ""}));
+  EXPECT_EQ(table->records[3].line, 8u) << "a quoted line break counts as a line";
+  EXPECT_EQ(table->records[4].fields, (Fields{"5", "last line without its line feed"}));
+}
+
+TEST(Csv, ReadsSemicolonTablesOfARussianLocale) {
+  Diagnostics diagnostics;
+  const auto table =
+      ParseCsv("id;name\r\n1;\"ИВАНОВ; ИП\"\r\n2;ТОЧКА, ЗАПЯТАЯ\r\n", "t.csv", diagnostics);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->header.fields, (Fields{"id", "name"}));
+  ASSERT_EQ(table->records.size(), 2u);
+  EXPECT_EQ(table->records[0].fields, (Fields{"1", "ИВАНОВ; ИП"}));
+  EXPECT_EQ(table->records[1].fields, (Fields{"2", "ТОЧКА, ЗАПЯТАЯ"}));
+}
+
+TEST(Csv, ReportsMalformedQuotingWithItsLine) {
+  struct Case {
+    const char* text;
+    std::size_t line, column;
+  } cases[] = {
+      {"a,b\n1,\"open\n2,3\n", 2, 2},
+      {"a,b\n1,2\n\"x\"y,3\n", 3, 1},
+  };
+  for (const Case& c : cases) {
+    Diagnostics diagnostics;
+    EXPECT_FALSE(ParseCsv(c.text, "t.csv", diagnostics).has_value()) << c.text;
+    ASSERT_EQ(diagnostics.items().size(), 1u);
+    EXPECT_EQ(diagnostics.items()[0].line, c.line) << c.text;
+    EXPECT_EQ(diagnostics.items()[0].column, c.column) << c.text;
+  }
+  Diagnostics diagnostics;
+  EXPECT_FALSE(ParseCsv("", "empty.csv", diagnostics).has_value());
+  EXPECT_TRUE(diagnostics.hasErrors());
+}
+
+TEST(Csv, WrittenRowsReadBackUnchanged) {
+  const Fields tricky = {"plain", "with, comma", "with \"quotes\"", "two\nlines", "", " padded "};
+  std::string text = "h1,h2,h3,h4,h5,h6\n";
+  AppendCsvRow(text, tricky);
+  AppendCsvRow(text, Fields{"1", "2", "3", "4", "5", "6"});
+  EXPECT_NE(text.find("\"with, comma\""), std::string::npos);
+  Diagnostics diagnostics;
+  const auto table = ParseCsv(text, "t.csv", diagnostics);
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->records.size(), 2u);
+  EXPECT_EQ(table->records[0].fields, tricky);
+  EXPECT_EQ(table->records[1].line, 4u);
+}
+
+}  // namespace
+}  // namespace vd::dialumdb

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "DirectoryCompiler.h"
+#include "DirectoryFileReader.h"
+#include "FileIo.h"
+#include "ScratchDirectory.h"
+#include "SourceReader.h"
+#include "SourceWriter.h"
+#include "TownGenerator.h"
+#include "directory/DirectoryFileError.h"
+#include "directory/ImageBytes.h"
+
+namespace vd::dialumdb {
+namespace {
+
+using testing::ScratchDirectory;
+using vd::testing::ImageBytes;
+using vd::testing::W;
+
+std::vector<std::uint8_t> Bytes(const FileImage& image) {
+  return {image.data(), image.data() + image.size()};
+}
+
+// Source rows through the CSV files and the compiler.
+EncodedDirectory CompileThroughCsv(const DirectorySource& source, const ScratchDirectory& dir,
+                                   const std::string& name) {
+  WriteSourceTables(source, dir.path() / name);
+  Diagnostics diagnostics;
+  const SourceTables tables = ReadSourceTables(dir.path() / name, diagnostics);
+  auto encoded = CompileSourceTables(tables, diagnostics);
+  for (const Diagnostic& d : diagnostics.items()) {
+    EXPECT_NE(d.severity, Diagnostic::Severity::Error) << FormatDiagnostic(d);
+  }
+  EXPECT_TRUE(encoded.has_value());
+  return encoded ? std::move(*encoded) : EncodedDirectory{};
+}
+
+TEST(RoundTrip, DumpThenCompileGivesTheSameFiles) {
+  ScratchDirectory dir;
+  TownOptions options;
+  options.seed = 5;
+  options.residents = 3000;
+  options.organisationLines = 400;
+  const DirectorySource town = GenerateTown(options);
+  const EncodedDirectory first = CompileThroughCsv(town, dir, "first");
+
+  const FileImage indices(first.indices), flat(first.flat), org(first.org);
+  const DirectorySource dumped = DecodeDirectory(indices, flat, org);
+  const EncodedDirectory second = CompileThroughCsv(dumped, dir, "second");
+  EXPECT_EQ(second.indices, first.indices);
+  EXPECT_EQ(second.flat, first.flat);
+  EXPECT_EQ(second.org, first.org);
+  // The generator writes rows in the order the files keep them, so the tables match too.
+  EXPECT_EQ(FormatSourceTables(dumped), FormatSourceTables(town));
+}
+
+// A valid file that compile would not have written in this shape: hidden duplicate records,
+// house words that only the raw form can write, both "no flat" values, empty texts.
+struct OddFiles {
+  FileImage indices = ImageBytes()
+                          .u16(3)
+                          .text(W("УЛ. СТАРАЯ"))
+                          .text(W("УЛ. НОВАЯ"))
+                          .text("")
+                          .u16(7)
+                          .u16(1)
+                          .u16(7)
+                          .u16(1)  // hides the record before
+                          .u16(0)
+                          .u16(1023)  // street 0 in the locality for missing streets
+                          .u16(3)
+                          .u16(1)
+                          .u16(1023)
+                          .u16(1)
+                          .text(W("ВАРНЕЛ"))
+                          .text(W("НЕИЗВЕСТНО"))
+                          .text(W("ЛУГИ"))  // hides ВАРНЕЛ
+                          .image();
+  FileImage flat = ImageBytes()
+                       .u16(4)
+                       .byte(0)
+                       .byte(3)
+                       .byte(0)
+                       .byte(0)
+                       .byte(1)  // 1, 1, 1, 4
+                       .text(W("ЖУК\x01"))
+                       .text(W("ЖУК\x01"
+                               "А"))
+                       .text(W("\x01ИП"))
+                       .text(W("ЁЛКИНА\x01ИВП"))
+                       .u16(7)
+                       .u16(0x0C35)
+                       .u16(0xFFFF)  // house 12 with the "letter" 5
+                       .u16(7)
+                       .u16(0x0C61)
+                       .u16(0)  // lower-case letter a
+                       .u16(4095)
+                       .u16(0)
+                       .u16(9)  // flat without a house
+                       .u16(0)
+                       .u16(0x0003)
+                       .u16(65534)
+                       .image();
+  FileImage org = ImageBytes()
+                      .u16(3)
+                      .byte(0)
+                      .byte(2)
+                      .byte(1)  // lines on 1, 1, 2
+                      .u16(1)
+                      .u16(4)
+                      .u16(1)
+                      .u16(8191)
+                      .u16(2047)
+                      .u16(0)
+                      .u16(2)
+                      .u16(4)
+                      .u16(4)
+                      .text(W("КАССА"))
+                      .text("")
+                      .u16(2)
+                      .text(W("ПОЧТА"))
+                      .text(W("ПОЧТА, ОТДЕЛЕНИЕ \"1\""))
+                      .u16(1)
+                      .u16(1)  // the second hides the first
+                      .u16(7)
+                      .u16(0x0101)
+                      .u16(0)
+                      .u16(0)
+                      .u16(0)
+                      .u16(0xFFFF)
+                      .image();
+};
+
+TEST(RoundTrip, OddButValidFilesSurviveDumpAndCompile) {
+  ScratchDirectory dir;
+  const OddFiles files;
+  const DirectorySource dumped = DecodeDirectory(files.indices, files.flat, files.org);
+  const EncodedDirectory again = CompileThroughCsv(dumped, dir, "odd");
+  EXPECT_EQ(again.indices, Bytes(files.indices));
+  EXPECT_EQ(again.flat, Bytes(files.flat));
+  EXPECT_EQ(again.org, Bytes(files.org));
+}
+
+int RunTool(const std::string& arguments, const std::filesystem::path& errors) {
+  const std::string command =
+      std::string(VD_DIALUM_DB_EXE) + " " + arguments + " 2>" + errors.string() + " >/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DumpCommand, WritesTablesThatCompileBackAndRefusesBrokenFiles) {
+  ScratchDirectory dir;
+  const OddFiles files;
+  const auto vdb = dir.path() / "vdb";
+  std::filesystem::create_directories(vdb);
+  WriteWholeFile(vdb / "indices.vdb", Bytes(files.indices));
+  WriteWholeFile(vdb / "flat.vdb", Bytes(files.flat));
+  WriteWholeFile(vdb / "org.vdb", Bytes(files.org));
+  const auto errors = dir.path() / "errors.txt";
+  ASSERT_EQ(RunTool("dump " + vdb.string() + " " + (dir.path() / "csv").string(), errors), 0)
+      << ReadTextFile(errors);
+  ASSERT_EQ(
+      RunTool("compile " + (dir.path() / "csv").string() + " " + (dir.path() / "again").string(),
+              errors),
+      0)
+      << ReadTextFile(errors);
+  for (const char* name : {"indices.vdb", "flat.vdb", "org.vdb"}) {
+    EXPECT_EQ(ReadWholeFile(dir.path() / "again" / name), ReadWholeFile(vdb / name)) << name;
+  }
+
+  // A run table that counts one entry too many.
+  WriteWholeFile(vdb / "flat.vdb", Bytes(ImageBytes().u16(1).byte(2).image()));
+  EXPECT_EQ(RunTool("dump " + vdb.string() + " " + (dir.path() / "csv2").string(), errors), 1);
+  const std::string message = ReadTextFile(errors);
+  EXPECT_NE(message.find("flat.vdb: run table counts 2 entries"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "csv2"));
+}
+
+TEST(DecodeDirectory, RefusesWhatTheLoadersRefuse) {
+  const OddFiles files;
+  const FileImage cut = ImageBytes().u16(1).byte(1).text("A\x01").u16(0).image();
+  EXPECT_THROW(DecodeDirectory(files.indices, cut, files.org), DirectoryFileError);
+}
+
+}  // namespace
+}  // namespace vd::dialumdb

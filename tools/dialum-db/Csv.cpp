@@ -1,0 +1,124 @@
+#include "Csv.h"
+
+#include <algorithm>
+
+namespace vd::dialumdb {
+namespace {
+
+bool IsBlankRecord(const CsvRecord& record) {
+  for (const std::string& field : record.fields) {
+    if (field.find_first_not_of(" \t") != std::string::npos) return false;
+  }
+  return true;
+}
+
+bool NeedsQuotes(std::string_view field) {
+  if (field.empty()) return false;
+  return field.find_first_of(",\"\r\n") != std::string_view::npos || field.front() == ' ' ||
+         field.back() == ' ';
+}
+
+// Spreadsheets set up for a Russian locale separate fields with semicolons; the header row tells.
+char FieldSeparator(std::string_view text) {
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const auto commas = std::count(header.begin(), header.end(), ',');
+  const auto semicolons = std::count(header.begin(), header.end(), ';');
+  return semicolons > commas ? ';' : ',';
+}
+
+}  // namespace
+
+std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileName,
+                                 Diagnostics& diagnostics) {
+  if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    text.remove_prefix(kUtf8ByteOrderMark.size());
+  }
+  const char separator = FieldSeparator(text);
+  std::vector<CsvRecord> rows;
+  std::size_t line = 1;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    CsvRecord record;
+    record.line = line;
+    std::string field;
+    bool endOfRecord = false;
+    while (!endOfRecord) {
+      if (i < text.size() && text[i] == '"') {
+        const std::size_t quoteLine = line;
+        ++i;
+        for (;;) {
+          if (i >= text.size()) {
+            diagnostics.Error(fileName, quoteLine, record.fields.size() + 1,
+                              "a quoted field is not closed before the end of the file");
+            return std::nullopt;
+          }
+          if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+              field += '"';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          if (text[i] == '\n') ++line;
+          field += text[i++];
+        }
+        if (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
+          diagnostics.Error(fileName, line, record.fields.size() + 1,
+                            "text follows the closing quote of a field; write \"\" for a quote "
+                            "inside a quoted field");
+          return std::nullopt;
+        }
+      }
+      while (i < text.size() && text[i] != separator && text[i] != '\n') {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) {
+          ++i;
+          continue;
+        }
+        field += text[i++];
+      }
+      record.fields.push_back(std::move(field));
+      field.clear();
+      if (i < text.size() && text[i] == separator) {
+        ++i;
+      } else {
+        if (i < text.size()) ++i;  // the line feed
+        ++line;
+        endOfRecord = true;
+      }
+    }
+    rows.push_back(std::move(record));
+  }
+
+  if (rows.empty()) {
+    diagnostics.Error(fileName, 0, 0, "the file is empty; it needs at least its header row");
+    return std::nullopt;
+  }
+  CsvTable table;
+  table.header = std::move(rows.front());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (!IsBlankRecord(rows[r])) table.records.push_back(std::move(rows[r]));
+  }
+  return table;
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i != 0) out += ',';
+    const std::string& field = fields[i];
+    if (!NeedsQuotes(field)) {
+      out += field;
+      continue;
+    }
+    out += '"';
+    for (const char c : field) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += '\n';
+}
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,36 @@
+// Comma-separated tables as spreadsheets write them (or semicolon-separated, as spreadsheets set up
+// for a Russian locale do; the header row decides): a header row, fields quoted with " when they
+// hold a comma, a quote or a line break ("" inside quotes is one quote), CRLF or LF line ends, and
+// an optional UTF-8 byte-order mark at the start.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Diagnostics.h"
+
+namespace vd::dialumdb {
+
+struct CsvRecord {
+  std::size_t line = 0;  // where the record starts
+  std::vector<std::string> fields;
+};
+
+struct CsvTable {
+  CsvRecord header;
+  std::vector<CsvRecord> records;  // blank lines and rows of empty fields are left out
+};
+
+// nullopt (with an error reported) when the text is not a well-formed table.
+std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileName,
+                                 Diagnostics& diagnostics);
+
+// One row, fields quoted where needed, ended with a line feed.
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields);
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,29 @@
+#include "Diagnostics.h"
+
+#include <utility>
+
+namespace vd::dialumdb {
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+  std::string text = d.file;
+  if (d.line != 0) text += ":" + std::to_string(d.line);
+  if (d.line != 0 && d.column != 0) text += ":" + std::to_string(d.column);
+  text += d.severity == Diagnostic::Severity::Error ? ": error: " : ": warning: ";
+  text += d.message;
+  return text;
+}
+
+void Diagnostics::Error(std::string file, std::size_t line, std::size_t column,
+                        std::string message) {
+  items_.push_back(
+      {Diagnostic::Severity::Error, std::move(file), line, column, std::move(message)});
+  ++errorCount_;
+}
+
+void Diagnostics::Warning(std::string file, std::size_t line, std::size_t column,
+                          std::string message) {
+  items_.push_back(
+      {Diagnostic::Severity::Warning, std::move(file), line, column, std::move(message)});
+}
+
+}  // namespace vd::dialumdb

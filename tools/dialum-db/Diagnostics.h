@@ -1,0 +1,37 @@
+// Problems found in a directory's source tables, each tied to a file, a line and a column so that
+// the person editing the table can go straight to the cell.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vd::dialumdb {
+
+struct Diagnostic {
+  enum class Severity { Error, Warning };
+  Severity severity = Severity::Error;
+  std::string file;        // e.g. "residents.csv"
+  std::size_t line = 0;    // 1-based; 0 when the problem concerns the whole file
+  std::size_t column = 0;  // 1-based field number; 0 when the problem concerns the whole line
+  std::string message;     // UTF-8
+};
+
+// "residents.csv:17:5: error: house: ..."
+std::string FormatDiagnostic(const Diagnostic& diagnostic);
+
+class Diagnostics {
+ public:
+  void Error(std::string file, std::size_t line, std::size_t column, std::string message);
+  void Warning(std::string file, std::size_t line, std::size_t column, std::string message);
+
+  bool hasErrors() const noexcept { return errorCount_ != 0; }
+  std::size_t errorCount() const noexcept { return errorCount_; }
+  const std::vector<Diagnostic>& items() const noexcept { return items_; }
+
+ private:
+  std::vector<Diagnostic> items_;
+  std::size_t errorCount_ = 0;
+};
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,27 @@
+// Reads a directory's six source tables (SourceFormat.h) and checks every cell on its own: numbers
+// and ids in range, houses in a known form, texts writable in Windows-1251, at most 255 bytes and
+// free of control bytes. Texts come out in upper case. Problems go to the diagnostics with file,
+// line and column; rows with a problem are left out of the result.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "Diagnostics.h"
+#include "DirectorySource.h"
+
+namespace vd::dialumdb {
+
+struct SourceTables {
+  DirectorySource source;
+  // File name -> column name -> 1-based column number in that file, for later diagnostics.
+  std::map<std::string, std::map<std::string, std::size_t, std::less<>>, std::less<>> columns;
+
+  std::size_t ColumnOf(std::string_view file, std::string_view column) const;
+};
+
+SourceTables ReadSourceTables(const std::filesystem::path& directory, Diagnostics& diagnostics);
+
+}  // namespace vd::dialumdb
