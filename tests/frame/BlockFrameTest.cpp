@@ -192,14 +192,14 @@ TEST(BlockFrame, RefusesMalformedBlocks) {
 TEST(Packer, ChoosesTransformsByContent) {
   const Packer packer(MethodTable[3]);
   const Bytes text = EnglishText(60000);
-  EXPECT_EQ(packer.study(text)[ContentClass::AsciiText].blockType >> 4, 0x1);
+  EXPECT_EQ(packer.study(text)(ContentClass::AsciiText).blockType >> 4, 0x1);
   Bytes records;
   for (int i = 0; i < 20000; ++i) {
     records.push_back(static_cast<std::uint8_t>(i));
     records.push_back(static_cast<std::uint8_t>(i >> 8));
     records.push_back(static_cast<std::uint8_t>(i * 7));
   }
-  const ClassChoice tabular = packer.study(records)[ContentClass::Binary];
+  const ClassChoice tabular = packer.study(records)(ContentClass::Binary, 3);
   EXPECT_GE(tabular.blockType >> 4, 0x3);
   EXPECT_EQ(tabular.recordSize, 3u);
 }
@@ -217,6 +217,7 @@ TEST(Packer, ClassesMixedContentWindowByWindow) {
   EXPECT_EQ(segments[0].contentClass, ContentClass::AsciiText);
   EXPECT_EQ(segments[1].contentClass, ContentClass::Binary);
   EXPECT_EQ(segments[1].length, 65536u * 2);
+  EXPECT_EQ(segments[1].recordSize, 1u);
   EXPECT_EQ(segments[2].contentClass, ContentClass::AsciiText);
   const Bytes stream = EncodeGroupBlock(data, 2);
   EXPECT_EQ(DecodeEntry(stream, 2, data.size()), data);
