@@ -548,6 +548,18 @@ void BM_Rows(benchmark::State& bench, SearchPage page) {
   }
 }
 
+// The one-off cost after loading: the first search prepares the texts it matches, the first
+// name order ranks the names.
+void BM_FirstSearchAfterLoad(benchmark::State& bench) {
+  for (auto _ : bench) {
+    auto state = std::make_unique<SearchState>(*Directory().tables);
+    state->showPage(SearchPage::Flat);
+    state->showPage(SearchPage::Org);
+    state->clickColumn(SearchPage::Flat, 2);
+    benchmark::DoNotOptimize(state->rowCount(SearchPage::Flat));
+  }
+}
+
 void RegisterAll() {
   for (const Step& step : Steps()) {
     Order().push_back(step.name);
@@ -568,6 +580,8 @@ void RegisterAll() {
     benchmark::RegisterBenchmark((std::string("rows26/") + name).c_str(), BM_Rows, page)
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("first search after load", BM_FirstSearchAfterLoad)
+      ->Unit(benchmark::kMillisecond);
 }
 
 void PrintSummary() {

@@ -23,15 +23,19 @@ std::size_t Search(SearchState& state, SearchPage page,
 }  // namespace
 
 EmbeddedDirectory::EmbeddedDirectory(std::filesystem::path executable, std::size_t archiveSize)
-    : executable_(std::move(executable)),
-      archiveSize_(archiveSize),
+    : EmbeddedDirectory([executable = std::move(executable), archiveSize] {
+        return vd::LoadDatabase(executable, archiveSize);
+      }) {}
+
+EmbeddedDirectory::EmbeddedDirectory(Loader loader)
+    : loader_(std::move(loader)),
       emptyTables_(std::make_unique<DirectoryTables>()),
       state_(std::make_unique<SearchState>(*emptyTables_)) {}
 
 EmbeddedDirectory::~EmbeddedDirectory() = default;
 
 void EmbeddedDirectory::LoadDatabase() {
-  auto database = vd::LoadDatabase(executable_, archiveSize_);
+  auto database = loader_();
   auto state = std::make_unique<SearchState>(database->tables);
   state->tablesLoaded();
   database_ = std::move(database);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/DirectoryService.h"
@@ -17,8 +18,12 @@ namespace vd::app {
 
 class EmbeddedDirectory final : public DirectoryService {
  public:
+  using Loader = std::function<std::unique_ptr<Database>()>;
+
   // executable: the file whose last bytes carry an archive of archiveSize bytes.
   EmbeddedDirectory(std::filesystem::path executable, std::size_t archiveSize);
+  // A directory from elsewhere (benchmarks, tests): the loader runs when the window loads.
+  explicit EmbeddedDirectory(Loader loader);
   ~EmbeddedDirectory() override;
 
   void LoadDatabase() override;
@@ -35,8 +40,7 @@ class EmbeddedDirectory final : public DirectoryService {
  private:
   RowTexts Row(int page, std::size_t r) const;
 
-  std::filesystem::path executable_;
-  std::size_t archiveSize_;
+  Loader loader_;
   // Searches before the load see empty tables, as the first showing of the window does.
   std::unique_ptr<DirectoryTables> emptyTables_;
   std::unique_ptr<Database> database_;

@@ -27,6 +27,15 @@ class CompiledPattern {
   bool startsWithStar() const noexcept {
     return (kind_ == Kind::Segments || kind_ == Kind::General) && leadingStar_;
   }
+  // The literal bytes every matching text starts with (before the first wildcard; the whole
+  // pattern when it has none).
+  std::string_view literalPrefix() const noexcept {
+    return pattern_.substr(0, pattern_.find_first_of("*?"));
+  }
+  // Whether starting with its one piece is all the pattern asks ("piece*").
+  bool isPrefix() const noexcept {
+    return kind_ == Kind::Segments && !leadingStar_ && trailingStar_ && segmentCount_ == 1;
+  }
   // Whether containing its one piece is all the pattern asks ("*piece*").
   bool isContains() const noexcept {
     return kind_ == Kind::Segments && leadingStar_ && trailingStar_ && segmentCount_ == 1;

@@ -81,6 +81,11 @@ FlatMatcher::CandidateSource FlatMatcher::Candidates() const noexcept {
   return best;
 }
 
+std::string_view FlatMatcher::surnamePrefix() const noexcept {
+  if (!patterns_.nameActive) return {};
+  return patterns_.name.literalPrefix();
+}
+
 OrgMatcher::CandidateSource OrgMatcher::Candidates() const noexcept {
   CandidateSource best;
   ConsiderCandidate(best, patterns_.nameActive, patterns_.name, texts_.orgNames());

@@ -3,8 +3,12 @@
 // reverse look-up uses the same tests with every pattern but the phone set to "**".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "directory/CompiledPattern.h"
 #include "directory/QuerySet.h"
@@ -32,6 +36,19 @@ class FlatMatcher {
   // Calls visit(i) for every matching entry in ascending order until visit returns false.
   template <typename Visit>
   void forEachMatch(Visit visit) const {
+    // A surname typed from its start names a few entries that one look-up in surname order
+    // finds; they are then taken in entry order like any others.
+    const std::string_view prefix = surnamePrefix();
+    if (!prefix.empty()) {
+      const std::span<const std::uint16_t> found = texts_.flatSurnamesStartingWith(prefix);
+      std::vector<std::uint16_t> candidates(found.begin(), found.end());
+      std::sort(candidates.begin(), candidates.end());
+      const TextColumn* proven = patterns_.name.isPrefix() ? &texts_.flatSurnames() : nullptr;
+      for (const std::uint16_t i : candidates) {
+        if ((*this)(i, proven) && !visit(i)) return;
+      }
+      return;
+    }
     ForEachMatch(*this, texts_.flatCount(), Candidates(), visit);
   }
 
@@ -43,6 +60,7 @@ class FlatMatcher {
     std::uint32_t rarity = 0;
   };
   CandidateSource Candidates() const noexcept;
+  std::string_view surnamePrefix() const noexcept;
   template <typename Matcher, typename Visit>
   friend void ForEachMatch(const Matcher&, std::size_t, const typename Matcher::CandidateSource&,
                            Visit);

@@ -38,6 +38,13 @@ void SearchTexts::prepare() {
     flatPhone_.add(FlatPhoneText(entry.phone));
     flatAddress_.add(FlatAddressText(tables_, entry));
   }
+  // Any byte order keeps the surnames that share a prefix together; plain unsigned bytes will do.
+  surnameOrder_.resize(flatCount);
+  for (std::size_t i = 0; i < flatCount; ++i) surnameOrder_[i] = static_cast<std::uint16_t>(i);
+  std::stable_sort(
+      surnameOrder_.begin(), surnameOrder_.end(),
+      [this](std::uint16_t a, std::uint16_t b) { return flatSurname_[a] < flatSurname_[b]; });
+
   orgName_.clear(orgCount);
   orgDepartment_.clear(orgCount);
   orgPhone_.clear(orgCount);
@@ -49,6 +56,18 @@ void SearchTexts::prepare() {
     orgPhone_.add(OrgPhoneText(line.phone));
     orgAddress_.add(OrgAddressForMatching(tables_, line));
   }
+}
+
+std::span<const std::uint16_t> SearchTexts::flatSurnamesStartingWith(
+    std::string_view prefix) const noexcept {
+  const auto head = [&](std::uint16_t i) { return flatSurname_[i].substr(0, prefix.size()); };
+  const auto first =
+      std::lower_bound(surnameOrder_.begin(), surnameOrder_.end(), prefix,
+                       [&](std::uint16_t i, std::string_view p) { return head(i) < p; });
+  const auto last =
+      std::upper_bound(first, surnameOrder_.end(), prefix,
+                       [&](std::string_view p, std::uint16_t i) { return p < head(i); });
+  return {first, last};
 }
 
 }  // namespace vd

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,8 @@ class SearchTexts {
   const TextColumn& orgAddresses() const noexcept { return orgAddress_; }
 
   std::string_view flatSurname(std::size_t i) const noexcept { return flatSurname_[i]; }
+  // The residential entries whose surname starts with prefix, in no particular order.
+  std::span<const std::uint16_t> flatSurnamesStartingWith(std::string_view prefix) const noexcept;
   std::string_view flatInitials(std::size_t i) const noexcept { return flatInitials_[i]; }
   std::string_view flatPhone(std::size_t i) const noexcept { return flatPhone_[i]; }
   std::string_view flatAddress(std::size_t i) const noexcept { return flatAddress_[i]; }
@@ -113,6 +116,7 @@ class SearchTexts {
   bool prepared_ = false;
   TextColumn flatSurname_;
   TextColumn flatInitials_;
+  std::vector<std::uint16_t> surnameOrder_;  // entries by surname bytes, for prefix look-ups
   TextColumn flatPhone_;
   TextColumn flatAddress_;
   TextColumn orgName_;

@@ -1,6 +1,7 @@
 // The command-line look-up, run as a program on a small directory written byte by byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
