@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
+#include "app/RowDelegate.h"
+
 namespace vd::app {
 
 namespace {
@@ -72,6 +74,7 @@ SearchPage::SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows
   view_ = new QTableView(panel_);
   view_->setObjectName(spec.listName);
   view_->setModel(model_);
+  view_->setItemDelegate(new RowDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -39,7 +39,9 @@ struct ConformanceCase {
 };
 
 // Test names and failure messages show the case's id, not its bytes.
-void PrintTo(const ConformanceCase& c, std::ostream* out) { *out << c.id; }
+void PrintTo(const ConformanceCase& c, std::ostream* out) {
+  *out << c.id;
+}
 
 std::vector<ConformanceCase> LoadManifest() {
   std::vector<ConformanceCase> cases;
@@ -205,9 +207,16 @@ class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 TEST_P(Conformance, ExtractsAsListed) {
   const ConformanceCase& c = GetParam();
   if (c.kind == "payload" || c.kind == "payload-error") {
-    GTEST_SKIP() << "payload case: unscrambling belongs to the payload layer, not provided yet";
+    GTEST_SKIP()
+        << "payload case: its check belongs to the payload layer and is not wired in here yet";
   }
   ASSERT_TRUE(c.kind == "files" || c.kind == "crc" || c.kind == "fatal") << c.kind;
+#ifdef VD_SANITIZED_BUILD
+  if (c.id.starts_with("big-")) {
+    GTEST_SKIP() << "megabytes through the context model take minutes under the sanitizers; the "
+                    "regular build runs this case";
+  }
+#endif
 
   ScratchDirectory scratch;
   const fs::path destination = scratch.path() / "out";

@@ -1,9 +1,10 @@
 // Decodes entries of the conformance archives whose sub-blocks are all coded by the context model,
-// with just enough of the container and the block frame to reach the model's input. This checks
-// the model against archives written by an independent implementation: the decoded bytes must
-// give the entry's CRC, and the decoder must stop exactly at the end of the entry's data.
+// with just enough of the container and the block frame to reach the model's input, and writes
+// them again. This checks both directions of the model against archives written by an independent
+// implementation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "archive/model/ContextModel.h"
 #include "archive/model/MethodTable.h"
 #include "archive/model/RangeDecoder.h"
+#include "archive/model/RangeEncoder.h"
 #include "common/ByteSource.h"
 #include "common/Crc32.h"
 
@@ -48,7 +50,7 @@ struct Archive {
 // Archives that start with their header (no leading bytes), as the ones used here do.
 Archive openArchive(const std::string& name) {
   Archive a;
-  a.bytes = readFile(std::string(VD_SOURCE_DIR) + "/tests/model/conformance/" + name);
+  a.bytes = readFile(std::string(VD_SOURCE_DIR) + "/tests/conformance/data/archives/" + name);
   const Bytes& d = a.bytes;
   EXPECT_GE(d.size(), 22u) << name;
   if (d.size() < 22) return a;
@@ -70,10 +72,17 @@ Archive openArchive(const std::string& name) {
   return a;
 }
 
+// What one block carried, so that it can be written again.
+struct BlockLayout {
+  std::uint32_t finalLength = 0;
+  std::vector<std::pair<unsigned, std::uint32_t>> subBlocks;  // type, length
+};
+
 struct Decoded {
   Bytes data;
   std::size_t consumed = 0;
   std::uint64_t restarts = 0, prunes = 0;
+  std::vector<BlockLayout> blocks;
 };
 
 // Decodes a single (non-solid) entry made only of unfiltered context-model sub-blocks. Returns
@@ -91,11 +100,13 @@ std::optional<Decoded> decodeModelEntry(const Archive& a, const Entry& e) {
     decoder.start();
     const std::uint32_t finalLength = decoder.ReadField(14) + decoder.ReadField(10) * 16384;
     if (decoder.ReadField(1) != 0) return std::nullopt;  // long-repeat transform: not here
+    out.blocks.push_back({finalLength, {}});
     std::size_t collected = 0;
     while (collected < finalLength) {
       const unsigned type = decoder.ReadField(8);
       const std::uint32_t length = decoder.ReadField(14) + decoder.ReadField(5) * 16384;
       if (!(type == 0 || type >= 0x70)) return std::nullopt;
+      out.blocks.back().subBlocks.emplace_back(type, length);
       const std::size_t at = out.data.size();
       out.data.resize(at + length);
       EXPECT_EQ(model.decodeRun(decoder, out.data.data() + at, length), length);
@@ -118,7 +129,11 @@ struct Case {
 
 class ConformanceStream : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ConformanceStream, DecodesTheWritersModelExactly) {
+// Decoding must give the entry's bytes and stop exactly at the end of its data, recovering from a
+// full pool where the writer's model did. Writing the decoded bytes again with the same block
+// layout must then give the very bytes of the archive: the same model decisions, the same
+// range-coder arithmetic and the same end of every block's stream.
+TEST_P(ConformanceStream, DecodesAndWritesAgainTheWritersBytes) {
   const Case& c = GetParam();
 #ifdef VD_SANITIZED_BUILD
   if (c.large) GTEST_SKIP() << "large archive: normal build only";
@@ -135,6 +150,30 @@ TEST_P(ConformanceStream, DecodesTheWritersModelExactly) {
   EXPECT_EQ(decoded->consumed, entry->packedSize);
   EXPECT_EQ(decoded->restarts, c.restarts);
   EXPECT_EQ(decoded->prunes, c.prunes);
+
+  Bytes coded;
+  RangeEncoder encoder(coded);
+  ContextModel model;
+  model.start(MethodTable[a.method]);
+  std::size_t at = 0;
+  for (const BlockLayout& block : decoded->blocks) {
+    encoder.start();
+    encoder.WriteField(block.finalLength & 0x3FFF, 14);
+    encoder.WriteField(block.finalLength >> 14, 10);
+    encoder.WriteField(0, 1);
+    for (const auto& [type, length] : block.subBlocks) {
+      encoder.WriteField(type, 8);
+      encoder.WriteField(length & 0x3FFF, 14);
+      encoder.WriteField(length >> 14, 5);
+      model.encodeRun(encoder, decoded->data.data() + at, length);
+      at += length;
+    }
+    encoder.finish();
+  }
+  ASSERT_EQ(coded.size(), entry->packedSize);
+  EXPECT_TRUE(std::equal(coded.begin(), coded.end(), a.bytes.begin() + entry->offset));
+  EXPECT_EQ(model.restartCount(), c.restarts);
+  EXPECT_EQ(model.pruneCount(), c.prunes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ConformanceStream,

@@ -63,6 +63,20 @@ TEST(ModelStart, RefusesWhatNoMethodAsks) {
   EXPECT_FALSE(m.isStarted());
 }
 
+TEST(ModelStart, PoolThatCannotBeHadIsAMemoryError) {
+  ContextModel m(12u << 20);
+  m.start(MethodTable[2]);  // 12 MiB fits
+  try {
+    m.start(MethodTable[3]);  // 25 MiB does not
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.code(), FatalCode::MemoryAllocation);
+    EXPECT_TRUE(e.deleteArchive());
+  }
+  EXPECT_FALSE(m.isStarted());
+  EXPECT_EQ(m.poolBytes(), 0u);
+}
+
 // The first byte after a reset: a count of 0 in the order-0 context is byte 0x00; learning it
 // ties its slot to the history and stays in the order-0 context.
 TEST(ModelDecode, FirstByteAfterReset) {

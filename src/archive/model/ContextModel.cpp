@@ -20,7 +20,7 @@ void ContextModel::start(int order, unsigned poolMegabytes, bool cutOffWhenFull)
     throw std::invalid_argument("context model order out of range");
   if (poolMegabytes == 0 || poolMegabytes > kMaxPoolMegabytes)
     throw std::invalid_argument("context model pool size out of range");
-  if (!pool_.open(poolMegabytes)) {
+  if (!pool_.open(poolMegabytes, poolLimitBytes_)) {
     started_ = false;
     FatalExitDeleteArchive(FatalCode::MemoryAllocation);
   }

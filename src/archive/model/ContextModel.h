@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "archive/model/MethodTable.h"
 #include "archive/model/ModelTables.h"
@@ -27,7 +28,8 @@ class ContextModel {
   static constexpr int kMaxOrder = 14;
   static constexpr unsigned kMaxPoolMegabytes = 2047;
 
-  ContextModel() = default;
+  // A pool larger than `poolLimitBytes` is refused like memory the system cannot give.
+  explicit ContextModel(std::size_t poolLimitBytes = SIZE_MAX) : poolLimitBytes_(poolLimitBytes) {}
   ContextModel(const ContextModel&) = delete;
   ContextModel& operator=(const ContextModel&) = delete;
 
@@ -127,6 +129,7 @@ class ContextModel {
   Ref pruneTree(Ref ctx, int order);
 
   model::UnitPool pool_;
+  std::size_t poolLimitBytes_;
   bool started_ = false;
   std::uint64_t restarts_ = 0;
   std::uint64_t prunes_ = 0;

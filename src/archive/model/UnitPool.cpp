@@ -1,6 +1,5 @@
 #include "archive/model/UnitPool.h"
 
-
 namespace vd::model {
 
 namespace {
@@ -9,20 +8,18 @@ constexpr std::uint32_t unitsBytes(unsigned units) {
 }
 }  // namespace
 
-bool UnitPool::open(unsigned megabytes) {
+bool UnitPool::open(unsigned megabytes, std::size_t limitBytes) {
   const std::uint32_t size = static_cast<std::uint32_t>(megabytes) << 20;
-  if (base_ && heapSize == size) return true;
+  if (memory_.data() && heapSize == size) return true;
   close();
-  // Zeroed, so that gap memory never reads as a free block, whatever the allocator left there;
-  // calloc gets fresh zero pages without touching them, so a small entry costs little memory.
-  base_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
-  if (!base_) return false;
+  // Fresh zero memory: gap memory then never reads as a free block.
+  if (size > limitBytes || !memory_.allocate(size)) return false;
   heapSize = size;
   return true;
 }
 
 void UnitPool::close() noexcept {
-  base_.reset();
+  memory_.release();
   heapSize = 0;
 }
 

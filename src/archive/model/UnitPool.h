@@ -10,11 +10,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "archive/model/ModelTables.h"
+#include "archive/model/PoolMemory.h"
 
 namespace vd::model {
 
@@ -30,8 +29,8 @@ class UnitPool {
   UnitPool& operator=(const UnitPool&) = delete;
 
   // Holds megabytes * 2^20 bytes (a pool of that size already held is kept). False when the
-  // memory cannot be had; nothing is held then.
-  bool open(unsigned megabytes);
+  // memory cannot be had, or when it would exceed `limitBytes`; nothing is held then.
+  bool open(unsigned megabytes, std::size_t limitBytes = SIZE_MAX);
   void close() noexcept;
   void reset() noexcept;
 
@@ -51,24 +50,24 @@ class UnitPool {
   std::uint32_t usedBytes() const noexcept;
 
   // Raw access. Every record field goes through these, so unaligned fields are read safely.
-  std::uint8_t* bytes() noexcept { return base_.get(); }
-  const std::uint8_t* bytes() const noexcept { return base_.get(); }
-  std::uint8_t& byteAt(Ref r) noexcept { return base_[r]; }
-  std::uint8_t byteAt(Ref r) const noexcept { return base_[r]; }
+  std::uint8_t* bytes() noexcept { return base(); }
+  const std::uint8_t* bytes() const noexcept { return base(); }
+  std::uint8_t& byteAt(Ref r) noexcept { return base()[r]; }
+  std::uint8_t byteAt(Ref r) const noexcept { return base()[r]; }
   std::uint16_t load16(Ref r) const noexcept {
     std::uint16_t v;
-    std::memcpy(&v, base_.get() + r, 2);
+    std::memcpy(&v, base() + r, 2);
     return v;
   }
-  void store16(Ref r, std::uint16_t v) noexcept { std::memcpy(base_.get() + r, &v, 2); }
+  void store16(Ref r, std::uint16_t v) noexcept { std::memcpy(base() + r, &v, 2); }
   std::uint32_t load32(Ref r) const noexcept {
     std::uint32_t v;
-    std::memcpy(&v, base_.get() + r, 4);
+    std::memcpy(&v, base() + r, 4);
     return v;
   }
-  void store32(Ref r, std::uint32_t v) noexcept { std::memcpy(base_.get() + r, &v, 4); }
+  void store32(Ref r, std::uint32_t v) noexcept { std::memcpy(base() + r, &v, 4); }
   void copyUnits(Ref to, Ref from, unsigned units) noexcept {
-    std::memcpy(base_.get() + to, base_.get() + from, units * kUnitBytes);
+    std::memcpy(base() + to, base() + from, units * kUnitBytes);
   }
 
   struct FreeList {
@@ -93,10 +92,9 @@ class UnitPool {
   bool isFree(Ref block) const noexcept { return load32(block + kMarkAt) == kFreeMark; }
   std::uint32_t unitCount(Ref block) const noexcept { return load32(block + kCountAt); }
 
-  struct FreeMemory {
-    void operator()(std::uint8_t* p) const noexcept { std::free(p); }
-  };
-  std::unique_ptr<std::uint8_t[], FreeMemory> base_;
+  std::uint8_t* base() const noexcept { return memory_.data(); }
+
+  PoolMemory memory_;
 };
 
 }  // namespace vd::model
