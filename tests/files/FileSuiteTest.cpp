@@ -63,6 +63,7 @@ const Case kCases[] = {
     {"bad-block-overshoot.cxf", Kind::Fatal, kHeaderDamage},
     {"bad-subblock-overshoot.cxf", Kind::Fatal, kHeaderDamage},
     {"bad-filter-overflow.cxf", Kind::Fatal, kHeaderDamage},
+    {"bad-field-overflow.cxf", Kind::Fatal, kHeaderDamage},
     {"bad-truncated-stream.cxf", Kind::Fatal, "Fatal error!: Unexpected end of file!"},
     {"bad-entry-crc.cxf", Kind::CrcErrors, kCrcWarning},
     {"bad-compressed-entry-crc.cxf", Kind::CrcErrors, kCrcWarning},

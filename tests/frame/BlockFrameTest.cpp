@@ -217,6 +217,36 @@ TEST(BlockFrame, RefusesMalformedBlocks) {
   }
 }
 
+TEST(BlockFrame, DamagedStreamsDecodeOrAreRefusedWithinBounds) {
+  // A block with every sub-block type, damaged one byte at a time behind its length fields: each
+  // must decode to something or end in a fatal error, never step outside a buffer (the sanitizer
+  // build watches that).
+  Bytes data = EnglishText(3000);
+  Pieces pieces;
+  std::size_t total = 0;
+  for (unsigned type = 0; type < 256; type += 3) {
+    pieces.emplace_back(static_cast<std::uint8_t>(type), 9);
+    total += 9;
+  }
+  data.resize(total);
+  const Bytes stream = HandMadeBlock(data, pieces, 1);
+  std::size_t refused = 0, decoded = 0;
+  for (std::size_t at = 10; at < stream.size(); at += stream.size() / 40) {
+    Bytes damaged = stream;
+    damaged[at] ^= 0x5A;
+    MemoryByteSource source(damaged);
+    BlockDecoder decoder;
+    decoder.begin(source, 1);
+    try {
+      EXPECT_EQ(decoder.decodeBlock().size(), data.size());
+      ++decoded;
+    } catch (const FatalError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused + decoded, 30u);
+}
+
 TEST(Packer, ChoosesTransformsByContent) {
   const Packer packer(MethodTable[3]);
   const Bytes text = EnglishText(60000);
