@@ -15,9 +15,10 @@ constexpr std::size_t kModelChunk = 256 * 1024;
 constexpr std::size_t kTextChunk = 192 * 1024;
 constexpr std::size_t kX86Chunk = 64 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
-constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
-// A window of x86 code holds at least this many call patterns per 64 KiB.
+// x86 code holds at least this many call patterns per 64 KiB.
+constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
 
 std::size_t ChunkFor(const ClassChoice& choice) {
@@ -35,20 +36,20 @@ std::size_t ChunkFor(const ClassChoice& choice) {
   }
 }
 
-ContentClass ClassOf(std::span<const std::uint8_t> window) {
+ContentSegment ClassOf(std::span<const std::uint8_t> window) {
   switch (ProbeText(window)) {
     case TextCodePage::Ascii:
-      return ContentClass::AsciiText;
+      return {ContentClass::AsciiText, 1, 0, 0};
     case TextCodePage::Windows1251:
-      return ContentClass::Windows1251Text;
+      return {ContentClass::Windows1251Text, 1, 0, 0};
     case TextCodePage::Oem866:
-      return ContentClass::Oem866Text;
+      return {ContentClass::Oem866Text, 1, 0, 0};
     case TextCodePage::None:
       break;
   }
-  if (CountX86Calls(window) * kWindow >= kMinCallsPerWindow * window.size())
-    return ContentClass::X86Code;
-  return ContentClass::Binary;
+  if (CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
+    return {ContentClass::X86Code, 1, 0, 0};
+  return {ContentClass::Binary, ProbeRecordSize(window), 0, 0};
 }
 
 // Codes one piece; a piece the type cannot carry is halved before it falls back to the plain model.
@@ -81,10 +82,10 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 // a long segment, where headers weigh least.
 std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
                                    const std::vector<ContentSegment>& segments,
-                                   ContentClass contentClass) {
+                                   const ContentSegment& key) {
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
-    if (s.contentClass != contentClass) continue;
+    if (s.contentClass != key.contentClass || s.recordSize != key.recordSize) continue;
     const std::size_t room = kSampleSize - sample.size();
     const std::size_t n = std::min(room, s.length);
     const std::size_t from = s.offset + (s.length - n) / 2;
@@ -101,11 +102,14 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) 
   std::vector<ContentSegment> segments;
   for (std::size_t at = 0; at < data.size(); at += kWindow) {
     const std::size_t n = std::min(kWindow, data.size() - at);
-    const ContentClass c = ClassOf(data.subspan(at, n));
-    if (!segments.empty() && segments.back().contentClass == c) {
+    ContentSegment c = ClassOf(data.subspan(at, n));
+    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
+        segments.back().recordSize == c.recordSize) {
       segments.back().length += n;
     } else {
-      segments.push_back({c, at, n});
+      c.offset = at;
+      c.length = n;
+      segments.push_back(c);
     }
   }
   return segments;
@@ -114,12 +118,11 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) 
 void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
                      const PackingStrategy& strategy, std::span<const std::uint8_t> data) {
   for (const auto& segment : ClassifyContent(data))
-    EncodeSegment(subBlocks, encoder, strategy[segment.contentClass],
+    EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
                   data.subspan(segment.offset, segment.length));
 }
 
-std::vector<ClassChoice> Packer::candidates(ContentClass contentClass,
-                                            std::span<const std::uint8_t> sample) const {
+std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned record) const {
   std::vector<ClassChoice> out{ClassChoice{}};
   switch (contentClass) {
     case ContentClass::AsciiText:
@@ -137,11 +140,14 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass,
     case ContentClass::Binary:
       break;
   }
-  const unsigned record = ProbeRecordSize(sample);
   const auto low = static_cast<std::uint8_t>(record - 1);
   if (record > 1) out.push_back({static_cast<std::uint8_t>(0x30 | low), record});
   out.push_back({static_cast<std::uint8_t>(0x40 | low), record});
   out.push_back({static_cast<std::uint8_t>(0x50 | low), record});
+  if (record > 1) {
+    out.push_back({0x40, 1});
+    out.push_back({0x50, 1});
+  }
   out.push_back({0x60, 1});
   return out;
 }
@@ -160,11 +166,14 @@ std::size_t Packer::trialSize(const ClassChoice& choice,
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
   PackingStrategy strategy;
   const auto segments = ClassifyContent(data);
-  for (std::size_t c = 0; c < kContentClasses; ++c) {
-    const auto contentClass = static_cast<ContentClass>(c);
-    const auto sample = SampleOf(data, segments, contentClass);
+  std::vector<std::size_t> studied;
+  for (const auto& key : segments) {
+    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
+    if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
+    studied.push_back(index);
+    const auto sample = SampleOf(data, segments, key);
     if (sample.size() < 64) continue;
-    const auto options = candidates(contentClass, sample);
+    const auto options = candidates(key.contentClass, key.recordSize);
     ClassChoice best = options.front();
     std::size_t bestSize = trialSize(best, sample);
     for (std::size_t i = 1; i < options.size(); ++i) {
@@ -174,7 +183,7 @@ PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
         best = options[i];
       }
     }
-    strategy.choices[c] = best;
+    strategy.choices[index] = best;
   }
   return strategy;
 }

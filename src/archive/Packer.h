@@ -27,26 +27,30 @@ struct ClassChoice {
   unsigned recordSize = 1;
 };
 
-struct PackingStrategy {
-  std::array<ClassChoice, kContentClasses> choices{};
-  ClassChoice& operator[](ContentClass c) { return choices[static_cast<std::size_t>(c)]; }
-  const ClassChoice& operator[](ContentClass c) const {
-    return choices[static_cast<std::size_t>(c)];
-  }
-
-  // The same choice for every class.
-  static PackingStrategy Uniform(ClassChoice choice) {
-    PackingStrategy s;
-    s.choices.fill(choice);
-    return s;
-  }
-};
-
-// A stretch of data of one class.
+// A stretch of data of one class. Binary data also carry the record length (1 to 16) at which
+// their bytes repeat best.
 struct ContentSegment {
   ContentClass contentClass;
+  unsigned recordSize;
   std::size_t offset;
   std::size_t length;
+};
+
+inline constexpr unsigned kMaxRecordSize = 16;
+
+// The type chosen for each class (and, for binary data, each record length).
+struct PackingStrategy {
+  std::array<ClassChoice, kContentClasses*(kMaxRecordSize + 1)> choices{};
+
+  static std::size_t IndexOf(ContentClass c, unsigned recordSize) {
+    return static_cast<std::size_t>(c) * (kMaxRecordSize + 1) + recordSize;
+  }
+  ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) {
+    return choices[IndexOf(c, recordSize)];
+  }
+  const ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) const {
+    return choices[IndexOf(c, recordSize)];
+  }
 };
 
 // Cuts data into stretches of one class each, window by window.
@@ -63,9 +67,8 @@ class Packer {
   // Picks the type of each class of content present in the data.
   PackingStrategy study(std::span<const std::uint8_t> data) const;
 
-  // The candidate types for one class, the plain model first; `sample` is data of that class.
-  std::vector<ClassChoice> candidates(ContentClass contentClass,
-                                      std::span<const std::uint8_t> sample) const;
+  // The candidate types for one class, the plain model first.
+  std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;
 
   // Bytes that `choice` gives `sample` with fresh coders.
   std::size_t trialSize(const ClassChoice& choice, std::span<const std::uint8_t> sample) const;

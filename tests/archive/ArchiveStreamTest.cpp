@@ -63,8 +63,8 @@ TEST(ArchiveStream, SeeksInsideTheWindowWithoutReading) {
   EXPECT_EQ(stream.position(), 10u);
   EXPECT_EQ(stream.tryReadByte(), content.at(10));
   EXPECT_EQ(reads, 2);
-  stream.seek(kWindow + 3);  // beyond it likewise
-  EXPECT_EQ(stream.tryReadByte(), content.at(kWindow + 3));
+  stream.seek(kWindow + 100);  // beyond it likewise
+  EXPECT_EQ(stream.tryReadByte(), content.at(kWindow + 100));
   EXPECT_EQ(reads, 3);
 }
 

@@ -244,7 +244,11 @@ TEST(ModelRoundTrip, SmallPoolsRecoverInStep) {
 #endif
     SCOPED_TRACE(row.method.name);
     Bytes data = repeatedStretches(row.stretches, 31);
+#ifdef VD_SANITIZED_BUILD
+    const Bytes text = englishLike(row.text / 5, 32);  // the stretches alone fill the pool
+#else
     const Bytes text = englishLike(row.text, 32);
+#endif
     data.insert(data.end(), text.begin(), text.end());
     CodedStream coded;
     expectRoundTrip(row.method, data, 1u << 20, 40000, &coded);
