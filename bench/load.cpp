@@ -1,17 +1,21 @@
 // Start-up load of the default database, whole and step by step: reading the payload, undoing the
 // scrambling with its checksum, writing the temporary archive, extracting it, reading the files
-// back and building the tables. Run on the packed default database of this build.
+// back and building the tables. Each runs twice: on the database stored (argument 0) and on the
+// archive this build embeds, packed with the build's method (argument 1).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
 #include "directory/DialingCodes.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "payload/LoadDatabase.h"
@@ -23,6 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+
+const fs::path kBuildData = fs::path(VD_BINARY_DIR) / "data";
 
 Bytes ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,10 +42,19 @@ void WriteAll(const fs::path& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// One program file carrying the default database, and the files its steps work on.
+Bytes StoredDatabaseArchive() {
+  std::vector<ArchiveItem> items;
+  for (const char* name : {"org.vdb", "flat.vdb", "indices.vdb", "help.chm"}) {
+    const Bytes bytes = ReadAll(kBuildData / "database" / name);
+    items.push_back(
+        ArchiveItem{name, false, FatStamp{21199, 21135}, 0x20, [bytes] { return bytes; }});
+  }
+  return BuildArchive(items, WriteOptions{});
+}
+
+// One program file carrying an archive of the default database, and the files its steps use.
 struct Fixture {
-  Fixture() {
-    archive = ReadAll(fs::path(VD_BINARY_DIR) / "data" / "default-database.cxf");
+  explicit Fixture(Bytes packed) : archive(std::move(packed)) {
     scrambled = ScramblePayload(archive);
     programPath = dir.path() / "program";
     std::ofstream out(programPath, std::ios::binary | std::ios::trunc);
@@ -74,23 +89,25 @@ struct Fixture {
   fs::path extracted;
 };
 
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+// 0: stored; 1: as this build packs it.
+Fixture& Shared(const benchmark::State& state) {
+  static Fixture stored(StoredDatabaseArchive());
+  static Fixture built(ReadAll(kBuildData / "default-database.cxf"));
+  return state.range(0) == 0 ? stored : built;
 }
 
 void BM_LoadWhole(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   for (auto _ : state) {
     auto database = LoadDatabase(f.programPath, f.archive.size());
     benchmark::DoNotOptimize(database->tables.flatCount);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.archive.size()));
+  state.counters["archive_bytes"] = static_cast<double>(f.archive.size());
 }
-BENCHMARK(BM_LoadWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep1_ReadPayloadFile(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   Bytes buffer(f.scrambled.size());
   for (auto _ : state) {
     auto in = LocalFileSystem().openForReading(f.programPath);
@@ -99,10 +116,10 @@ void BM_LoadStep1_ReadPayloadFile(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer.data());
   }
 }
-BENCHMARK(BM_LoadStep1_ReadPayloadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep1_ReadPayloadFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep2_UnscrambleAndCheck(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   Bytes buffer(f.scrambled.size());
   for (auto _ : state) {
     std::memcpy(buffer.data(), f.scrambled.data(), buffer.size());
@@ -110,26 +127,26 @@ void BM_LoadStep2_UnscrambleAndCheck(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer.data());
   }
 }
-BENCHMARK(BM_LoadStep2_UnscrambleAndCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep2_UnscrambleAndCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep3_WriteArchive(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   for (auto _ : state) {
     auto out = LocalFileSystem().createForWriting(f.dir.path() / "vdm-write.tmp");
     out->write(f.archive.data(), f.archive.size());
     out->close();
   }
 }
-BENCHMARK(BM_LoadStep3_WriteArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep3_WriteArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep4_Extract(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   for (auto _ : state) f.Extract();
 }
-BENCHMARK(BM_LoadStep4_Extract)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep4_Extract)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep5_ReadBackAndDelete(benchmark::State& state) {
-  Fixture& f = Shared();
+  Fixture& f = Shared(state);
   for (auto _ : state) {
     state.PauseTiming();
     f.Extract();
@@ -140,10 +157,10 @@ void BM_LoadStep5_ReadBackAndDelete(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_LoadStep5_ReadBackAndDelete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep5_ReadBackAndDelete)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStep6_BuildTables(benchmark::State& state) {
-  const DatabaseImages images = UnpackDatabase(Shared().archive);
+  const DatabaseImages images = UnpackDatabase(Shared(state).archive);
   for (auto _ : state) {
     auto tables = std::make_unique<DirectoryTables>();
     LoadIndicesFile(*tables, images.IndicesImage);
@@ -153,7 +170,7 @@ void BM_LoadStep6_BuildTables(benchmark::State& state) {
     benchmark::DoNotOptimize(tables->flatCount);
   }
 }
-BENCHMARK(BM_LoadStep6_BuildTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStep6_BuildTables)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vd

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
@@ -95,6 +97,9 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
   viewer_->clearHistory();
   viewer_->setSource(QUrl::fromLocalFile(path));
   viewer_->reload();
+  // Without a window manager "maximised" means nothing; the screen's size is what it would give.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    viewer_->setGeometry(screen->availableGeometry());
   viewer_->showMaximized();
   viewer_->raise();
   viewer_->activateWindow();

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
+#include "app/RowDelegate.h"
+
 namespace vd::app {
 
 namespace {
@@ -44,12 +46,12 @@ QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* p
   return label;
 }
 
-SearchPage::SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows, QWidget* parent)
-    : Sheet(spec.sheetName, parent), lastFieldStretches_(spec.lastFieldStretches) {
-  head_ = MakeHeadLabel(spec.headName, spec.headText, this);
+SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
+    : Sheet(layout.sheetName, parent), lastFieldStretches_(layout.lastFieldStretches) {
+  head_ = MakeHeadLabel(layout.headName, layout.headText, this);
   head_->setGeometry(8, 8, 593, 21);
 
-  for (const FieldSpec& f : spec.fields) {
+  for (const FieldSpec& f : layout.fields) {
     auto* caption = new QLabel(f.caption, this);
     caption->setObjectName(f.objectName + QStringLiteral("Caption"));
     caption->move(f.captionX, kCaptionTop);
@@ -62,16 +64,17 @@ SearchPage::SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows
   }
 
   panel_ = new QFrame(this);
-  panel_->setObjectName(spec.panelName);
+  panel_->setObjectName(layout.panelName);
   panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   auto* box = new QHBoxLayout(panel_);
   box->setContentsMargins(1, 1, 1, 1);
   box->setSpacing(0);
 
-  model_ = new ResultModel(spec.columns, std::move(rows), this);
+  model_ = new ResultModel(layout.columns, std::move(rows), this);
   view_ = new QTableView(panel_);
-  view_->setObjectName(spec.listName);
+  view_->setObjectName(layout.listName);
   view_->setModel(model_);
+  view_->setItemDelegate(new RowDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,8 +91,8 @@ SearchPage::SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows
   header->setSortIndicatorShown(false);
   header->setStretchLastSection(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  for (std::size_t c = 0; c < spec.columns.size(); ++c)
-    header->resizeSection(static_cast<int>(c), spec.columns[c].width);
+  for (std::size_t c = 0; c < layout.columns.size(); ++c)
+    header->resizeSection(static_cast<int>(c), layout.columns[c].width);
   connect(header, &QHeaderView::sectionClicked, this, &SearchPage::columnClicked);
   box->addWidget(view_);
 

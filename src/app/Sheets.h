@@ -52,7 +52,7 @@ struct SearchPageSpec {
 class SearchPage final : public Sheet {
   Q_OBJECT
  public:
-  SearchPage(const SearchPageSpec& spec, ResultModel::RowProvider rows, QWidget* parent = nullptr);
+  SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent = nullptr);
 
   void Layout(int w, int h) override;
 

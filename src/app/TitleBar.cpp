@@ -2,12 +2,55 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
 #include <QWindow>
 
 #include "app/UiText.h"
 
 namespace vd::app {
+
+namespace {
+
+enum class Glyph { Minimise, Maximise, Restore, RollUp, Unroll, Close };
+
+// Caption button glyphs drawn in light strokes, readable on every look's caption bar.
+QIcon CaptionGlyph(Glyph glyph) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 0, 0, 90), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (int pass = 0; pass < 2; ++pass) {
+    switch (glyph) {
+      case Glyph::Minimise:
+        p.drawLine(6, 18, 18, 18);
+        break;
+      case Glyph::Maximise:
+        p.drawRect(5, 5, 14, 14);
+        p.drawLine(5, 7, 19, 7);
+        break;
+      case Glyph::Restore:
+        p.drawRect(4, 9, 11, 11);
+        p.drawPolyline(
+            QPolygon({QPoint(9, 9), QPoint(9, 4), QPoint(20, 4), QPoint(20, 15), QPoint(15, 15)}));
+        break;
+      case Glyph::RollUp:
+        p.drawPolyline(QPolygon({QPoint(5, 15), QPoint(12, 8), QPoint(19, 15)}));
+        break;
+      case Glyph::Unroll:
+        p.drawPolyline(QPolygon({QPoint(5, 9), QPoint(12, 16), QPoint(19, 9)}));
+        break;
+      case Glyph::Close:
+        p.drawLine(6, 6, 18, 18);
+        p.drawLine(18, 6, 6, 18);
+        break;
+    }
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
 
 TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   setObjectName(QStringLiteral("TitleBar"));
@@ -65,23 +108,20 @@ QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint)
   b->setProperty("captionButton", true);
   b->setToolTip(hint);
   b->setFixedSize(22, 20);
-  b->setIconSize(QSize(12, 12));
+  b->setIconSize(QSize(14, 14));
   b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
 
 void TitleBar::UpdateButtons(bool maximised, bool rolledUp) {
   maximised_ = maximised;
-  QStyle* s = style();
   menuButton_->setIcon(window_->windowIcon());
-  min_->setIcon(s->standardIcon(QStyle::SP_TitleBarMinButton));
-  max_->setIcon(
-      s->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
+  min_->setIcon(CaptionGlyph(Glyph::Minimise));
+  max_->setIcon(CaptionGlyph(maximised ? Glyph::Restore : Glyph::Maximise));
   max_->setToolTip(maximised ? ui::kRestore : ui::kMaximise);
-  rollUp_->setIcon(s->standardIcon(rolledUp ? QStyle::SP_TitleBarUnshadeButton
-                                            : QStyle::SP_TitleBarShadeButton));
+  rollUp_->setIcon(CaptionGlyph(rolledUp ? Glyph::Unroll : Glyph::RollUp));
   rollUp_->setToolTip(rolledUp ? ui::kRestore : ui::kRollUp);
-  close_->setIcon(s->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_->setIcon(CaptionGlyph(Glyph::Close));
   restoreAction_->setEnabled(maximised || rolledUp);
   maximiseAction_->setEnabled(!maximised);
 }

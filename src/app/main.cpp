@@ -1,7 +1,7 @@
 // Varnel Dialum: one running copy per user, the main window and the splash, then the event loop.
 #include <QApplication>
 
-#include "app/DefaultDirectory.h"
+#include "app/EmbeddedDirectory.h"
 #include "app/Help.h"
 #include "app/Looks.h"
 #include "app/MainForm.h"
@@ -9,6 +9,11 @@
 #include "app/SingleInstance.h"
 #include "app/SplashForm.h"
 #include "app/UiText.h"
+#include "payload/ExecutablePath.h"
+
+#ifdef VD_CARRIES_DATABASE
+#include "DefaultDatabaseSize.h"
+#endif
 
 int main(int argc, char** argv) {
   // A second copy leaves before it opens any window.
@@ -21,7 +26,13 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(vd::app::AppIcon());
   vd::app::SetUpFonts();
 
-  auto directory = vd::app::MakeEmbeddedDirectory();
+#ifdef VD_CARRIES_DATABASE
+  auto directory =
+      std::make_unique<vd::app::EmbeddedDirectory>(vd::RunningExecutablePath(), vd::ArchiveSize);
+#else
+  // A build without the tools has no database to carry: the window runs on empty tables.
+  auto directory = std::make_unique<vd::app::EmptyDirectory>();
+#endif
   vd::app::QSettingsStore settings;
   vd::app::DesktopHelpOpener help;
   vd::app::FormServices services;

@@ -43,7 +43,7 @@ class ArchiveReader::EntryWriter {
       : files_(files), file_(std::move(file)) {}
 
   void write(const std::uint8_t* data, std::size_t size, bool deleteArchiveOnFailure) {
-    if (file_ && !file_->write(data, size)) {
+    if (size != 0 && file_ && !file_->write(data, size)) {
       if (deleteArchiveOnFailure) FatalExitDeleteArchive(FatalCode::IoError);
       FatalExit(FatalCode::IoError);
     }

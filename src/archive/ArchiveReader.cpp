@@ -135,8 +135,9 @@ void ArchiveReader::AddSelectionText(std::string_view text) {
   selection_.emplace_back(text);
 }
 
-// A list that names itself, directly or through others, is refused as the original's unshared
-// open refused it, instead of recursing until the stack runs out.
+// A list that names itself, directly or through others, is refused (a list file is opened
+// unshared, so a second open of one still being read fails) rather than recursing until the
+// stack runs out.
 void ArchiveReader::ReadListFile(const fs::path& name) {
   for (const fs::path& open : openLists_) {
     if (files_.sameFile(open, name)) FatalExitDeleteArchive(FatalCode::IoError);

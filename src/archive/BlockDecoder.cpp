@@ -1,5 +1,6 @@
 #include "archive/BlockDecoder.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -62,7 +63,8 @@ std::span<const std::uint8_t> BlockDecoder::decodeBlock() {
 
     std::vector<std::uint8_t>& block = state_->block;
     block.clear();
-    block.reserve(dataLength);
+    // Never a null pointer, even for an empty block: callers hand the bytes to C I/O functions.
+    block.reserve(std::max<std::size_t>(dataLength, 1));
     while (block.size() < dataLength) {
       const auto piece = state_->subBlocks.decodeSubBlock();
       if (piece.size() > dataLength - block.size()) RefuseMalformedBlock();

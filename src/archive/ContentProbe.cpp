@@ -6,20 +6,23 @@ namespace vd {
 
 TextCodePage ProbeText(std::span<const std::uint8_t> sample) {
   if (sample.empty()) return TextCodePage::None;
-  std::size_t control = 0, high = 0;
+  // NUL and 0x01 separate the texts of tables; other control bytes are rare in any text.
+  std::size_t control = 0, separators = 0, high = 0, score1251 = 0, score866 = 0;
   for (std::uint8_t b : sample) {
-    if (b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x0C) ++control;
-    if (b >= 0x80) ++high;
+    if (b <= 0x01) {
+      ++separators;
+    } else if (b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x0C) {
+      ++control;
+    } else if (b >= 0x80) {
+      ++high;
+      // Letters: 0xC0..0xFF in Windows-1251; 0x80..0xAF and 0xE0..0xEF in code page 866.
+      if (b >= 0xC0) ++score1251;
+      if (b <= 0xAF || (b >= 0xE0 && b <= 0xEF)) ++score866;
+    }
   }
-  if (control * 200 > sample.size()) return TextCodePage::None;
+  if (control * 200 > sample.size() || separators * 5 > sample.size()) return TextCodePage::None;
   if (high * 20 < sample.size()) return TextCodePage::Ascii;
-  // Lower-case letters dominate text: 0xE0..0xFF in Windows-1251, 0xA0..0xAF / 0xE0..0xEF in 866.
-  std::size_t lower1251 = 0, lower866 = 0;
-  for (std::uint8_t b : sample) {
-    if (b >= 0xE0) ++lower1251;
-    if ((b >= 0xA0 && b <= 0xAF) || (b >= 0xE0 && b <= 0xEF)) ++lower866;
-  }
-  return lower1251 >= lower866 ? TextCodePage::Windows1251 : TextCodePage::Oem866;
+  return score1251 >= score866 ? TextCodePage::Windows1251 : TextCodePage::Oem866;
 }
 
 std::size_t CountX86Calls(std::span<const std::uint8_t> sample) {
@@ -40,9 +43,11 @@ unsigned ProbeRecordSize(std::span<const std::uint8_t> sample) {
       if (d >= -2 && d <= 2) ++close[n];
     }
   }
+  // A record length stands out only where a fair share of bytes is close to the byte one record
+  // back; in noise every distance scores alike and low.
   unsigned best = 1;
   for (unsigned n = 2; n <= 16; ++n)
-    if (close[n] > close[best] + close[best] / 8) best = n;
+    if (close[n] > close[best] + close[best] / 8 && close[n] * 8 > sample.size()) best = n;
   return best;
 }
 

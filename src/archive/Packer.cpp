@@ -10,16 +10,19 @@ namespace vd {
 namespace {
 
 // Sub-block lengths before transforms. Text stays small enough that its word groups can expand
-// four times behind it in the reader's buffer; x86 detection works per window.
+// four times behind it in the reader's buffer.
 constexpr std::size_t kModelChunk = 256 * 1024;
 constexpr std::size_t kTextChunk = 192 * 1024;
 constexpr std::size_t kX86Chunk = 64 * 1024;
+// Content is classed per window; a class is studied on a sample of at most this much.
+constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
-// A window of x86 code holds at least this many call patterns per 64 KiB.
+// x86 code holds at least this many call patterns per 64 KiB.
+constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
 
-std::size_t ChunkFor(const PackingStrategy& strategy) {
-  switch (static_cast<SubBlockKind>(strategy.blockType >> 4)) {
+std::size_t ChunkFor(const ClassChoice& choice) {
+  switch (static_cast<SubBlockKind>(choice.blockType >> 4)) {
     case SubBlockKind::Text:
       return kTextChunk;
     case SubBlockKind::X86:
@@ -27,107 +30,169 @@ std::size_t ChunkFor(const PackingStrategy& strategy) {
     case SubBlockKind::Channels:
     case SubBlockKind::SortedDelta:
     case SubBlockKind::Predicted:
-      return kModelChunk / strategy.recordSize * strategy.recordSize;
+      return kModelChunk / choice.recordSize * choice.recordSize;
     default:
       return kModelChunk;
   }
 }
 
+ContentSegment ClassOf(std::span<const std::uint8_t> window) {
+  switch (ProbeText(window)) {
+    case TextCodePage::Ascii:
+      return {ContentClass::AsciiText, 1, 0, 0};
+    case TextCodePage::Windows1251:
+      return {ContentClass::Windows1251Text, 1, 0, 0};
+    case TextCodePage::Oem866:
+      return {ContentClass::Oem866Text, 1, 0, 0};
+    case TextCodePage::None:
+      break;
+  }
+  if (CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
+    return {ContentClass::X86Code, 1, 0, 0};
+  return {ContentClass::Binary, ProbeRecordSize(window), 0, 0};
+}
+
 // Codes one piece; a piece the type cannot carry is halved before it falls back to the plain model.
-void EncodePiece(SubBlockEncoder& subBlocks, RangeEncoder& encoder, std::uint8_t blockType,
-                 std::span<const std::uint8_t> piece, unsigned recordSize) {
-  if (auto prepared = subBlocks.prepare(blockType, piece)) {
+void EncodePiece(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const ClassChoice& choice,
+                 std::span<const std::uint8_t> piece) {
+  if (auto prepared = subBlocks.prepare(choice.blockType, piece)) {
     subBlocks.encode(encoder, *prepared, piece.size());
     return;
   }
   if (piece.size() >= 8192) {
-    const std::size_t half = piece.size() / 2 / recordSize * recordSize;
-    EncodePiece(subBlocks, encoder, blockType, piece.first(half), recordSize);
-    EncodePiece(subBlocks, encoder, blockType, piece.subspan(half), recordSize);
+    const std::size_t half = piece.size() / 2 / choice.recordSize * choice.recordSize;
+    EncodePiece(subBlocks, encoder, choice, piece.first(half));
+    EncodePiece(subBlocks, encoder, choice, piece.subspan(half));
     return;
   }
   subBlocks.encodeData(encoder, 0x00, piece);
 }
 
-// A sample from the middle of the data, where headers weigh least.
-std::span<const std::uint8_t> SampleOf(std::span<const std::uint8_t> data) {
-  if (data.size() <= kSampleSize) return data;
-  return data.subspan((data.size() - kSampleSize) / 2, kSampleSize);
-}
-
-}  // namespace
-
-void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
-                     const PackingStrategy& strategy, std::span<const std::uint8_t> data) {
-  const std::size_t chunk = ChunkFor(strategy);
+void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const ClassChoice& choice,
+                   std::span<const std::uint8_t> data) {
+  const std::size_t chunk = ChunkFor(choice);
   while (!data.empty()) {
     const auto piece = data.first(std::min(chunk, data.size()));
-    std::uint8_t type = strategy.blockType;
-    if (strategy.x86OnlyWhereCode &&
-        CountX86Calls(piece) * kX86Chunk < kMinCallsPerWindow * piece.size())
-      type = 0x00;
-    EncodePiece(subBlocks, encoder, type, piece, strategy.recordSize);
+    EncodePiece(subBlocks, encoder, choice, piece);
     data = data.subspan(piece.size());
   }
 }
 
-std::vector<PackingStrategy> Packer::candidates(std::span<const std::uint8_t> sample) const {
-  std::vector<PackingStrategy> out{PackingStrategy{}};
-  switch (ProbeText(sample)) {
-    case TextCodePage::Ascii:
-      for (std::uint8_t t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({t, false, 1});
+// Data of one class, gathered from its segments up to the sample size; taken from the middle of
+// a long segment, where headers weigh least.
+std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
+                                   const std::vector<ContentSegment>& segments,
+                                   const ContentSegment& key) {
+  std::vector<std::uint8_t> sample;
+  for (const auto& s : segments) {
+    if (s.contentClass != key.contentClass || s.recordSize != key.recordSize) continue;
+    const std::size_t room = kSampleSize - sample.size();
+    const std::size_t n = std::min(room, s.length);
+    const std::size_t from = s.offset + (s.length - n) / 2;
+    sample.insert(sample.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
+                  data.begin() + static_cast<std::ptrdiff_t>(from + n));
+    if (sample.size() == kSampleSize) break;
+  }
+  return sample;
+}
+
+}  // namespace
+
+std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) {
+  std::vector<ContentSegment> segments;
+  for (std::size_t at = 0; at < data.size(); at += kWindow) {
+    const std::size_t n = std::min(kWindow, data.size() - at);
+    ContentSegment c = ClassOf(data.subspan(at, n));
+    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
+        segments.back().recordSize == c.recordSize) {
+      segments.back().length += n;
+    } else {
+      c.offset = at;
+      c.length = n;
+      segments.push_back(c);
+    }
+  }
+  return segments;
+}
+
+void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
+                     const PackingStrategy& strategy, std::span<const std::uint8_t> data) {
+  for (const auto& segment : ClassifyContent(data))
+    EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
+                  data.subspan(segment.offset, segment.length));
+}
+
+std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned record) const {
+  std::vector<ClassChoice> out{ClassChoice{}};
+  switch (contentClass) {
+    case ContentClass::AsciiText:
+      for (std::uint8_t t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({t, 1});
       return out;
-    case TextCodePage::Windows1251:
-      for (std::uint8_t t : {0x12, 0x1A}) out.push_back({t, false, 1});
+    case ContentClass::Windows1251Text:
+      for (std::uint8_t t : {0x12, 0x1A}) out.push_back({t, 1});
       return out;
-    case TextCodePage::Oem866:
-      for (std::uint8_t t : {0x11, 0x19}) out.push_back({t, false, 1});
+    case ContentClass::Oem866Text:
+      for (std::uint8_t t : {0x11, 0x19}) out.push_back({t, 1});
       return out;
-    case TextCodePage::None:
+    case ContentClass::X86Code:
+      out.push_back({0x20, 1});
+      return out;
+    case ContentClass::Binary:
       break;
   }
-  if (CountX86Calls(sample) * kX86Chunk >= kMinCallsPerWindow * sample.size())
-    out.push_back({0x20, true, 1});
-  const unsigned record = ProbeRecordSize(sample);
   const auto low = static_cast<std::uint8_t>(record - 1);
-  if (record > 1) out.push_back({static_cast<std::uint8_t>(0x30 | low), false, record});
-  out.push_back({static_cast<std::uint8_t>(0x40 | low), false, record});
-  out.push_back({static_cast<std::uint8_t>(0x50 | low), false, record});
-  out.push_back({0x60, false, 1});
+  if (record > 1) out.push_back({static_cast<std::uint8_t>(0x30 | low), record});
+  out.push_back({static_cast<std::uint8_t>(0x40 | low), record});
+  out.push_back({static_cast<std::uint8_t>(0x50 | low), record});
+  if (record > 1) {
+    out.push_back({0x40, 1});
+    out.push_back({0x50, 1});
+  }
+  out.push_back({0x60, 1});
   return out;
 }
 
-std::size_t Packer::trialSize(const PackingStrategy& strategy,
+std::size_t Packer::trialSize(const ClassChoice& choice,
                               std::span<const std::uint8_t> sample) const {
   SubBlockEncoder subBlocks(method_);
   std::vector<std::uint8_t> out;
   RangeEncoder encoder(out);
   encoder.start();
-  EncodeSubBlocks(subBlocks, encoder, strategy, sample);
+  EncodeSegment(subBlocks, encoder, choice, sample);
   encoder.finish();
   return out.size();
 }
 
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
-  const auto sample = SampleOf(data);
-  const auto options = candidates(sample);
-  if (options.size() == 1 || sample.size() < 64) return options.front();
-  PackingStrategy best = options.front();
-  std::size_t bestSize = trialSize(best, sample);
-  for (std::size_t i = 1; i < options.size(); ++i) {
-    const std::size_t size = trialSize(options[i], sample);
-    if (size < bestSize) {
-      bestSize = size;
-      best = options[i];
+  PackingStrategy strategy;
+  const auto segments = ClassifyContent(data);
+  std::vector<std::size_t> studied;
+  for (const auto& key : segments) {
+    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
+    if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
+    studied.push_back(index);
+    const auto sample = SampleOf(data, segments, key);
+    if (sample.size() < 64) continue;
+    const auto options = candidates(key.contentClass, key.recordSize);
+    ClassChoice best = options.front();
+    std::size_t bestSize = trialSize(best, sample);
+    for (std::size_t i = 1; i < options.size(); ++i) {
+      const std::size_t size = trialSize(options[i], sample);
+      if (size < bestSize) {
+        bestSize = size;
+        best = options[i];
+      }
     }
+    strategy.choices[index] = best;
   }
-  return best;
+  return strategy;
 }
 
 bool Packer::worthRepeats(std::size_t blockLength, std::size_t codedLength) {
-  // The model codes a long repeat cheaply already; the transform pays once it removes a few
-  // percent.
-  return blockLength >= 8 && codedLength + blockLength / 32 < blockLength;
+  // The model predicts a repeat almost for free once it has seen a few of its bytes, and every cut
+  // costs a poorly predicted length byte and a break in the contexts: only blocks that are largely
+  // long repeats gain.
+  return blockLength >= 8 && codedLength * 4 <= blockLength * 3;
 }
 
 }  // namespace vd

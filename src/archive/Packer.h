@@ -1,8 +1,11 @@
 // Decides how an entry's or group's bytes are coded: which sub-block type (filter and coder) each
 // part gets, how long the sub-blocks are, and whether a block goes through the long-repeat
-// transform. Candidates are tried on a sample with fresh coders and the smallest wins.
+// transform. The data are cut into windows that are classed by a cheap look (text in one of three
+// code pages, x86 code, other binary data); for each class present, the candidate types are tried
+// on a sample with fresh coders and the smallest wins.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,14 +17,44 @@
 
 namespace vd {
 
-// How the sub-blocks of an entry are typed.
-struct PackingStrategy {
+enum class ContentClass : std::uint8_t { AsciiText, Windows1251Text, Oem866Text, X86Code, Binary };
+inline constexpr std::size_t kContentClasses = 5;
+
+// The sub-block type for one class of content.
+struct ClassChoice {
   std::uint8_t blockType = 0x00;
-  // x86 code: parts without call or jump patterns fall back to the plain model.
-  bool x86OnlyWhereCode = false;
-  // Record-based types keep their sub-blocks a whole number of records long.
+  // Channel types keep their sub-blocks a whole number of records long.
   unsigned recordSize = 1;
 };
+
+// A stretch of data of one class. Binary data also carry the record length (1 to 16) at which
+// their bytes repeat best.
+struct ContentSegment {
+  ContentClass contentClass;
+  unsigned recordSize;
+  std::size_t offset;
+  std::size_t length;
+};
+
+inline constexpr unsigned kMaxRecordSize = 16;
+
+// The type chosen for each class (and, for binary data, each record length).
+struct PackingStrategy {
+  std::array<ClassChoice, kContentClasses*(kMaxRecordSize + 1)> choices{};
+
+  static std::size_t IndexOf(ContentClass c, unsigned recordSize) {
+    return static_cast<std::size_t>(c) * (kMaxRecordSize + 1) + recordSize;
+  }
+  ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) {
+    return choices[IndexOf(c, recordSize)];
+  }
+  const ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) const {
+    return choices[IndexOf(c, recordSize)];
+  }
+};
+
+// Cuts data into stretches of one class each, window by window.
+std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data);
 
 // Codes `data` as sub-blocks of the strategy's types into the current block.
 void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
@@ -31,15 +64,14 @@ class Packer {
  public:
   explicit Packer(const MethodParameters& method) : method_(method) {}
 
-  // Picks the strategy for a whole entry or group.
+  // Picks the type of each class of content present in the data.
   PackingStrategy study(std::span<const std::uint8_t> data) const;
 
-  // The candidate strategies that the content suggests (always including the plain model).
-  std::vector<PackingStrategy> candidates(std::span<const std::uint8_t> sample) const;
+  // The candidate types for one class, the plain model first.
+  std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;
 
-  // Bytes that `strategy` gives `sample` with fresh coders.
-  std::size_t trialSize(const PackingStrategy& strategy,
-                        std::span<const std::uint8_t> sample) const;
+  // Bytes that `choice` gives `sample` with fresh coders.
+  std::size_t trialSize(const ClassChoice& choice, std::span<const std::uint8_t> sample) const;
 
   // Whether a block gains enough from the long-repeat transform to carry it.
   static bool worthRepeats(std::size_t blockLength, std::size_t codedLength);

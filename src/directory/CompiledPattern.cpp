@@ -30,35 +30,39 @@ CompiledPattern::CompiledPattern(std::string_view pattern) noexcept : pattern_(p
     kind_ = Kind::Empty;
     return;
   }
-  if (pattern.find('?') != std::string_view::npos) {
-    kind_ = Kind::General;
-    return;
-  }
+  // With '?' the pieces are the literal runs between any two wildcards: MatchPattern decides,
+  // the pieces only tell which texts are worth asking it about.
+  const bool general = pattern.find('?') != std::string_view::npos;
+  const std::string_view wildcards = general ? "*?" : "*";
   leadingStar_ = pattern.front() == '*';
   trailingStar_ = pattern.back() == '*';
   std::size_t at = 0;
   while (at < pattern.size()) {
-    const std::size_t star = pattern.find('*', at);
-    const std::size_t end = star == std::string_view::npos ? pattern.size() : star;
+    const std::size_t wildcard = pattern.find_first_of(wildcards, at);
+    const std::size_t end = wildcard == std::string_view::npos ? pattern.size() : wildcard;
     if (end > at) {
       if (segmentCount_ == segments_.size()) {
         kind_ = Kind::General;
+        segmentCount_ = 0;
         return;
       }
       segments_[segmentCount_++] = pattern.substr(at, end - at);
     }
     at = end + 1;
   }
-  kind_ = segmentCount_ == 0 ? Kind::Everything : Kind::Segments;
+  if (general) {
+    kind_ = Kind::General;
+  } else {
+    kind_ = segmentCount_ == 0 ? Kind::Everything : Kind::Segments;
+  }
 }
 
-std::string_view CompiledPattern::requiredPiece() const noexcept {
-  if (kind_ != Kind::Segments) return {};
-  std::string_view longest;
-  for (std::size_t k = 0; k < segmentCount_; ++k) {
-    if (segments_[k].size() > longest.size()) longest = segments_[k];
-  }
-  return longest;
+std::size_t CompiledPattern::pieceCount() const noexcept {
+  return kind_ == Kind::Segments || kind_ == Kind::General ? segmentCount_ : 0;
+}
+
+std::string_view CompiledPattern::piece(std::size_t k) const noexcept {
+  return segments_[k];
 }
 
 bool CompiledPattern::matches(std::string_view text) const noexcept {

@@ -20,9 +20,26 @@ class CompiledPattern {
   // True when every text matches (the pattern is one or more stars).
   bool matchesEverything() const noexcept { return kind_ == Kind::Everything; }
 
-  // A piece every matching text contains (the longest one between the stars), or empty when the
-  // pattern offers none that is safe to look for.
-  std::string_view requiredPiece() const noexcept;
+  // Literal pieces that every matching text contains: the runs between the wildcards.
+  std::size_t pieceCount() const noexcept;
+  std::string_view piece(std::size_t k) const noexcept;
+  // Whether the pattern may match anywhere in a text, not only at its start.
+  bool startsWithStar() const noexcept {
+    return (kind_ == Kind::Segments || kind_ == Kind::General) && leadingStar_;
+  }
+  // The literal bytes every matching text starts with (before the first wildcard; the whole
+  // pattern when it has none).
+  std::string_view literalPrefix() const noexcept {
+    return pattern_.substr(0, pattern_.find_first_of("*?"));
+  }
+  // Whether starting with its one piece is all the pattern asks ("piece*").
+  bool isPrefix() const noexcept {
+    return kind_ == Kind::Segments && !leadingStar_ && trailingStar_ && segmentCount_ == 1;
+  }
+  // Whether containing its one piece is all the pattern asks ("*piece*").
+  bool isContains() const noexcept {
+    return kind_ == Kind::Segments && leadingStar_ && trailingStar_ && segmentCount_ == 1;
+  }
 
  private:
   enum class Kind { Everything, Empty, Segments, General };

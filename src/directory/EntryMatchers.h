@@ -3,8 +3,12 @@
 // reverse look-up uses the same tests with every pattern but the phone set to "**".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "directory/CompiledPattern.h"
 #include "directory/QuerySet.h"
@@ -26,11 +30,25 @@ class FlatMatcher {
  public:
   FlatMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
       : texts_(texts), patterns_(query) {}
-  bool operator()(std::size_t i) const noexcept;
+  // A condition on the column `proven` is taken as met: the caller found its text by it.
+  bool operator()(std::size_t i, const TextColumn* proven = nullptr) const noexcept;
 
   // Calls visit(i) for every matching entry in ascending order until visit returns false.
   template <typename Visit>
   void forEachMatch(Visit visit) const {
+    // A surname typed from its start names a few entries that one look-up in surname order
+    // finds; they are then taken in entry order like any others.
+    const std::string_view prefix = surnamePrefix();
+    if (!prefix.empty()) {
+      const std::span<const std::uint16_t> found = texts_.flatSurnamesStartingWith(prefix);
+      std::vector<std::uint16_t> candidates(found.begin(), found.end());
+      std::sort(candidates.begin(), candidates.end());
+      const TextColumn* proven = patterns_.name.isPrefix() ? &texts_.flatSurnames() : nullptr;
+      for (const std::uint16_t i : candidates) {
+        if ((*this)(i, proven) && !visit(i)) return;
+      }
+      return;
+    }
     ForEachMatch(*this, texts_.flatCount(), Candidates(), visit);
   }
 
@@ -38,8 +56,11 @@ class FlatMatcher {
   struct CandidateSource {
     const TextColumn* column = nullptr;
     std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
   };
   CandidateSource Candidates() const noexcept;
+  std::string_view surnamePrefix() const noexcept;
   template <typename Matcher, typename Visit>
   friend void ForEachMatch(const Matcher&, std::size_t, const typename Matcher::CandidateSource&,
                            Visit);
@@ -54,7 +75,7 @@ class OrgMatcher {
  public:
   OrgMatcher(const SearchTexts& texts, const QuerySet& query) noexcept
       : texts_(texts), patterns_(query) {}
-  bool operator()(std::size_t j) const noexcept;
+  bool operator()(std::size_t j, const TextColumn* proven = nullptr) const noexcept;
 
   template <typename Visit>
   void forEachMatch(Visit visit) const {
@@ -65,6 +86,8 @@ class OrgMatcher {
   struct CandidateSource {
     const TextColumn* column = nullptr;
     std::string_view piece;
+    bool proves = false;  // containing the piece is the whole condition on that column
+    std::uint32_t rarity = 0;
   };
   CandidateSource Candidates() const noexcept;
   template <typename Matcher, typename Visit>
@@ -81,8 +104,9 @@ template <typename Matcher, typename Visit>
 void ForEachMatch(const Matcher& matcher, std::size_t count,
                   const typename Matcher::CandidateSource& source, Visit visit) {
   if (source.column != nullptr) {
+    const TextColumn* proven = source.proves ? source.column : nullptr;
     source.column->forEachContaining(
-        source.piece, [&](std::size_t i) { return i >= count || !matcher(i) || visit(i); });
+        source.piece, [&](std::size_t i) { return i >= count || !matcher(i, proven) || visit(i); });
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {

@@ -43,6 +43,19 @@ std::vector<std::uint32_t> PhonesOf(const auto& entries, std::size_t count, bool
   return phones;
 }
 
+// Entry numbers 0 to count-1 by ascending rank, equal ranks in entry order (a counting sort).
+template <typename RankOf>
+std::vector<std::uint16_t> OrderByRank(std::size_t count, RankOf rankOf) {
+  std::vector<std::uint32_t> starts(std::size_t{SearchOrdering::MissingRank} + 2, 0);
+  for (std::size_t i = 0; i < count; ++i) ++starts[std::size_t{rankOf(i)} + 1];
+  for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+  std::vector<std::uint16_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    order[starts[rankOf(i)]++] = static_cast<std::uint16_t>(i);
+  }
+  return order;
+}
+
 }  // namespace
 
 SearchOrdering::SearchOrdering(const DirectoryTables& tables)
@@ -50,7 +63,8 @@ SearchOrdering::SearchOrdering(const DirectoryTables& tables)
 
 void SearchOrdering::ensureRanked() {
   const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
-  if (ranked_ && flatNameRank_.size() == flatCount) return;
+  const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
+  if (ranked_ && flatNameRank_.size() == flatCount && orgByName_.size() == orgCount) return;
   ranked_ = true;
   flatNameRank_ = RankTexts(flatCount, [&](std::uint32_t i) {
     return std::optional<std::string_view>(tables_.FlatEntries[i].nameText);
@@ -61,6 +75,35 @@ void SearchOrdering::ensureRanked() {
   });
   departmentRank_ =
       RankTexts(kDepartmentCapacity, [&](std::uint32_t id) { return tables_.FindDepartment(id); });
+
+  flatByName_ = OrderByRank(flatCount, [&](std::size_t i) { return flatNameRank_[i]; });
+  orgByName_ = OrderByRank(orgCount, [&](std::size_t j) {
+    return organisationRank_[tables_.OrgEntries[j].orgId % kOrganisationCapacity];
+  });
+  orgByDepartment_ = OrderByRank(orgCount, [&](std::size_t j) {
+    return departmentRank_[tables_.OrgEntries[j].departmentId % kDepartmentCapacity];
+  });
+}
+
+void SearchOrdering::sortByRank(std::span<std::uint16_t> list,
+                                const std::vector<std::uint16_t>& wholeOrder,
+                                const std::function<std::uint32_t(std::uint16_t)>& rankOf) {
+  // A list that holds a good part of the table and comes in entry order is quickest to sort by
+  // picking its members out of the whole table's order; equal ranks then keep entry order too.
+  if (list.size() * 8 >= wholeOrder.size() && IndexesAscend(list) &&
+      (list.empty() || list.back() < wholeOrder.size())) {
+    std::array<std::uint8_t, ResultListCapacity>& member = scratch_->member;
+    for (const std::uint16_t i : list) member[i] = 1;
+    std::size_t n = 0;
+    for (const std::uint16_t i : wholeOrder) {
+      if (member[i]) {
+        member[i] = 0;
+        list[n++] = i;
+      }
+    }
+    return;
+  }
+  SortByNumber(list, rankOf, *scratch_);
 }
 
 void SearchOrdering::ensurePhones() {
@@ -81,12 +124,9 @@ void SearchOrdering::sortFlatByPhone(std::span<std::uint16_t> list) {
 
 void SearchOrdering::sortFlatByName(std::span<std::uint16_t> list) {
   ensureRanked();
-  SortByNumber(
-      list,
-      [&](std::uint16_t i) -> std::uint32_t {
-        return i < flatNameRank_.size() ? flatNameRank_[i] : MissingRank;
-      },
-      *scratch_);
+  sortByRank(list, flatByName_, [&](std::uint16_t i) -> std::uint32_t {
+    return i < flatNameRank_.size() ? flatNameRank_[i] : MissingRank;
+  });
 }
 
 void SearchOrdering::sortOrgByPhone(std::span<std::uint16_t> list) {
@@ -98,24 +138,18 @@ void SearchOrdering::sortOrgByPhone(std::span<std::uint16_t> list) {
 
 void SearchOrdering::sortOrgByOrganisation(std::span<std::uint16_t> list) {
   ensureRanked();
-  SortByNumber(
-      list,
-      [&](std::uint16_t i) -> std::uint32_t {
-        const std::uint16_t id = tables_.OrgEntries[i].orgId;
-        return id < organisationRank_.size() ? organisationRank_[id] : MissingRank;
-      },
-      *scratch_);
+  sortByRank(list, orgByName_, [&](std::uint16_t i) -> std::uint32_t {
+    const std::uint16_t id = tables_.OrgEntries[i].orgId;
+    return id < organisationRank_.size() ? organisationRank_[id] : MissingRank;
+  });
 }
 
 void SearchOrdering::sortOrgByDepartment(std::span<std::uint16_t> list) {
   ensureRanked();
-  SortByNumber(
-      list,
-      [&](std::uint16_t i) -> std::uint32_t {
-        const std::uint16_t id = tables_.OrgEntries[i].departmentId;
-        return id < departmentRank_.size() ? departmentRank_[id] : MissingRank;
-      },
-      *scratch_);
+  sortByRank(list, orgByDepartment_, [&](std::uint16_t i) -> std::uint32_t {
+    const std::uint16_t id = tables_.OrgEntries[i].departmentId;
+    return id < departmentRank_.size() ? departmentRank_[id] : MissingRank;
+  });
 }
 
 void SearchOrdering::sortPhoneList(std::span<std::uint16_t> list) {

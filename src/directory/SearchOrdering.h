@@ -1,10 +1,11 @@
-// The orders of the result lists. Text orders are computed once per loaded directory as ranks,
-// on first use,
-// (equal texts share a rank; a missing organisation or department ranks after every name), so
-// that sorting a list by name costs no more than sorting it by number.
+// The orders of the result lists. Text orders are computed once per loaded directory, on first
+// use, as ranks (equal texts share a rank; a missing organisation or department ranks after every
+// name), so that sorting a list by name costs no more than sorting it by number. Every order is
+// stable: equal keys keep the order in which the search found them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -37,6 +38,8 @@ class SearchOrdering {
 
  private:
   void ensureRanked();
+  void sortByRank(std::span<std::uint16_t> list, const std::vector<std::uint16_t>& wholeOrder,
+                  const std::function<std::uint32_t(std::uint16_t)>& rankOf);
   void ensurePhones();
 
   const DirectoryTables& tables_;
@@ -52,6 +55,10 @@ class SearchOrdering {
   std::vector<std::uint16_t> flatNameRank_;      // by entry index
   std::vector<std::uint16_t> organisationRank_;  // by organisation id
   std::vector<std::uint16_t> departmentRank_;    // by department id
+  // Every entry of a table in each text order, for sorting long lists by picking.
+  std::vector<std::uint16_t> flatByName_;
+  std::vector<std::uint16_t> orgByName_;
+  std::vector<std::uint16_t> orgByDepartment_;
 };
 
 }  // namespace vd

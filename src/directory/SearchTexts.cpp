@@ -11,10 +11,12 @@ void TextColumn::clear(std::size_t expected) {
   pool_.reserve(expected * 24);
   starts_.assign(1, 0);
   starts_.reserve(expected + 1);
+  byteCounts_.fill(0);
 }
 
 void TextColumn::add(std::string_view text) {
   pool_.append(text);
+  for (const char c : text) ++byteCounts_[static_cast<unsigned char>(c)];
   starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
 }
 
@@ -36,21 +38,36 @@ void SearchTexts::prepare() {
     flatPhone_.add(FlatPhoneText(entry.phone));
     flatAddress_.add(FlatAddressText(tables_, entry));
   }
+  // Any byte order keeps the surnames that share a prefix together; plain unsigned bytes will do.
+  surnameOrder_.resize(flatCount);
+  for (std::size_t i = 0; i < flatCount; ++i) surnameOrder_[i] = static_cast<std::uint16_t>(i);
+  std::stable_sort(
+      surnameOrder_.begin(), surnameOrder_.end(),
+      [this](std::uint16_t a, std::uint16_t b) { return flatSurname_[a] < flatSurname_[b]; });
+
+  orgName_.clear(orgCount);
+  orgDepartment_.clear(orgCount);
   orgPhone_.clear(orgCount);
   orgAddress_.clear(orgCount);
   for (std::size_t j = 0; j < orgCount; ++j) {
     const OrgEntry& line = tables_.OrgEntries[j];
+    orgName_.add(OrgNameForMatching(tables_, line));
+    orgDepartment_.add(DepartmentForMatching(tables_, line));
     orgPhone_.add(OrgPhoneText(line.phone));
     orgAddress_.add(OrgAddressForMatching(tables_, line));
   }
 }
 
-std::string_view SearchTexts::orgName(std::size_t j) const noexcept {
-  return OrgNameForMatching(tables_, tables_.OrgEntries[j]);
-}
-
-std::string_view SearchTexts::orgDepartment(std::size_t j) const noexcept {
-  return DepartmentForMatching(tables_, tables_.OrgEntries[j]);
+std::span<const std::uint16_t> SearchTexts::flatSurnamesStartingWith(
+    std::string_view prefix) const noexcept {
+  const auto head = [&](std::uint16_t i) { return flatSurname_[i].substr(0, prefix.size()); };
+  const auto first =
+      std::lower_bound(surnameOrder_.begin(), surnameOrder_.end(), prefix,
+                       [&](std::uint16_t i, std::string_view p) { return head(i) < p; });
+  const auto last =
+      std::upper_bound(first, surnameOrder_.end(), prefix,
+                       [&](std::string_view p, std::uint16_t i) { return p < head(i); });
+  return {first, last};
 }
 
 }  // namespace vd

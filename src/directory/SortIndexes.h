@@ -18,6 +18,7 @@ struct SortScratch {
   std::array<std::uint32_t, ResultListCapacity> keys{};
   std::array<std::uint32_t, ResultListCapacity> keysOut{};
   std::array<std::uint16_t, ResultListCapacity> indexesOut{};
+  std::array<std::uint8_t, ResultListCapacity> member{};  // all zero between uses
 };
 
 // Ascending order of an unsigned 32-bit key. A list already in order (the usual case: searches

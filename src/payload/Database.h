@@ -3,6 +3,9 @@
 // the application keeps it until the process ends.
 #pragma once
 
+#include <string_view>
+#include <utility>
+
 #include "directory/DirectoryTables.h"
 #include "directory/FileImage.h"
 

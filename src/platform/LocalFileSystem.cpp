@@ -50,7 +50,8 @@ class StdOutputFile final : public OutputFile {
   StdOutputFile& operator=(const StdOutputFile&) = delete;
 
   bool write(const std::uint8_t* data, std::size_t size) override {
-    return file_ != nullptr && std::fwrite(data, 1, size, file_) == size;
+    if (file_ == nullptr) return false;
+    return size == 0 || std::fwrite(data, 1, size, file_) == size;  // empty spans carry no pointer
   }
 
   bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {

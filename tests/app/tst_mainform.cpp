@@ -76,6 +76,7 @@ class MainFormTest : public QObject {
   void helpRewritesTheFileOnEveryClick();
   void aboutPageTexts();
   void contextMenuIsRussian();
+  void captionBarHintsMenuAndRollUp();
 };
 
 void MainFormTest::typingSearchesOnEveryKeystroke_data() {
@@ -422,6 +423,35 @@ void MainFormTest::contextMenuIsRussian() {
   QApplication::sendEvent(sur, &event);
   QCOMPARE(seen, (QStringList{"Откатить назад", "Вырезать", "Копировать", "Вставить", "Удалить",
                               "Выделить все"}));
+}
+
+void MainFormTest::captionBarHintsMenuAndRollUp() {
+  Harness h;
+  h.Start();
+  TitleBar* bar = h.form->Caption;
+  QVERIFY(h.form->windowFlags().testFlag(Qt::FramelessWindowHint));
+  const std::pair<const char*, const char*> hints[] = {{"SystemMenuButton", "Системное меню"},
+                                                       {"MinimiseButton", "Свернуть"},
+                                                       {"MaximiseButton", "Развернуть"},
+                                                       {"RollUpButton", "Сжать"},
+                                                       {"CloseButton", "Закрыть"}};
+  for (const auto& [name, hint] : hints)
+    QCOMPARE(bar->findChild<QToolButton*>(QLatin1String(name))->toolTip(), QString::fromUtf8(hint));
+  QStringList entries;
+  for (QAction* a : bar->systemMenu()->actions())
+    if (!a->isSeparator()) entries.append(a->text());
+  QCOMPARE(entries, (QStringList{"Восстановить", "Свернуть", "Развернуть", "Сжать", "Закрыть"}));
+
+  const int height = h.form->height();
+  auto* rollUp = bar->findChild<QToolButton*>(QStringLiteral("RollUpButton"));
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(h.form->rolledUp());
+  QCOMPARE(h.form->height(), TitleBar::kHeight + 10);
+  QCOMPARE(rollUp->toolTip(), QStringLiteral("Восстановить"));
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(!h.form->rolledUp());
+  QCOMPARE(h.form->height(), height);
+  QCOMPARE(h.form->minimumSize(), QSize(770, 350));
 }
 
 QTEST_MAIN(MainFormTest)

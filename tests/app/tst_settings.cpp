@@ -138,8 +138,10 @@ void SettingsTest::firstShowingWritesBothOnceAndFillsThePage() {
 }
 
 void SettingsTest::skinGroupSwitchesLookAndPlainRemovesIt() {
-  Harness h;
+  Harness h;  // first run: nothing stored
   h.Start();
+  QCOMPARE(h.store.values.at("SkinNum"), 1u);
+  QCOMPARE(h.store.values.at("RussianKb"), 1u);
   QCOMPARE(qApp->styleSheet(), SkinStyleSheet(1));
   QVERIFY(h.form->skinnedFrame());
   h.form->ButtonBarItemClick(4);

@@ -105,6 +105,19 @@ TEST_F(ArchiverCommand, ListFilesSelect) {
   EXPECT_FALSE(fs::exists(root_ / "out" / "docs" / "inner"));
 }
 
+// Names typed on a UTF-8 terminal meet the Windows-1251 names of the archive.
+TEST_F(ArchiverCommand, CyrillicNamesAndPatterns) {
+  fs::create_directories(root_ / "src" / "справочник");
+  WriteAll(root_ / "src" / "справочник" / "Телефоны.txt", "т");
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf справочник top.bin").status, 0);
+  const Result list = ctxf("l a.cxf");
+  EXPECT_NE(list.out.find("справочник\\Телефоны.txt"), std::string::npos) << list.out;
+  EXPECT_EQ(ctxf("x a.cxf -o out '*\\Тел*'").status, 0);
+  EXPECT_EQ(ReadAll(root_ / "out" / "справочник" / "Телефоны.txt"), "т");
+  EXPECT_FALSE(fs::exists(root_ / "out" / "top.bin"));
+  EXPECT_EQ(ctxf("x a.cxf -o out '日本'").status, 3);
+}
+
 // Status 2: the run finished, but an entry failed its check; every file is still written.
 TEST_F(ArchiverCommand, CrcFailureEndsWithStatusTwo) {
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf top.bin").status, 0);

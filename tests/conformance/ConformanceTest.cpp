@@ -39,7 +39,9 @@ struct ConformanceCase {
 };
 
 // Test names and failure messages show the case's id, not its bytes.
-void PrintTo(const ConformanceCase& c, std::ostream* out) { *out << c.id; }
+void PrintTo(const ConformanceCase& c, std::ostream* out) {
+  *out << c.id;
+}
 
 std::vector<ConformanceCase> LoadManifest() {
   std::vector<ConformanceCase> cases;
@@ -204,10 +206,13 @@ class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 
 TEST_P(Conformance, ExtractsAsListed) {
   const ConformanceCase& c = GetParam();
-  if (c.kind == "payload" || c.kind == "payload-error") {
-    GTEST_SKIP() << "payload case: unscrambling belongs to the payload layer, not provided yet";
-  }
   ASSERT_TRUE(c.kind == "files" || c.kind == "crc" || c.kind == "fatal") << c.kind;
+#ifdef VD_SANITIZED_BUILD
+  if (c.id.starts_with("big-")) {
+    GTEST_SKIP() << "megabytes through the context model take minutes under the sanitizers; the "
+                    "regular build runs this case";
+  }
+#endif
 
   ScratchDirectory scratch;
   const fs::path destination = scratch.path() / "out";
@@ -288,7 +293,15 @@ std::string CaseName(const ::testing::TestParamInfo<ConformanceCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifest, Conformance, ::testing::ValuesIn(LoadManifest()), CaseName);
+// The payload cases need the payload layer, which this test does not link: PayloadConformance in
+// the payload tests reads them from the same manifest.
+std::vector<ConformanceCase> ArchiveCases() {
+  std::vector<ConformanceCase> cases = LoadManifest();
+  std::erase_if(cases, [](const ConformanceCase& c) { return c.kind.starts_with("payload"); });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Manifest, Conformance, ::testing::ValuesIn(ArchiveCases()), CaseName);
 
 // The table above silently shrinks if the manifest cannot be read or changes its form.
 TEST(ConformanceManifest, EveryLineIsACase) {

@@ -367,3 +367,125 @@ TEST(DirectoryFileLoaders, RefusedFileLeavesNoHalfFilledTables) {
 
 }  // namespace
 }  // namespace vd
+
+namespace vd {
+namespace {
+
+// One small valid set of files; every byte of them matters.
+struct ValidFiles {
+  ImageBytes indices = ImageBytes()
+                           .u16(2)
+                           .text(W("ЛЕСНАЯ"))
+                           .text(W("САДОВАЯ"))
+                           .u16(1)
+                           .u16(2)
+                           .u16(3)
+                           .u16(2)
+                           .u16(2)
+                           .u16(2)
+                           .u16(1023)
+                           .text(W("ЛУГИ"))
+                           .text(W("НЕИЗВЕСТНО"));
+  ImageBytes flat = ImageBytes()
+                        .u16(3)
+                        .byte(0)
+                        .byte(2)
+                        .byte(0)
+                        .byte(1)
+                        .text(W("ЖУК\x01"
+                                "АБ"))
+                        .text(W("ЖУК\x01"))
+                        .text(W("ЁЛКИНА\x01ИВП"))
+                        .u16(1)
+                        .u16(0x0C00)
+                        .u16(5)
+                        .u16(3)
+                        .u16(0x01C0)
+                        .u16(0)
+                        .u16(9)
+                        .u16(0)
+                        .u16(1);
+  ImageBytes org = ImageBytes()
+                       .u16(2)
+                       .byte(0)
+                       .byte(0)
+                       .byte(2)
+                       .u16(1)
+                       .u16(4)
+                       .u16(7)
+                       .u16(5)
+                       .u16(2)
+                       .u16(4)
+                       .u16(5)
+                       .text(W("КАССА"))
+                       .text(W("ПРИЁМНАЯ"))
+                       .u16(1)
+                       .text(W("ПОЧТА"))
+                       .u16(1)
+                       .u16(1)
+                       .u16(0x0300)
+                       .u16(12);
+};
+
+void Load(DirectoryTables& tables, int file, const FileImage& image) {
+  if (file == 0) LoadIndicesFile(tables, image);
+  if (file == 1) LoadFlatFile(tables, image);
+  if (file == 2) LoadOrgFile(tables, image);
+}
+
+// Every shorter image cuts the last section, so each one is refused, and none is read past its
+// end (the sanitizer build checks the reads).
+TEST(DirectoryFileLoaders, RefuseEveryTruncatedFile) {
+  const ValidFiles files;
+  auto tables = std::make_unique<DirectoryTables>();
+  int file = 0;
+  for (const ImageBytes* bytes : {&files.indices, &files.flat, &files.org}) {
+    const FileImage whole = bytes->image();
+    ASSERT_NO_THROW(Load(*tables, file, whole));
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      const FileImage cut(std::vector<std::uint8_t>(whole.data(), whole.data() + length));
+      EXPECT_THROW(Load(*tables, file, cut), DirectoryFileError) << file << " cut at " << length;
+    }
+    ++file;
+  }
+}
+
+// A damaged byte anywhere gives a loaded file or a refusal, never a read outside the image or a
+// table, and the texts of a loaded file stay inside its image.
+TEST(DirectoryFileLoaders, DamagedBytesNeverLeadOutside) {
+  const ValidFiles files;
+  int file = 0;
+  for (const ImageBytes* bytes : {&files.indices, &files.flat, &files.org}) {
+    const FileImage whole = bytes->image();
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+      for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+        std::vector<std::uint8_t> damaged(whole.data(), whole.data() + whole.size());
+        damaged[at] = value;
+        const FileImage image(std::move(damaged));
+        auto tables = std::make_unique<DirectoryTables>();
+        try {
+          Load(*tables, file, image);
+        } catch (const DirectoryFileError&) {
+          continue;
+        }
+        const auto inside = [&](std::string_view text) {
+          const auto* begin = reinterpret_cast<const char*>(image.data());
+          return text.data() >= begin && text.data() + text.size() <= begin + image.size();
+        };
+        for (std::size_t i = 0; i < tables->flatCount; ++i) {
+          EXPECT_TRUE(inside(tables->FlatEntries[i].nameText));
+        }
+        for (std::uint32_t id = 0; id < kDepartmentCapacity; ++id) {
+          const auto name = tables->FindDepartment(id);
+          if (name) {
+            EXPECT_TRUE(inside(*name));
+          }
+        }
+      }
+    }
+    ++file;
+  }
+}
+
+}  // namespace
+}  // namespace vd

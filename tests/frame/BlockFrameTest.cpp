@@ -45,17 +45,19 @@ Bytes EnglishText(std::size_t n) {
   return out;
 }
 
-// Writes a block by hand: one sub-block of each given type over consecutive pieces of `data`.
-Bytes HandMadeBlock(const Bytes& data,
-                    const std::vector<std::pair<std::uint8_t, std::size_t>>& pieces,
-                    std::uint8_t method) {
-  Bytes stream;
+using Pieces = std::vector<std::pair<std::uint8_t, std::size_t>>;
+
+// Appends one block to `stream` by hand: a sub-block of each given type over consecutive pieces
+// of `data`, from its start.
+void WriteBlock(Bytes& stream, SubBlockEncoder& subBlocks, const Bytes& data,
+                const Pieces& pieces) {
+  std::size_t length = 0;
+  for (const auto& piece : pieces) length += piece.second;
   RangeEncoder encoder(stream);
-  SubBlockEncoder subBlocks(MethodTable[method]);
   encoder.start();
-  encoder.WriteField(static_cast<std::uint32_t>(data.size() & 0x3FFF), 14);
-  encoder.WriteField(static_cast<std::uint32_t>(data.size() >> 14), 10);
-  encoder.WriteField(0, 1);
+  encoder.WriteField(static_cast<std::uint32_t>(length & 0x3FFF), 14);  // finalLength, low
+  encoder.WriteField(static_cast<std::uint32_t>(length >> 14), 10);     // finalLength, high
+  encoder.WriteField(0, 1);                                             // no repeats
   std::size_t at = 0;
   for (const auto& [type, n] : pieces) {
     const auto prepared =
@@ -65,6 +67,12 @@ Bytes HandMadeBlock(const Bytes& data,
     at += n;
   }
   encoder.finish();
+}
+
+Bytes HandMadeBlock(const Bytes& data, const Pieces& pieces, std::uint8_t method) {
+  Bytes stream;
+  SubBlockEncoder subBlocks(MethodTable[method]);
+  WriteBlock(stream, subBlocks, data, pieces);
   return stream;
 }
 
@@ -72,7 +80,7 @@ TEST(BlockFrame, EverySubBlockTypeRoundTripsInOneBlock) {
   Bytes data = EnglishText(3000);
   const Bytes noise = Noise(2000, 5);
   data.insert(data.end(), noise.begin(), noise.end());
-  std::vector<std::pair<std::uint8_t, std::size_t>> pieces;
+  Pieces pieces;
   std::size_t total = 0;
   // Every type from 0x00 to 0xFF over small pieces (x86 needs none beyond its own tail).
   for (unsigned type = 0; type < 256; ++type) {
@@ -87,6 +95,26 @@ TEST(BlockFrame, EverySubBlockTypeRoundTripsInOneBlock) {
   std::size_t consumed = 0;
   EXPECT_EQ(DecodeEntry(stream, 2, data.size(), nullptr, &consumed), data);
   EXPECT_EQ(consumed, stream.size());
+}
+
+TEST(BlockFrame, CoderStatesAndRunningTotalCarryAcrossBlocks) {
+  // Three blocks of x86, order-0 and predicted-byte sub-blocks: the running total that the x86
+  // filter subtracts, and the two coders' statistics, go on from block to block.
+  Bytes code;
+  for (int i = 0; i < 3000; ++i)
+    code.insert(code.end(), {0xE8, 0x10, 0x20, 0x00, 0x00, 0x90, 0x90});
+  const Pieces pieces = {{0x20, 5000}, {0x41, 4000}, {0x60, 3000}, {0x20, 4000}, {0x52, 5000}};
+  Bytes stream;
+  SubBlockEncoder subBlocks(MethodTable[1]);
+  Bytes all;
+  for (int block = 0; block < 3; ++block) {
+    WriteBlock(stream, subBlocks, code, pieces);
+    all.insert(all.end(), code.begin(), code.begin() + 21000);
+  }
+  EXPECT_EQ(subBlocks.runningTotal(), 63000u);
+  std::size_t blocks = 0;
+  EXPECT_EQ(DecodeEntry(stream, 1, all.size(), &blocks), all);
+  EXPECT_EQ(blocks, 3u);
 }
 
 TEST(BlockFrame, EntriesOfEveryMethodRoundTrip) {
@@ -189,18 +217,68 @@ TEST(BlockFrame, RefusesMalformedBlocks) {
   }
 }
 
+TEST(BlockFrame, DamagedStreamsDecodeOrAreRefusedWithinBounds) {
+  // A block with every sub-block type, damaged one byte at a time behind its length fields: each
+  // must decode to something or end in a fatal error, never step outside a buffer (the sanitizer
+  // build watches that).
+  Bytes data = EnglishText(3000);
+  Pieces pieces;
+  std::size_t total = 0;
+  for (unsigned type = 0; type < 256; type += 3) {
+    pieces.emplace_back(static_cast<std::uint8_t>(type), 9);
+    total += 9;
+  }
+  data.resize(total);
+  const Bytes stream = HandMadeBlock(data, pieces, 1);
+  std::size_t refused = 0, decoded = 0;
+  for (std::size_t at = 10; at < stream.size(); at += stream.size() / 40) {
+    Bytes damaged = stream;
+    damaged[at] ^= 0x5A;
+    MemoryByteSource source(damaged);
+    BlockDecoder decoder;
+    decoder.begin(source, 1);
+    try {
+      EXPECT_EQ(decoder.decodeBlock().size(), data.size());
+      ++decoded;
+    } catch (const FatalError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused + decoded, 30u);
+}
+
 TEST(Packer, ChoosesTransformsByContent) {
   const Packer packer(MethodTable[3]);
-  EXPECT_EQ(packer.study(EnglishText(60000)).blockType >> 4, 0x1);
+  const Bytes text = EnglishText(60000);
+  EXPECT_EQ(packer.study(text)(ContentClass::AsciiText).blockType >> 4, 0x1);
   Bytes records;
   for (int i = 0; i < 20000; ++i) {
     records.push_back(static_cast<std::uint8_t>(i));
     records.push_back(static_cast<std::uint8_t>(i >> 8));
     records.push_back(static_cast<std::uint8_t>(i * 7));
   }
-  const PackingStrategy tabular = packer.study(records);
+  const ClassChoice tabular = packer.study(records)(ContentClass::Binary, 3);
   EXPECT_GE(tabular.blockType >> 4, 0x3);
   EXPECT_EQ(tabular.recordSize, 3u);
+}
+
+TEST(Packer, ClassesMixedContentWindowByWindow) {
+  // Text, then binary records, then text again: three stretches, each coded with its own type.
+  Bytes data = EnglishText(70000);
+  data.resize(65536);
+  const Bytes noise = Noise(65536 * 2, 4);
+  data.insert(data.end(), noise.begin(), noise.end());
+  const Bytes more = EnglishText(65536);
+  data.insert(data.end(), more.begin(), more.end());
+  const auto segments = ClassifyContent(data);
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].contentClass, ContentClass::AsciiText);
+  EXPECT_EQ(segments[1].contentClass, ContentClass::Binary);
+  EXPECT_EQ(segments[1].length, 65536u * 2);
+  EXPECT_EQ(segments[1].recordSize, 1u);
+  EXPECT_EQ(segments[2].contentClass, ContentClass::AsciiText);
+  const Bytes stream = EncodeGroupBlock(data, 2);
+  EXPECT_EQ(DecodeEntry(stream, 2, data.size()), data);
 }
 
 }  // namespace

@@ -4,16 +4,17 @@
 # extracted copy, and the application's appended database surviving installation byte for byte.
 set -euo pipefail
 
-build_dir="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive_size=""
+build_dir="" app_file="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir=$2 ;;
     --source-dir) source_dir=$2 ;;
+    --app-file) app_file=$2 ;;
     --app-id) app_id=$2 ;;
     --version) version=$2 ;;
     --programs) programs=$2 ;;
     --icon-sizes) icon_sizes=$2 ;;
-    --archive-size) archive_size=$2 ;;
+    --archive) archive=$2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -26,6 +27,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 has() { case " $programs " in *" $1 "*) return 0 ;; esac; return 1; }
 
+trap 'echo "FAIL: the check itself stopped at line $LINENO" >&2' ERR
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -57,6 +59,9 @@ expect_field Maintainer '^.+ <[^@ ]+@example\.org>$'
 expect_field Homepage '^https://[a-z.-]*example\.org/$'
 expect_field Description '^telephone directory of a town and its district'
 expect_field Installed-Size '^[0-9]+$'
+if long=$(field Description | awk 'length > 80') && [ -n "$long" ]; then
+  fail "Description has lines over 80 columns: $long"
+fi
 # Computed from the linked libraries, not written by hand: libc always, Qt when the window is in.
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libstdc\+\+6 \(>= [0-9.]+\)'
@@ -72,14 +77,16 @@ expect_entry() { # permissions prefix, path
     fail "missing /usr/$2 (or wrong mode, wanted $1)"
   fi
 }
-for p in $programs; do expect_entry '-rwxr-xr-x' "bin/$p"; done
-expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
-expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
-expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
-for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
-for page in $programs; do
-  if has $page; then expect_entry '-rw-r--r--' "share/man/man1/$page.1.gz"; fi
+for p in $programs; do
+  expect_entry '-rwxr-xr-x' "bin/$p"
+  expect_entry '-rw-r--r--' "share/man/man1/$p.1.gz"
 done
+if has varnel-dialum; then
+  expect_entry '-rw-r--r--' "share/applications/$app_id.desktop"
+  expect_entry '-rw-r--r--' "share/metainfo/$app_id.metainfo.xml"
+  expect_entry '-rw-r--r--' "share/icons/hicolor/scalable/apps/$app_id.svg"
+  for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
+fi
 expect_entry '-rw-r--r--' "share/doc/varnel-dialum/README.md"
 if grep -Ev ' \./usr(/|$)' "$work/contents" | grep -q .; then
   fail "files outside /usr: $(grep -Ev ' \./usr(/|$)' "$work/contents" | tr '\n' ' ')"
@@ -90,38 +97,55 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 share="$root/usr/share"
 
-desktop="$share/applications/$app_id.desktop"
-if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
-for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
-           "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
-  grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
-done
+# Desktop integration, with the application only.
+check_desktop_integration() {
+  desktop="$share/applications/$app_id.desktop"
+  if desktop-file-validate "$desktop"; then pass "desktop entry validates"; else fail "desktop entry"; fi
+  for key in "Exec=varnel-dialum" "Icon=$app_id" "Type=Application" "Terminal=false" \
+             "X-GNOME-SingleWindow=true" "Comment\\[ru\\]=.+" "Comment=.+" "Categories=(.*;)?Office;.*"; do
+    grep -Eq "^$key\$" "$desktop" && pass "desktop: $key" || fail "desktop entry lacks $key"
+  done
 
-metainfo="$share/metainfo/$app_id.metainfo.xml"
-if appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1; then
-  pass "metainfo validates"
-else
-  cat "$work/validate.log" >&2
-  fail "metainfo does not validate"
-fi
-grep -q "<release version=\"$version\"" "$metainfo" && pass "metainfo release $version" ||
-  fail "metainfo names no release $version"
-grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" &&
-  pass "metainfo launches the desktop entry" || fail "metainfo launchable"
-# Every screenshot the guide shows is offered to software centres, under the same file name.
-for shot in "$source_dir"/docs/screenshots/*.png; do
-  [ -e "$shot" ] || continue
-  name=$(basename "$shot")
-  grep -q "<image>https://[^<]*/screenshots/$name</image>" "$metainfo" &&
-    pass "metainfo screenshot $name" || fail "metainfo lacks screenshot $name"
-done
+  metainfo="$share/metainfo/$app_id.metainfo.xml"
+  if appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1; then
+    pass "metainfo validates"
+  else
+    cat "$work/validate.log" >&2
+    fail "metainfo does not validate"
+  fi
+  grep -q "<release version=\"$version\"" "$metainfo" && pass "metainfo release $version" ||
+    fail "metainfo names no release $version"
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" &&
+    pass "metainfo launches the desktop entry" || fail "metainfo launchable"
+  # The software centre's screenshots are the project's own, under the same file names, the
+  # residential page first.
+  local shots
+  shots=$(grep -Eo '<image>[^<]*</image>' "$metainfo" | sed -E 's|<image>(.*)</image>|\1|')
+  if [ -d "$source_dir/docs/screenshots" ] && ls "$source_dir"/docs/screenshots/*.png >/dev/null 2>&1; then
+    [ -n "$shots" ] || fail "metainfo offers no screenshots though docs/screenshots has some"
+    grep -Eq '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
+  fi
+  for url in $shots; do
+    [[ "$url" == https://*.example.org/screenshots/* ]] || fail "screenshot $url is not on the project's site"
+    [ -f "$source_dir/docs/screenshots/${url##*/}" ] && pass "metainfo screenshot ${url##*/}" ||
+      fail "metainfo shows ${url##*/}, which docs/screenshots lacks"
+  done
 
-for s in $icon_sizes; do
-  png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
-  info=$(file -b "$png")
-  [[ "$info" == "PNG image data, $s x $s, 8-bit/color RGBA"* ]] && pass "icon ${s}x$s" ||
-    fail "icon ${s}x$s is: $info"
-done
+  for s in $icon_sizes; do
+    png="$share/icons/hicolor/${s}x${s}/apps/$app_id.png"
+    info=$(file -b "$png")
+    [[ "$info" == "PNG image data, $s x $s, 8-bit/color RGBA"* ]] && pass "icon ${s}x$s" ||
+      fail "icon ${s}x$s is: $info"
+  done
+}
+if has varnel-dialum; then check_desktop_integration; fi
+
+# The guide's pictures travel with it, so its links work in the installed copy too.
+while read -r picture; do
+  [ -z "$picture" ] && continue
+  [ -f "$share/doc/varnel-dialum/$picture" ] && pass "guide picture $picture" ||
+    fail "README.md shows $picture, which the package lacks"
+done < <(grep -Eo '!\[[^]]*\]\([^)]+\)' "$source_dir/README.md" | sed -E 's/.*\(([^)]+)\)/\1/')
 
 # Manual pages: well-formed roff, and every option the program's own help names is documented.
 for page in $programs; do
@@ -155,7 +179,10 @@ check_manual() { # program, subcommand words...
     return
   fi
   man=$(zcat "$share/man/man1/$prog.1.gz" | sed 's/\\-/-/g; s/\\f[BIRP]//g')
-  if [ $# -gt 0 ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
+  local subs
+  subs=$(subcommands_of "$text")
+  # A group of jobs (payload wrap, payload unwrap) is documented through its members.
+  if [ $# -gt 0 ] && [ -z "$subs" ] && ! grep -Eq "^\.SS \"?$prog $*\"?\$" <<<"$man"; then
     fail "man $prog has no section for '$*'"
   fi
   for opt in $(grep -Eo -- '(^|[ ,[])--?[A-Za-z][A-Za-z0-9-]*' <<<"$text" |
@@ -165,8 +192,8 @@ check_manual() { # program, subcommand words...
   done
   [ -z "$missing" ] && pass "man $prog documents: $prog $*" || fail "man $prog lacks${missing} (from $prog $* --help)"
   while read -r sub; do
-    [ -n "$sub" ] && check_manual "$prog" "$@" "$sub"
-  done < <(subcommands_of "$text")
+    if [ -n "$sub" ]; then check_manual "$prog" "$@" "$sub"; fi
+  done <<<"$subs"
 }
 for p in ctxf dialum-db; do
   if has $p; then check_manual $p; fi
@@ -174,19 +201,21 @@ done
 
 # --- the database still rides on the installed application ---------------------------------------
 if has varnel-dialum; then
-  built="$build_dir/bin/varnel-dialum"
+  built=$app_file
   cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the built file byte for byte" ||
     fail "packaged varnel-dialum differs from $built"
-  if [ -n "$archive_size" ] && has dialum-db && has ctxf; then
+  if [ -f "$archive" ] && has dialum-db && has ctxf; then
+    archive_size=$(stat -c %s "$archive")
     if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \
-      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1; then
-      pass "payload unwraps and its archive tests good"
+      >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1 &&
+      cmp -s "$work/db.ctxf" "$archive"; then
+      pass "payload unwraps to the built archive, which tests good"
     else
-      cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2
+      cat "$work/unwrap.log" "$work/test.log" 2>/dev/null >&2 || true
       fail "payload of the packaged varnel-dialum is damaged"
     fi
   else
-    fail "cannot check the payload: need --archive-size and both tools"
+    fail "cannot check the payload: need the built --archive and both tools"
   fi
 
   # An install with --strip must leave it alone as well.

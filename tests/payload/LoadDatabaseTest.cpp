@@ -239,3 +239,38 @@ TEST_F(Loading, ReadFileImageTakesTheFileWholeAndDeletesIt) {
 
 }  // namespace
 }  // namespace vd
+
+#ifdef VD_CARRIER_EXECUTABLE
+namespace vd {
+namespace {
+
+// The build's own executable with the default database appended after its link, loaded as the
+// application loads itself.
+TEST(DefaultDatabase, LoadsFromTheExecutableThatCarriesIt) {
+  const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "vdtest");
+  const std::size_t archiveSize = fs::file_size(VD_DEFAULT_ARCHIVE);
+  const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, archiveSize, {temp.path(), nullptr});
+
+  const fs::path sources = VD_DEFAULT_DATABASE_DIR;
+  const auto same = [&](const FileImage& image, const char* name) {
+    EXPECT_EQ(Bytes(image.bytes().begin(), image.bytes().end()), testing::ReadBytes(sources / name))
+        << name;
+  };
+  same(database->OrgImage, "org.vdb");
+  same(database->FlatImage, "flat.vdb");
+  same(database->IndicesImage, "indices.vdb");
+  same(database->HelpImage, "help.chm");
+
+  const auto count = [](const FileImage& image) {
+    return static_cast<unsigned>(image.data()[0] | (image.data()[1] << 8));
+  };
+  EXPECT_GT(database->tables.flatCount, 0);
+  EXPECT_EQ(database->tables.flatCount, count(database->FlatImage));
+  EXPECT_EQ(database->tables.orgEntryCount, count(database->OrgImage));
+  EXPECT_GT(database->tables.codeCount, 0);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+}  // namespace
+}  // namespace vd
+#endif

@@ -65,7 +65,7 @@ TEST(NormaliseQuery, PhoneFieldsKeepDigitsAndWildcards) {
   }
 }
 
-TEST(NormaliseInitials, FirstStarLastAndSpecialCases) {
+TEST(NormaliseInitials, FirstStarLastAndTheOddCases) {
   const Case cases[] = {
       {Cp1251<"ИВП">, Cp1251<"И*П">},
       {Cp1251<"И.П.">, Cp1251<"И*П">},

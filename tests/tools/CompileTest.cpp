@@ -118,6 +118,25 @@ TEST(Compile, AcceptsMissingReferencesWithWarnings) {
   EXPECT_EQ(DepartmentForDisplay(*loaded, loaded->OrgEntries[1]), "???");
 }
 
+TEST(Compile, WarnsWhenARowHidesAnotherWithTheSameId) {
+  ScratchDirectory dir;
+  auto tables = SmallTownTables();
+  tables[std::string(kStreetsCsv)] = "id,locality_id,name\n5,1,ул. Мира\n5,1,ул. Новая\n";
+  WriteTables(dir, tables);
+  Diagnostics diagnostics;
+  const auto encoded = Compile(dir, diagnostics);
+  ASSERT_TRUE(encoded.has_value()) << "both rows are written; the later one wins when loading";
+  ASSERT_EQ(diagnostics.items().size(), 1u);
+  EXPECT_EQ(FormatDiagnostic(diagnostics.items()[0]),
+            "streets.csv:3:1: warning: id: street 5 is defined again; this row hides the one "
+            "on line 2");
+  const FileImage indices(encoded->indices), flat(encoded->flat), org(encoded->org);
+  auto loaded = std::make_unique<DirectoryTables>();
+  LoadIndicesFile(*loaded, indices);
+  LoadFlatFile(*loaded, flat);
+  EXPECT_EQ(FlatAddressText(*loaded, loaded->FlatEntries[0]).view(), W("ВАРНЕЛ, УЛ. НОВАЯ"));
+}
+
 std::string LongText(std::size_t letters) {
   std::string text;
   for (std::size_t i = 0; i < letters; ++i) text += "Ж";
@@ -256,6 +275,17 @@ TEST(CompileCommand, FailsWithStatusOneAndLeavesTheOutputAlone) {
   const std::string errors = ReadTextFile(dir.path() / "errors.txt");
   EXPECT_NE(errors.find("residents.csv:2:5: error: house:"), std::string::npos) << errors;
   EXPECT_NE(errors.find("nothing was written"), std::string::npos) << errors;
+}
+
+TEST(CompileCommand, UsageErrorsEndWithStatusOne) {
+  ScratchDirectory dir;
+  const auto errors = dir.path() / "errors.txt";
+  EXPECT_EQ(
+      RunTool("compile " + (dir.path() / "absent").string() + " " + dir.path().string(), errors),
+      1);
+  EXPECT_EQ(RunTool("generate --residents 32769 " + (dir.path() / "town").string(), errors), 1);
+  EXPECT_NE(ReadTextFile(errors).find("32769"), std::string::npos);
+  EXPECT_EQ(RunTool("--help", errors), 0);
 }
 
 TEST(CompileCommand, WritesTheThreeFiles) {

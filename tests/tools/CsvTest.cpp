@@ -34,6 +34,17 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   EXPECT_EQ(table->records[4].fields, (Fields{"5", "last line without its line feed"}));
 }
 
+TEST(Csv, ReadsSemicolonTablesOfARussianLocale) {
+  Diagnostics diagnostics;
+  const auto table =
+      ParseCsv("id;name\r\n1;\"ИВАНОВ; ИП\"\r\n2;ТОЧКА, ЗАПЯТАЯ\r\n", "t.csv", diagnostics);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->header.fields, (Fields{"id", "name"}));
+  ASSERT_EQ(table->records.size(), 2u);
+  EXPECT_EQ(table->records[0].fields, (Fields{"1", "ИВАНОВ; ИП"}));
+  EXPECT_EQ(table->records[1].fields, (Fields{"2", "ТОЧКА, ЗАПЯТАЯ"}));
+}
+
 TEST(Csv, ReportsMalformedQuotingWithItsLine) {
   struct Case {
     const char* text;

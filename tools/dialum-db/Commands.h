@@ -11,5 +11,6 @@ namespace vd::dialumdb {
 void AddCompileCommand(CLI::App& app);
 void AddDumpCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
+void AddQueryCommand(CLI::App& app);
 
 }  // namespace vd::dialumdb

@@ -39,9 +39,12 @@ void RunCompile(const CompileOptions& options) {
 
   const std::filesystem::path out(options.outputDirectory);
   std::filesystem::create_directories(out);
-  WriteWholeFile(out / kIndicesFileName, encoded->indices);
-  WriteWholeFile(out / kFlatFileName, encoded->flat);
-  WriteWholeFile(out / kOrgFileName, encoded->org);
+  const auto text = [](const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  WriteFilesTogether({{out / kIndicesFileName, text(encoded->indices)},
+                      {out / kFlatFileName, text(encoded->flat)},
+                      {out / kOrgFileName, text(encoded->org)}});
   if (!options.quiet) {
     const auto& s = tables.source;
     std::cout << "wrote " << (out / kIndicesFileName).string() << ", " << kFlatFileName << ", "

@@ -1,5 +1,7 @@
 #include "Csv.h"
 
+#include <algorithm>
+
 namespace vd::dialumdb {
 namespace {
 
@@ -16,6 +18,14 @@ bool NeedsQuotes(std::string_view field) {
          field.back() == ' ';
 }
 
+// Spreadsheets set up for a Russian locale separate fields with semicolons; the header row tells.
+char FieldSeparator(std::string_view text) {
+  const std::string_view header = text.substr(0, text.find('\n'));
+  const auto commas = std::count(header.begin(), header.end(), ',');
+  const auto semicolons = std::count(header.begin(), header.end(), ';');
+  return semicolons > commas ? ';' : ',';
+}
+
 }  // namespace
 
 std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileName,
@@ -23,6 +33,7 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
   if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
     text.remove_prefix(kUtf8ByteOrderMark.size());
   }
+  const char separator = FieldSeparator(text);
   std::vector<CsvRecord> rows;
   std::size_t line = 1;
   std::size_t i = 0;
@@ -53,14 +64,14 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
           if (text[i] == '\n') ++line;
           field += text[i++];
         }
-        if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+        if (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
           diagnostics.Error(fileName, line, record.fields.size() + 1,
                             "text follows the closing quote of a field; write \"\" for a quote "
                             "inside a quoted field");
           return std::nullopt;
         }
       }
-      while (i < text.size() && text[i] != ',' && text[i] != '\n') {
+      while (i < text.size() && text[i] != separator && text[i] != '\n') {
         if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) {
           ++i;
           continue;
@@ -69,7 +80,7 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
       }
       record.fields.push_back(std::move(field));
       field.clear();
-      if (i < text.size() && text[i] == ',') {
+      if (i < text.size() && text[i] == separator) {
         ++i;
       } else {
         if (i < text.size()) ++i;  // the line feed

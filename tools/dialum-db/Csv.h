@@ -1,4 +1,5 @@
-// Comma-separated tables as spreadsheets write them: a header row, fields quoted with " when they
+// Comma-separated tables as spreadsheets write them (or semicolon-separated, as spreadsheets set up
+// for a Russian locale do; the header row decides): a header row, fields quoted with " when they
 // hold a comma, a quote or a line break ("" inside quotes is one quote), CRLF or LF line ends, and
 // an optional UTF-8 byte-order mark at the start.
 #pragma once

@@ -31,23 +31,55 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+namespace {
+
+std::filesystem::path TemporaryName(const std::filesystem::path& path) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) Fail("create", temporary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out) Fail("write", temporary);
+  return temporary;
+}
+
+void WriteTemporary(const std::filesystem::path& temporary, const void* data, std::size_t size) {
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  if (!out) Fail("create", temporary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.flush();
+  if (!out) Fail("write", temporary);
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+void WriteFilesTogether(const std::vector<FileToWrite>& files) {
+  std::size_t written = 0;
+  try {
+    for (; written < files.size(); ++written) {
+      const FileToWrite& file = files[written];
+      WriteTemporary(TemporaryName(file.path), file.contents.data(), file.contents.size());
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i <= written && i < files.size(); ++i) {
+      RemoveQuietly(TemporaryName(files[i].path));
+    }
+    throw;
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw std::runtime_error("cannot write " + path.string() + ": " + error.message());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code error;
+    std::filesystem::rename(TemporaryName(files[i].path), files[i].path, error);
+    if (error) {
+      for (std::size_t j = i; j < files.size(); ++j) RemoveQuietly(TemporaryName(files[j].path));
+      throw std::runtime_error("cannot write " + files[i].path.string() + ": " + error.message());
+    }
   }
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  WriteFilesTogether({{path, std::string(bytes, bytes + size)}});
 }
 
 }  // namespace vd::dialumdb

@@ -13,6 +13,14 @@ namespace vd::dialumdb {
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 std::string ReadTextFile(const std::filesystem::path& path);
 
+// A set of files that belong together: all are written under temporary names first and renamed
+// only when every one was written, so that a failure leaves the old set in place.
+struct FileToWrite {
+  std::filesystem::path path;
+  std::string contents;
+};
+void WriteFilesTogether(const std::vector<FileToWrite>& files);
+
 // Throws std::runtime_error naming the path when the file cannot be written.
 void WriteWholeFile(const std::filesystem::path& path, const void* data, std::size_t size);
 inline void WriteWholeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& b) {

@@ -3,19 +3,18 @@
 // each row comes out as one tab-separated UTF-8 line: running number, then the column texts.
 #include <CLI/CLI.hpp>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FileIo.h"
 #include "common/Cp1251.h"
 #include "directory/DialingCodes.h"
 #include "directory/DirectoryFileError.h"
@@ -42,21 +41,21 @@ struct UsageError {
   std::string message;
 };
 
-struct PageSpec {
+struct PageName {
   std::string_view name;
   SearchPage page;
 };
-constexpr std::array<PageSpec, 4> kPages = {{{"flat", SearchPage::Flat},
+constexpr std::array<PageName, 4> kPages = {{{"flat", SearchPage::Flat},
                                              {"org", SearchPage::Org},
                                              {"phone", SearchPage::Phone},
                                              {"codes", SearchPage::Codes}}};
 
-struct OptionSpec {
+struct FieldOption {
   std::string_view option;
   SearchPage page;
   SearchField field;
 };
-constexpr std::array<OptionSpec, 10> kFieldOptions = {{
+constexpr std::array<FieldOption, 10> kFieldOptions = {{
     {"--surname", SearchPage::Flat, SearchField::FlatSur},
     {"--initials", SearchPage::Flat, SearchField::FlatIni},
     {"--phone", SearchPage::Flat, SearchField::FlatPhone},
@@ -69,12 +68,12 @@ constexpr std::array<OptionSpec, 10> kFieldOptions = {{
     {"--town", SearchPage::Codes, SearchField::CodesTown},
 }};
 
-struct SortSpec {
+struct SortColumn {
   std::string_view value;
   SearchPage page;
   int column;
 };
-constexpr std::array<SortSpec, 5> kSorts = {{{"phone", SearchPage::Flat, 1},
+constexpr std::array<SortColumn, 5> kSorts = {{{"phone", SearchPage::Flat, 1},
                                              {"name", SearchPage::Flat, 2},
                                              {"phone", SearchPage::Org, 1},
                                              {"org", SearchPage::Org, 2},
@@ -89,8 +88,8 @@ struct QueryRequest {
 
 bool IsKnownOption(std::string_view name) {
   if (name == "--sort") return true;
-  for (const OptionSpec& spec : kFieldOptions) {
-    if (spec.option == name) return true;
+  for (const FieldOption& entry : kFieldOptions) {
+    if (entry.option == name) return true;
   }
   return false;
 }
@@ -127,9 +126,9 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
   }
   if (positionals.size() != 2) throw UsageError{"expected VDB_DIR and PAGE"};
   request.directory = std::string(positionals[0]);
-  const PageSpec* page = nullptr;
-  for (const PageSpec& spec : kPages) {
-    if (spec.name == positionals[1]) page = &spec;
+  const PageName* page = nullptr;
+  for (const PageName& entry : kPages) {
+    if (entry.name == positionals[1]) page = &entry;
   }
   if (!page) throw UsageError{"unknown page " + std::string(positionals[1])};
   request.page = page->page;
@@ -141,7 +140,7 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
     }
     seen.push_back(name);
     if (name == "--sort") {
-      for (const SortSpec& sort : kSorts) {
+      for (const SortColumn& sort : kSorts) {
         if (sort.page == request.page && sort.value == value) request.sortColumn = sort.column;
       }
       if (!request.sortColumn) {
@@ -150,9 +149,9 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
       }
       continue;
     }
-    const OptionSpec* field = nullptr;
-    for (const OptionSpec& spec : kFieldOptions) {
-      if (spec.option == name && spec.page == request.page) field = &spec;
+    const FieldOption* field = nullptr;
+    for (const FieldOption& entry : kFieldOptions) {
+      if (entry.option == name && entry.page == request.page) field = &entry;
     }
     if (!field) {
       throw UsageError{std::string(name) + " does not belong to the " + std::string(page->name) +
@@ -164,13 +163,7 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
 }
 
 FileImage ReadImage(const std::filesystem::path& directory, std::string_view name) {
-  const std::filesystem::path path = directory / std::string(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw std::runtime_error(path.string() + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path.string() + ": cannot be read");
-  return FileImage(std::move(bytes));
+  return FileImage(ReadWholeFile(directory / std::string(name)));
 }
 
 struct LoadedDirectory {
@@ -253,6 +246,14 @@ void AddQueryCommand(CLI::App& app) {
   command->prefix_command();
   command->callback([command] {
     const int status = RunQuery(command->remaining(), std::cout, std::cerr);
+    // The tool's top level ends every failure it catches with status 1; a usage error of the
+    // look-up ends with 2 instead, so that a script can tell a mistyped call from a database that
+    // cannot be read. The message is out already.
+    if (status == kExitUsage) {
+      std::cout.flush();
+      std::cerr.flush();
+      std::exit(kExitUsage);
+    }
     if (status != 0) throw CLI::RuntimeError(status);
   });
 }

@@ -36,7 +36,7 @@ std::string FirstUnwritable(std::string_view utf8) {
     const std::string_view character = utf8.substr(i, length);
     if (!Utf8ToCp1251(character)) {
       if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || character.size() < length)) {
-        return "a byte that is not UTF-8";
+        return "a byte that is not UTF-8 (save the table as \"CSV UTF-8\")";
       }
       return Quoted(character);
     }

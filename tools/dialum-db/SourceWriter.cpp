@@ -66,9 +66,11 @@ std::map<std::string, std::string> FormatSourceTables(const DirectorySource& sou
 
 void WriteSourceTables(const DirectorySource& source, const std::filesystem::path& directory) {
   std::filesystem::create_directories(directory);
-  for (const auto& [name, contents] : FormatSourceTables(source)) {
-    WriteWholeFile(directory / name, contents);
+  std::vector<FileToWrite> files;
+  for (auto& [name, contents] : FormatSourceTables(source)) {
+    files.push_back({directory / name, std::move(contents)});
   }
+  WriteFilesTogether(files);
 }
 
 }  // namespace vd::dialumdb

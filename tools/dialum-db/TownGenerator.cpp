@@ -323,8 +323,13 @@ class TownBuilder {
     return "\"" + std::string(word) + (uses > 1 ? "-" + std::to_string(uses) : "") + "\"";
   }
 
-  std::string OrganisationName(const OrganisationKind& kind) {
+  std::string OrganisationName(const OrganisationKind& kind, const LocalityPlan& locality) {
     std::string name(kind.name);
+    if (const std::size_t v = name.find("%v"); v != std::string::npos) {
+      name.replace(
+          v, 2,
+          locality.town ? std::string(kTown) : std::string(kVillages[locality.id - kTownId - 1]));
+    }
     if (const std::size_t n = name.find("%n"); n != std::string::npos) {
       name.replace(n, 2, std::to_string(++runningNumbers_[std::string(kind.name)]));
     }
@@ -359,7 +364,7 @@ class TownBuilder {
     if (left == 0) return;
     OrganisationRow row;
     row.id = static_cast<std::uint16_t>(source_.organisations.size() + 1);
-    row.name = Cp(OrganisationName(kind));
+    row.name = Cp(OrganisationName(kind, locality));
     const std::size_t centralStreets = locality.town ? 30 : locality.streets.size();
     row.streetId = locality.streets[random_.Below(centralStreets)].id;
     row.house = NumberedHouse(locality.town ? 60 : 40, 8);

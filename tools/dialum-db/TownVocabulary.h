@@ -88,8 +88,8 @@ inline constexpr std::string_view kPatronymicInitials =
 inline constexpr std::string_view kHouseLetters = "ААААААБББВВГ";
 
 // A kind of organisation: its name (%n stands for a running number, %q for a made-up name in
-// quotes), how many of it the town has, in how many villages (percent) it stands, which
-// departments its lines reach and how many lines it has.
+// quotes, %v for the name of its village), how many of it the town has, in how many villages
+// (percent) it stands, which departments its lines reach and how many lines it has.
 struct OrganisationKind {
   std::string_view name;
   int inTown;
@@ -217,19 +217,19 @@ inline constexpr auto kOrganisationKinds = std::to_array<OrganisationKind>({
     {"РЕДАКЦИЯ РАЙОННОЙ ГАЗЕТЫ %q", 1, 0,
      {"ПРИЁМНАЯ", "БУХГАЛТЕРИЯ", "СЕКРЕТАРЬ", "", "", ""},
      2, 4},
-    {"СЕЛЬСКИЙ ИСПОЛНИТЕЛЬНЫЙ КОМИТЕТ", 0, 100,
+    {"СЕЛЬСКИЙ ИСПОЛНИТЕЛЬНЫЙ КОМИТЕТ (%v)", 0, 100,
      {"ПРЕДСЕДАТЕЛЬ", "СЕКРЕТАРЬ", "БУХГАЛТЕРИЯ", "", "", ""},
      1, 3},
-    {"ФЕЛЬДШЕРСКО-АКУШЕРСКИЙ ПУНКТ", 0, 70,
+    {"ФЕЛЬДШЕРСКО-АКУШЕРСКИЙ ПУНКТ (%v)", 0, 70,
      {"ФЕЛЬДШЕР", "", "", "", "", ""},
      1, 1},
-    {"ОТДЕЛЕНИЕ СВЯЗИ", 0, 60,
+    {"ОТДЕЛЕНИЕ СВЯЗИ (%v)", 0, 60,
      {"КАССА", "ОТДЕЛ ДОСТАВКИ", "", "", "", ""},
      1, 1},
-    {"БАЗОВАЯ ШКОЛА", 0, 40,
+    {"БАЗОВАЯ ШКОЛА (%v)", 0, 40,
      {"ДИРЕКТОР", "УЧИТЕЛЬСКАЯ", "СТОЛОВАЯ", "", "", ""},
      1, 3},
-    {"СЕЛЬСКИЙ КЛУБ", 0, 50,
+    {"СЕЛЬСКИЙ КЛУБ (%v)", 0, 50,
      {"ХУДОЖЕСТВЕННЫЙ РУКОВОДИТЕЛЬ", "", "", "", "", ""},
      1, 1},
     {"СПК %q", 0, 35,

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "PayloadCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app(
@@ -15,13 +16,16 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddCompileCommand(app);
   vd::dialumdb::AddDumpCommand(app);
   vd::dialumdb::AddGenerateCommand(app);
+  vd::dialumdb::AddQueryCommand(app);
+  vd::dialumdb::AddPayloadCommand(app);
+  vd::dialumdb::AddEmbedCommand(app);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::Error& error) {
     // Parse errors print themselves; a command that failed has reported already and throws
-    // CLI::RuntimeError with its exit status.
-    return app.exit(error);
+    // CLI::RuntimeError. Every failure ends with status 1.
+    return app.exit(error) == 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "dialum-db: " << error.what() << '\n';
     return 1;

@@ -18,7 +18,7 @@ if(MODE STREQUAL "load")
     message(FATAL_ERROR "exit status ${status}: ${err}")
   endif()
   # Rows are numbered from 1, one per line.
-  if(NOT out MATCHES "^1\t[0-9-]+\t[^\n]+\n2\t")
+  if(NOT out MATCHES "^1\t[^\t\n]+\t[^\n]+\n2\t")
     string(SUBSTRING "${out}" 0 300 head)
     message(FATAL_ERROR "no residential list in the output: ${head}")
   endif()

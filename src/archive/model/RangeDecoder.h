@@ -81,6 +81,9 @@ class RangeDecoder {
   // A uniform value of n bits (n <= 15).
   std::uint32_t ReadField(unsigned n) {
     const std::uint32_t v = thresholdShift(n);
+    // No encoder writes a value of n bits or more; only a damaged stream decodes to one, and the
+    // length fields read this way must never be trusted beyond their width.
+    if ((v >> n) != 0) FatalExit(FatalCode::HeaderDamage);
     cumLow = v;
     cumHigh = v + 1;
     narrow();

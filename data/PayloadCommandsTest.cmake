@@ -1,0 +1,49 @@
+# cmake -DTOOL=dialum-db -DARCHIVE=... -DPROGRAM=... -DWORK=... -P PayloadCommandsTest.cmake
+# The publisher's commands from the outside: wrap and unwrap give the archive back, embed twice
+# leaves one payload that unwrap finds at the end of the program, and a file that is no archive
+# is refused.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(SIZE "${ARCHIVE}" archive_size)
+
+function(run expected_status)
+  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err WORKING_DIRECTORY "${WORK}")
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "dialum-db ${ARGN}: status ${status}, expected ${expected_status}: ${err}")
+  endif()
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_same a b)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${a}" "${b}" RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${a} differs from ${b}")
+  endif()
+endfunction()
+
+run(0 payload wrap "${ARCHIVE}" payload.bin)
+run(0 payload unwrap payload.bin back.cxf)
+expect_same("${WORK}/back.cxf" "${ARCHIVE}")
+
+file(COPY_FILE "${PROGRAM}" "${WORK}/program")
+file(SIZE "${WORK}/program" program_size)
+run(0 embed program "${ARCHIVE}")
+run(0 embed program "${ARCHIVE}")
+file(SIZE "${WORK}/program" embedded_size)
+math(EXPR expected_size "${program_size} + ${archive_size} + 4")
+if(NOT embedded_size EQUAL expected_size)
+  message(FATAL_ERROR "after two embeds the program has ${embedded_size} bytes, not ${expected_size}")
+endif()
+run(0 payload unwrap program carried.cxf --archive-size ${archive_size})
+expect_same("${WORK}/carried.cxf" "${ARCHIVE}")
+
+run(1 embed program payload.bin)
+if(NOT last_err MATCHES "not a CTXf archive")
+  message(FATAL_ERROR "a payload embedded as if it were an archive: ${last_err}")
+endif()
+run(1 payload unwrap program nothing.cxf)
+if(NOT last_err MATCHES "База данных повреждена")
+  message(FATAL_ERROR "unwrap without the archive's size should find no payload: ${last_err}")
+endif()
+file(REMOVE_RECURSE "${WORK}")

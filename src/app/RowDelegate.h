@@ -1,0 +1,19 @@
+// Draws the cells of the result lists. The lists repaint after every keystroke, and the styled
+// item drawing of a style-sheet look costs several times the search itself; plain text on the
+// view's own colours (which the looks set) looks the same and keeps a keystroke well within a
+// frame.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace vd::app {
+
+class RowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+};
+
+}  // namespace vd::app
