@@ -7,7 +7,7 @@ set -euo pipefail
 build=${1:-build}
 cache=${VD_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnel-dialum-bench}
 limit=$((4 * 1024 * 1024))  # bytes of each input
-runs=${VD_BENCH_RUNS:-2}     # best of this many timed runs per measurement
+runs=${VD_BENCH_RUNS:-3}     # best of this many measurements
 
 cmake --build "$build" --target bench_model_codec >/dev/null
 codec="$build/bin/bench_model_codec"
@@ -38,13 +38,16 @@ exe="$work/cmake-x86-64.bin"
 head -c "$limit" "$(command -v cmake)" > "$exe"
 inputs+=("$exe")
 
-# best_of COMMAND...: "cpu-seconds peak-KiB" of the fastest of $runs runs, output discarded. CPU time
-# (user + system) rather than wall time, because the machines this runs on are often shared.
+# best_of REPS COMMAND...: "cpu-seconds peak-KiB" for one run of COMMAND, from the fastest of $runs
+# measurements of REPS runs in a row (output discarded). CPU time (user + system) rather than wall
+# time, because the machines this runs on are often shared; REPS keeps fast tools above the
+# 10 ms resolution of the timer.
 best_of() {
-  local best="" line
+  local reps=$1 best="" line
+  shift
   for _ in $(seq "$runs"); do
-    line=$(/usr/bin/time -f "%U %S %M" "$@" 2>&1 >/dev/null | tail -1)
-    best=$(echo "$line" | awk -v b="$best" '{ t = $1 + $2; if (t < 0.005) t = 0.005;
+    line=$(/usr/bin/time -f "%U %S %M" bash -c 'for _ in $(seq "$0"); do "$@" >/dev/null; done' "$reps" "$@" 2>&1 | tail -1)
+    best=$(echo "$line" | awk -v b="$best" -v r="$reps" '{ t = ($1 + $2) / r; if (t < 0.0005) t = 0.0005;
       split(b, o, " "); if (b == "" || t < o[1]) print t, $3; else print b }')
   done
   echo "$best"
@@ -61,8 +64,8 @@ for in in "${inputs[@]}"; do
   size=$(stat -c %s "$in")
   bzip2 -9 -c "$in" > "$work/x.bz2"
   xz -6 -c "$in" > "$work/x.xz"
-  read -r bzs bzm < <(best_of bzip2 -d -c "$work/x.bz2")
-  read -r xzs xzm < <(best_of xz -d -c "$work/x.xz")
+  read -r bzs bzm < <(best_of 10 bzip2 -d -c "$work/x.bz2")
+  read -r xzs xzm < <(best_of 20 xz -d -c "$work/x.xz")
   bzdec=$(awk -v n="$size" -v s="$bzs" 'BEGIN { printf "%.2f", n / s / 1e6 }')
   row() { # coder packed enc-seconds dec-seconds peak-KiB pool-KiB
     awk -v name="$name" -v c="$1" -v n="$size" -v p="$2" -v es="$3" -v ds="$4" -v pk="$5" -v pl="$6" -v bz="$bzdec" -v base="$baseline" 'BEGIN {
@@ -73,8 +76,8 @@ for in in "${inputs[@]}"; do
   row "bzip2 -9" "$(stat -c %s "$work/x.bz2")" - "$bzs" "$bzm" -
   row "xz -6" "$(stat -c %s "$work/x.xz")" - "$xzs" "$xzm" -
   for method in 1 3 6; do
-    read -r es _ < <(best_of "$codec" encode "$method" "$in" "$work/m.ctx")
-    read -r ds dm < <(best_of "$codec" decode "$method" "$work/m.ctx" "$work/m.out")
+    read -r es _ < <(best_of 1 "$codec" encode "$method" "$in" "$work/m.ctx")
+    read -r ds dm < <(best_of 1 "$codec" decode "$method" "$work/m.ctx" "$work/m.out")
     dp=$((pool_mib[method] * 1024))
     if ! cmp -s "$in" "$work/m.out"; then echo "$name: method $method did not decode to its input" >&2; exit 1; fi
     row "method $method" "$(stat -c %s "$work/m.ctx")" "$es" "$ds" "$dm" "$dp"
