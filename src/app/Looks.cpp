@@ -57,15 +57,28 @@ QIcon NavigationIcon(int item) {
   return icon;
 }
 
-QPixmap LogoPixmap() {
-  QPixmap logo(350, 100);
+qreal ScreenPixelRatio() {
+  // The highest ratio of all screens: a picture sharp there is sharp everywhere.
+  return qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+}
+
+QPixmap LogoPixmap(qreal devicePixelRatio) {
+  const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const QSize logical(350, 100);
+  QPixmap logo((QSizeF(logical) * ratio).toSize());
+  logo.setDevicePixelRatio(ratio);
   logo.fill(Qt::white);
   EnsureResources();
   QSvgRenderer renderer(QStringLiteral(":/logo.svg"));
   QPainter painter(&logo);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(0, 0, 350, 100));
+  // The painter works in logical pixels on a pixmap that carries its ratio.
+  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(logical)));
   return logo;
+}
+
+QPixmap LogoPixmap() {
+  return LogoPixmap(ScreenPixelRatio());
 }
 
 QIcon AppIcon() {

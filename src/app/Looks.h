@@ -15,7 +15,12 @@ QString SkinStyleSheet(std::uint32_t skinNum);
 // The 32 x 32 glyph of navigation item 0 to 7.
 QIcon NavigationIcon(int item);
 
-// The 350 x 100 logo shown by the splash and the about page.
+// The device pixel ratio pictures are drawn for: the highest of the screens.
+qreal ScreenPixelRatio();
+
+// The logo shown by the splash and the about page: 350 x 100 logical pixels, drawn with as many
+// physical pixels as devicePixelRatio asks for (the screens' ratio when not given).
+QPixmap LogoPixmap(qreal devicePixelRatio);
 QPixmap LogoPixmap();
 
 // The window's own icon (task bar, system menu button).

@@ -5,17 +5,21 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "app/Looks.h"
 #include "app/UiText.h"
 
 namespace vd::app {
 
 namespace {
+using Glyph = CaptionGlyph;
+}  // namespace
 
-enum class Glyph { Minimise, Maximise, Restore, RollUp, Unroll, Close };
-
-// Caption button glyphs drawn in light strokes, readable on every look's caption bar.
-QIcon CaptionGlyph(Glyph glyph) {
-  QPixmap pixmap(24, 24);
+// Caption button glyphs drawn in light strokes, readable on every look's caption bar. The strokes
+// are given in logical pixels; the painter scales them to the pixmap's ratio.
+QPixmap CaptionGlyphPixmap(CaptionGlyph glyph, qreal devicePixelRatio) {
+  const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  QPixmap pixmap((QSizeF(kCaptionGlyphSize, kCaptionGlyphSize) * ratio).toSize());
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -47,7 +51,17 @@ QIcon CaptionGlyph(Glyph glyph) {
     }
     p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   }
-  return QIcon(pixmap);
+  return pixmap;
+}
+
+namespace {
+
+// The plain pixmap for screens at ratio 1, and one drawn for the sharpest screen.
+QIcon GlyphIcon(Glyph glyph) {
+  QIcon icon(CaptionGlyphPixmap(glyph, 1.0));
+  const qreal ratio = ScreenPixelRatio();
+  if (ratio != 1.0) icon.addPixmap(CaptionGlyphPixmap(glyph, ratio));
+  return icon;
 }
 
 }  // namespace
@@ -116,12 +130,12 @@ QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint)
 void TitleBar::UpdateButtons(bool maximised, bool rolledUp) {
   maximised_ = maximised;
   menuButton_->setIcon(window_->windowIcon());
-  min_->setIcon(CaptionGlyph(Glyph::Minimise));
-  max_->setIcon(CaptionGlyph(maximised ? Glyph::Restore : Glyph::Maximise));
+  min_->setIcon(GlyphIcon(Glyph::Minimise));
+  max_->setIcon(GlyphIcon(maximised ? Glyph::Restore : Glyph::Maximise));
   max_->setToolTip(maximised ? ui::kRestore : ui::kMaximise);
-  rollUp_->setIcon(CaptionGlyph(rolledUp ? Glyph::Unroll : Glyph::RollUp));
+  rollUp_->setIcon(GlyphIcon(rolledUp ? Glyph::Unroll : Glyph::RollUp));
   rollUp_->setToolTip(rolledUp ? ui::kRestore : ui::kRollUp);
-  close_->setIcon(CaptionGlyph(Glyph::Close));
+  close_->setIcon(GlyphIcon(Glyph::Close));
   restoreAction_->setEnabled(maximised || rolledUp);
   maximiseAction_->setEnabled(!maximised);
 }
