@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -97,6 +98,11 @@ SearchPageSpec CodesSpec() {
 
 }  // namespace
 
+QKeySequence NavigationShortcut(int item) {
+  if (item < 0 || item >= 8) return {};
+  return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_1 + item)));
+}
+
 TSingleForm::TSingleForm(FormServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("SingleForm"));
@@ -173,7 +179,6 @@ QWidget* TSingleForm::BuildButtonBar() {
     auto* item = new QToolButton(bar);
     item->setObjectName(QStringLiteral("ButtonBarItem%1").arg(i));
     item->setText(texts[i]);
-    item->setToolTip(texts[i]);
     item->setIcon(NavigationIcon(i));
     item->setIconSize(QSize(32, 32));
     item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -183,6 +188,18 @@ QWidget* TSingleForm::BuildButtonBar() {
     item->setGeometry(0, i * kItemHeight, kBarWidth, kItemHeight);
     connect(item, &QToolButton::clicked, this, [this, i] { ButtonBarItemClick(i); });
     ButtonBarItems[static_cast<std::size_t>(i)] = item;
+
+    // The items take no focus, so that typing stays in the search fields; the keyboard reaches
+    // them through Alt and the item's number, which no field uses for editing.
+    const QKeySequence keys = NavigationShortcut(i);
+    auto* action = new QAction(texts[i], this);
+    action->setObjectName(QStringLiteral("ButtonBarShortcut%1").arg(i));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, i] { ButtonBarItemClick(i); });
+    addAction(action);
+    item->setToolTip(
+        QStringLiteral("%1 (%2)").arg(texts[i], keys.toString(QKeySequence::NativeText)));
   }
   ButtonBarItems[0]->setChecked(true);
   return bar;

@@ -2,6 +2,7 @@
 // settings and looks, the exit question.
 #pragma once
 
+#include <QKeySequence>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +34,9 @@ struct FormServices {
   // The folder the help document is written into (the user's cache folder when empty).
   QString helpDirectory;
 };
+
+// The key that does what clicking navigation item 0 to 7 does: Alt and the item's number.
+QKeySequence NavigationShortcut(int item);
 
 class TSingleForm final : public QWidget {
   Q_OBJECT

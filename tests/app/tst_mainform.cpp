@@ -65,6 +65,8 @@ class MainFormTest : public QObject {
   void columnClicks();
   void navigationSwitchesPages_data();
   void navigationSwitchesPages();
+  void shortcutsActAsClicks_data();
+  void shortcutsActAsClicks();
   void activeItemEmptiesFieldsWithoutShowing();
   void otherItemEmptiesFieldsAndShows();
   void exitQuestion_data();
@@ -217,6 +219,60 @@ void MainFormTest::navigationSwitchesPages() {
   QCOMPARE(h.form->PageControl->currentWidget()->objectName(), page);
   QCOMPARE(h.form->PageControl->count(), 7);
   QCOMPARE(h.form->PageControl->widget(5)->objectName(), QStringLiteral("HelpSheet"));
+}
+
+// What a navigation item's action leaves behind: the page, the lit item, the searches run, the
+// fields' texts and the help documents opened.
+QStringList Aftermath(Harness& h) {
+  QStringList state{h.form->PageControl->currentWidget()->objectName()};
+  for (QToolButton* item : h.form->ButtonBarItems) state.append(item->isChecked() ? "on" : "off");
+  for (int page = 0; page < 4; ++page) {
+    state.append(QString::number(SearchesOf(h, page)));
+    for (const SearchEdit* field : PageOf(h, page)->fields()) state.append(field->text());
+  }
+  state.append(QString::number(h.help.opened.size()));
+  return state;
+}
+
+void MainFormTest::shortcutsActAsClicks_data() {
+  QTest::addColumn<int>("item");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("page");
+  QTest::newRow("Alt+1") << 0 << int(Qt::Key_1) << "FlatSheet";
+  QTest::newRow("Alt+2") << 1 << int(Qt::Key_2) << "OrgSheet";
+  QTest::newRow("Alt+3") << 2 << int(Qt::Key_3) << "PhoneSheet";
+  QTest::newRow("Alt+4") << 3 << int(Qt::Key_4) << "CodesSheet";
+  QTest::newRow("Alt+5") << 4 << int(Qt::Key_5) << "SettingsSheet";
+  QTest::newRow("Alt+6 keeps the page") << 5 << int(Qt::Key_6) << "FlatSheet";
+  QTest::newRow("Alt+7") << 6 << int(Qt::Key_7) << "AboutSheet";
+}
+
+void MainFormTest::shortcutsActAsClicks() {
+  QFETCH(int, item);
+  QFETCH(int, key);
+  QFETCH(QString, page);
+  QTemporaryDir dir;
+  Harness clicked({}, dir.path());
+  Harness keyed({}, dir.path());
+  for (Harness* h : {&clicked, &keyed}) {
+    h->Start();
+    // Text in a field of every search page, so that each switch has a field to empty.
+    for (int p = 0; p < 4; ++p) PageOf(*h, p)->fields()[0]->setText(QStringLiteral("1"));
+  }
+  QTest::mouseClick(clicked.form->ButtonBarItems[static_cast<std::size_t>(item)], Qt::LeftButton);
+
+  keyed.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(keyed.form.get()));
+  // From inside a search field: the key is the window's, not the field's.
+  SearchEdit* field = keyed.form->FlatSheet->fields()[1];
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key(key), Qt::AltModifier);
+
+  QCOMPARE(keyed.form->PageControl->currentWidget()->objectName(), page);
+  QCOMPARE(Aftermath(keyed), Aftermath(clicked));
+  QVERIFY(field->text().isEmpty());
+  const QString hint = keyed.form->ButtonBarItems[static_cast<std::size_t>(item)]->toolTip();
+  QVERIFY2(hint.endsWith(QStringLiteral("(Alt+%1)").arg(item + 1)), qPrintable(hint));
 }
 
 void MainFormTest::activeItemEmptiesFieldsWithoutShowing() {
