@@ -76,7 +76,8 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   view_->setModel(model_);
   view_->setItemDelegate(new RowDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A plain click still picks one row; Ctrl and Shift gather several for copying.
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setWordWrap(false);
   view_->setShowGrid(false);

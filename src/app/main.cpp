@@ -1,6 +1,7 @@
 // Varnel Dialum: one running copy per user, the main window and the splash, then the event loop.
 #include <QApplication>
 
+#include "app/DesktopHabits.h"
 #include "app/EmbeddedDirectory.h"
 #include "app/Help.h"
 #include "app/Looks.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
   QApplication::setApplicationName(vd::app::ui::kAppTitle);
   QApplication::setWindowIcon(vd::app::AppIcon());
+  vd::app::InstallDesktopHabits(app);
   vd::app::SetUpFonts();
 
 #ifdef VD_CARRIES_DATABASE

@@ -1,6 +1,7 @@
 // The main window at work: typing into every page's fields, column clicks, navigation, layout,
 // the exit question, help and the about page.
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include "Answer.h"
 #include "FakeDirectory.h"
+#include "app/DesktopHabits.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -67,6 +69,7 @@ class MainFormTest : public QObject {
   void navigationSwitchesPages();
   void shortcutsActAsClicks_data();
   void shortcutsActAsClicks();
+  void resultListsCopySeveralRows();
   void activeItemEmptiesFieldsWithoutShowing();
   void otherItemEmptiesFieldsAndShows();
   void exitQuestion_data();
@@ -273,6 +276,44 @@ void MainFormTest::shortcutsActAsClicks() {
   QVERIFY(field->text().isEmpty());
   const QString hint = keyed.form->ButtonBarItems[static_cast<std::size_t>(item)]->toolTip();
   QVERIFY2(hint.endsWith(QStringLiteral("(Alt+%1)").arg(item + 1)), qPrintable(hint));
+}
+
+void MainFormTest::resultListsCopySeveralRows() {
+  Harness h;
+  h.Start();
+  InstallDesktopHabits(*qApp);
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTableView* view = h.form->FlatSheet->view();
+  const ResultModel* model = h.form->FlatSheet->model();
+  QCOMPARE(model->rowCount(), 4);
+  const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(model->index(row, 2)).center());
+  };
+  const auto copied = [&] {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+  };
+  const auto rowsText = [&](std::initializer_list<int> rows) {
+    QString text;
+    for (const int r : rows) text += QString(Rows(model).at(r)).replace(u'|', u'\t') + u'\n';
+    return text;
+  };
+
+  clickRow(0, Qt::NoModifier);
+  clickRow(2, Qt::ControlModifier);
+  QCOMPARE(view->selectionModel()->selectedRows().size(), 2);
+  QCOMPARE(copied(), rowsText({0, 2}));
+
+  // A plain click still leaves one row selected.
+  clickRow(1, Qt::NoModifier);
+  QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(copied(), rowsText({1}));
+
+  clickRow(3, Qt::ShiftModifier);
+  QCOMPARE(copied(), rowsText({1, 2, 3}));
 }
 
 void MainFormTest::activeItemEmptiesFieldsWithoutShowing() {
