@@ -90,7 +90,7 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
     viewer_ = std::make_unique<QTextBrowser>();
     viewer_->setObjectName(QStringLiteral("HelpViewer"));
     viewer_->setWindowTitle(ui::kNavHelp + QStringLiteral(" — ") + ui::kAppTitle);
-    viewer_->setWindowIcon(AppIcon());
+    viewer_->setWindowIcon(WindowIcon());
     viewer_->setOpenExternalLinks(true);
   }
   viewer_->setSource(QUrl());

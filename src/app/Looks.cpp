@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 #include <array>
 
+#include "app/DesktopHabits.h"
+
 // The resources live in a static library, whose registration the linker would otherwise drop.
 static void RegisterAppResources() {
   Q_INIT_RESOURCE(app);
@@ -86,6 +88,12 @@ QIcon AppIcon() {
   for (int size : {16, 32, 48, 64})
     icon.addPixmap(RenderSvg(QStringLiteral(":/icons/app.svg"), QSize(size, size)));
   return icon;
+}
+
+QIcon WindowIcon() {
+  // The installed theme's icon keeps the window in step with the desktop entry and the launcher;
+  // a build run from its folder has only its own.
+  return QIcon::fromTheme(QString::fromLatin1(kDesktopEntryName), AppIcon());
 }
 
 void SetUpFonts() {

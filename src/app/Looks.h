@@ -23,8 +23,12 @@ qreal ScreenPixelRatio();
 QPixmap LogoPixmap(qreal devicePixelRatio);
 QPixmap LogoPixmap();
 
-// The window's own icon (task bar, system menu button).
+// The icon drawn from the application's own resources.
 QIcon AppIcon();
+
+// The window's icon (task bar, system menu button): the icon theme's icon of the desktop entry
+// where one is installed, else the application's own.
+QIcon WindowIcon();
 
 // Families of the original design where the system has them, else fonts that carry Cyrillic.
 void SetUpFonts();

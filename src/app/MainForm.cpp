@@ -107,7 +107,7 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("SingleForm"));
   setWindowTitle(ui::kCaption);
-  setWindowIcon(AppIcon());
+  setWindowIcon(WindowIcon());
   setMouseTracking(true);
   if (!services_.terminate) services_.terminate = [] { QCoreApplication::quit(); };
   if (!services_.loadFailed) {

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
   QApplication::setApplicationName(vd::app::ui::kAppTitle);
-  QApplication::setWindowIcon(vd::app::AppIcon());
+  QApplication::setWindowIcon(vd::app::WindowIcon());
   vd::app::InstallDesktopHabits(app);
   vd::app::SetUpFonts();
 

@@ -1,10 +1,13 @@
 // Pictures drawn from vectors stay sharp on a scaled screen: they carry as many physical pixels as
-// the screen's ratio asks for, while their logical size, and so the layout, stays as it was.
+// the screen's ratio asks for, while their logical size, and so the layout, stays as it was. The
+// window's icon comes from the installed icon theme when it has one.
 #include <QApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
+#include "FakeDirectory.h"
 #include "app/Looks.h"
 #include "app/SplashForm.h"
 #include "app/TitleBar.h"
@@ -18,6 +21,28 @@ int InkedPixels(const QPixmap& pixmap, QRgb background) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != background ? 1 : 0;
   return inked;
+}
+
+// An icon theme in `root` named `theme`; with `withIcon`, it holds the application's icon, a
+// plain red square.
+void WriteTheme(const QString& root, const QString& theme, bool withIcon) {
+  QDir dir(root);
+  QVERIFY(dir.mkpath(theme + QStringLiteral("/48x48/apps")));
+  QFile index(dir.filePath(theme + QStringLiteral("/index.theme")));
+  QVERIFY(index.open(QIODevice::WriteOnly));
+  index.write("[Icon Theme]\nName=" + theme.toUtf8() +
+              "\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+  index.close();
+  if (withIcon) {
+    QPixmap red(48, 48);
+    red.fill(Qt::red);
+    QVERIFY(
+        red.save(dir.filePath(theme + QStringLiteral("/48x48/apps/org.example.VarnelDialum.png"))));
+  }
+}
+
+QImage Picture(const QIcon& icon) {
+  return icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -83,6 +108,32 @@ class PicturesTest : public QObject {
     QCOMPARE(close->iconSize(), QSize(14, 14));
     const QList<QSize> sizes = close->icon().availableSizes();
     QVERIFY2(sizes.contains(QSize(48, 48)), "no glyph drawn at twice the size");
+  }
+
+  void windowIconComesFromTheThemeFirst_data() {
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("theme has the icon") << true;
+    QTest::newRow("theme lacks it: the application's own") << false;
+  }
+
+  void windowIconComesFromTheThemeFirst() {
+    QFETCH(bool, installed);
+    QTemporaryDir root;
+    const QString theme = installed ? QStringLiteral("with") : QStringLiteral("without");
+    WriteTheme(root.path(), theme, installed);
+    QIcon::setThemeSearchPaths({root.path()});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeName(theme);
+
+    const QImage expected =
+        installed ? Picture(QIcon(
+                        QPixmap(root.filePath(theme + "/48x48/apps/org.example.VarnelDialum.png"))))
+                  : Picture(vd::app::AppIcon());
+    QVERIFY(!expected.isNull());
+    QCOMPARE(Picture(vd::app::WindowIcon()), expected);
+    vd::app::test::Harness h;
+    QCOMPARE(Picture(h.form->windowIcon()), expected);
+    QCOMPARE(expected.pixel(24, 24) == qRgb(255, 0, 0), installed);
   }
 };
 
