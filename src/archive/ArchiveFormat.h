@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/BlockFormat.h"
+
 namespace vd {
 
 inline constexpr std::array<std::uint8_t, 4> kArchiveSignature = {0x43, 0x58, 0x46, 0x1A};
@@ -34,8 +36,7 @@ inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeArchive = 0x20;
 
 inline constexpr std::uint8_t kHighestMethod = 6;
-// A compressed group is exactly one block, whose length field holds 24 bits.
-inline constexpr std::uint32_t kMaxBlockLength = 16777215;
+// A compressed group is exactly one block: its length is bounded by kMaxBlockLength.
 
 struct ArchiveHeader {
   std::uint8_t version = 0;
