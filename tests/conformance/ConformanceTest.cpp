@@ -207,13 +207,6 @@ class Conformance : public ::testing::TestWithParam<ConformanceCase> {};
 TEST_P(Conformance, ExtractsAsListed) {
   const ConformanceCase& c = GetParam();
   ASSERT_TRUE(c.kind == "files" || c.kind == "crc" || c.kind == "fatal") << c.kind;
-#ifdef VD_SANITIZED_BUILD
-  if (c.id.starts_with("big-")) {
-    GTEST_SKIP() << "megabytes through the context model take minutes under the sanitizers; the "
-                    "regular build runs this case";
-  }
-#endif
-
   ScratchDirectory scratch;
   const fs::path destination = scratch.path() / "out";
   std::string progress;
