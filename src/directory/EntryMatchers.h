@@ -24,6 +24,14 @@ struct ActivePatterns {
   bool phoneActive, nameActive, subActive, addressActive;
 };
 
+// The column whose texts a scan looks through first, and the piece it looks for there.
+struct MatchCandidates {
+  const TextColumn* column = nullptr;
+  std::string_view piece;
+  bool proves = false;  // containing the piece is the whole condition on that column
+  std::uint32_t rarity = 0;
+};
+
 // Residential entry i: surname and initials (unless both patterns are "**"), then the phone as
 // plain decimal digits, then the address text; the first failing condition decides.
 class FlatMatcher {
@@ -53,12 +61,7 @@ class FlatMatcher {
   }
 
  private:
-  struct CandidateSource {
-    const TextColumn* column = nullptr;
-    std::string_view piece;
-    bool proves = false;  // containing the piece is the whole condition on that column
-    std::uint32_t rarity = 0;
-  };
+  using CandidateSource = MatchCandidates;
   CandidateSource Candidates() const noexcept;
   std::string_view surnamePrefix() const noexcept;
   template <typename Matcher, typename Visit>
@@ -83,12 +86,7 @@ class OrgMatcher {
   }
 
  private:
-  struct CandidateSource {
-    const TextColumn* column = nullptr;
-    std::string_view piece;
-    bool proves = false;  // containing the piece is the whole condition on that column
-    std::uint32_t rarity = 0;
-  };
+  using CandidateSource = MatchCandidates;
   CandidateSource Candidates() const noexcept;
   template <typename Matcher, typename Visit>
   friend void ForEachMatch(const Matcher&, std::size_t, const typename Matcher::CandidateSource&,
