@@ -156,6 +156,10 @@ int runStreaming(const std::string& mode, unsigned method, const char* inPath,
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   const std::size_t poolKiB = model.poolBytes() / 1024;
+  if (std::getenv("VD_MODEL_BENCH_VERBOSE"))
+    std::fprintf(stderr, "restarts %llu prunes %llu\n",
+                 static_cast<unsigned long long>(model.restartCount()),
+                 static_cast<unsigned long long>(model.pruneCount()));
   model.stop();
   std::fclose(in);
   std::fclose(out);

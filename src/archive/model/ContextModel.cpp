@@ -13,6 +13,16 @@ using namespace model;
 namespace {
 template <class Coder>
 inline constexpr bool kDecoding = std::is_same_v<Coder, RangeDecoder>;
+
+// Whether the coded event is the one whose cumulative range ends at `cum`: the reader asks where
+// its position lies, the writer knows which symbol it codes.
+template <class Coder>
+bool endsBelow(const Coder& coder, std::uint32_t cum, bool isCodedSymbol) {
+  if constexpr (kDecoding<Coder>)
+    return coder.below(cum);
+  else
+    return isCodedSymbol;
+}
 }  // namespace
 
 void ContextModel::start(int order, unsigned poolMegabytes, bool cutOffWhenFull) {
@@ -143,19 +153,15 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
 template <class Coder>
 void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = onlySlot(ctx);
+  prefetchContext(successor(s));
   const unsigned row = countClass[freq(s) - 1u];
   const unsigned column =
       (suffixSizeClass[lastSlot(suffix(ctx))] + lastHit_ + flags(ctx) + (runLength_ < 0 ? 32 : 0)) &
       (kSingleProbColumns - 1);
   std::uint16_t& p = singleProb_[row][column];
 
-  bool hit;
-  if constexpr (kDecoding<Coder>) {
-    hit = coder.thresholdShift(14) < p;
-  } else {
-    coder.thresholdShift(14);
-    hit = symbol(s) == sym;
-  }
+  coder.scaleShift(14);
+  const bool hit = endsBelow(coder, p, symbol(s) == sym);
   if (hit) {
     foundSlot_ = s;
     if (freq(s) < kSingleFreqLimit) ++freq(s);
@@ -180,15 +186,12 @@ template <class Coder>
 void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
+  prefetchContext(successor(s));
   coder.total = freqTotal(ctx);
-  std::uint32_t count = 0;
-  if constexpr (kDecoding<Coder>)
-    count = coder.threshold();
-  else
-    coder.threshold();
+  coder.scale();
   std::uint32_t hi = freq(s);
 
-  if (kDecoding<Coder> ? count < hi : symbol(s) == sym) {
+  if (endsBelow(coder, hi, symbol(s) == sym)) {
     coder.cumHigh = hi;
     lastHit_ = 2 * hi >= coder.total ? 1 : 0;
     freq(s) = static_cast<std::uint8_t>(hi + 4);
@@ -203,7 +206,7 @@ void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   for (unsigned k = 1; k <= n; ++k) {
     const Ref sk = slotAt(s, k);
     hi += freq(sk);
-    if (kDecoding<Coder> ? hi > count : symbol(sk) == sym) {
+    if (endsBelow(coder, hi, symbol(sk) == sym)) {
       coder.cumHigh = hi;
       coder.cumLow = hi - freq(sk);
       promoteSlot(ctx, sk);
@@ -248,18 +251,14 @@ void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   }
 
   coder.total = escapeTotal + hi;
-  std::uint32_t count = 0;
-  if constexpr (kDecoding<Coder>)
-    count = coder.threshold();
-  else
-    coder.threshold();
+  coder.scale();
 
-  if (kDecoding<Coder> ? count < hi : true) {
+  if (endsBelow(coder, hi, true)) {
     std::uint32_t sum = 0;
     for (int j = 0; j < m; ++j) {
       const Ref c = candidates[j];
       sum += freq(c);
-      if (kDecoding<Coder> ? sum > count : symbol(c) == sym) {
+      if (endsBelow(coder, sum, symbol(c) == sym)) {
         coder.cumHigh = sum;
         coder.cumLow = sum - freq(c);
         estimatorUpdate(e);

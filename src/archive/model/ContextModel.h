@@ -96,6 +96,8 @@ class ContextModel {
   void swapSlots(Ref a, Ref b) noexcept;
   void copySlot(Ref to, Ref from) noexcept;
   bool isNode(Ref r) const noexcept { return r >= pool_.unitsBase; }
+  // The likeliest next context is fetched while the current symbol is still being worked out.
+  void prefetchContext(Ref r) const noexcept { __builtin_prefetch(pool_.bytes() + r); }
   // The slot of `sym` in a several-symbol context; kNone if the context lacks it.
   Ref findSlot(Ref ctx, std::uint8_t sym) noexcept;
 

@@ -57,6 +57,23 @@ class RangeDecoder {
     return (code - low) / range;
   }
 
+  // The same two steps without the division for the position: after scale()/scaleShift() the
+  // event [cumLow, cumHigh) holds the position exactly when below(cumLow) is false and
+  // below(cumHigh) is true. Coders that search a cumulative table compare with below() instead of
+  // dividing, which keeps a division off the path of every symbol.
+  void scaleShift(unsigned bits) {
+    range >>= bits;
+    if (range == 0) rangecoder::refuseTotal();
+  }
+  void scale() {
+    if (total == 0 || total > range) rangecoder::refuseTotal();
+    range /= total;
+  }
+  // Whether the position is below `cum` of the scaled distribution, i.e. threshold() < cum.
+  bool below(std::uint32_t cum) const noexcept {
+    return code - low < std::uint64_t{cum} * range;
+  }
+
   void narrow() noexcept {
     low += range * cumLow;
     range *= cumHigh - cumLow;

@@ -35,6 +35,9 @@ class RangeEncoder {
     range /= total;
   }
 
+  void scaleShift(unsigned bits) { thresholdShift(bits); }
+  void scale() { threshold(); }
+
   void narrow() noexcept {
     low += range * cumLow;
     range *= cumHigh - cumLow;
