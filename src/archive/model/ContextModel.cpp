@@ -243,11 +243,16 @@ void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   std::array<Ref, 256> candidates;
   int m = 0;
   std::uint32_t hi = 0;
+  // Written without a branch on the mask: whether a symbol was excluded is close to random, and
+  // mispredicting it costs more than the arithmetic.
+  const std::uint8_t* const base = pool_.bytes();
+  const std::uint8_t stamp = maskStamp_;
   for (unsigned k = 0; k <= n && m < wanted; ++k) {
     const Ref sk = slotAt(s, k);
-    if (maskedAt_[symbol(sk)] == maskStamp_) continue;
-    candidates[m++] = sk;
-    hi += freq(sk);
+    const std::uint32_t open = maskedAt_[base[sk + kSymbolAt]] != stamp ? 1 : 0;
+    candidates[m] = sk;
+    m += static_cast<int>(open);
+    hi += base[sk + kFreqAt] & (0u - open);
   }
 
   coder.total = escapeTotal + hi;
