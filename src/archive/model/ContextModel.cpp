@@ -141,6 +141,9 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
     if (depthDeficit_ == 0 && isNode(next)) {
       topContext_ = next;
     } else {
+      // Learning reads what `next` points at (the history byte that followed this context last
+      // time, or the next context) only after updating the suffix; fetch it meanwhile.
+      prefetchContext(next);
       learnSymbol(ctx);
       if (maskStamp_ == 0) resetExclusion();
     }
