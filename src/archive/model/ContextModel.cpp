@@ -158,8 +158,11 @@ void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = onlySlot(ctx);
   prefetchContext(successor(s));
   const unsigned row = countClass[freq(s) - 1u];
+  const Ref shorter = suffix(ctx);
+  // The shorter context's slots are read next whether this one escapes or teaches it the symbol.
+  prefetchContext(slots(shorter));
   const unsigned column =
-      (suffixSizeClass[lastSlot(suffix(ctx))] + lastHit_ + flags(ctx) + (runLength_ < 0 ? 32 : 0)) &
+      (suffixSizeClass[lastSlot(shorter)] + lastHit_ + flags(ctx) + (runLength_ < 0 ? 32 : 0)) &
       (kSingleProbColumns - 1);
   std::uint16_t& p = singleProb_[row][column];
 
@@ -290,8 +293,10 @@ EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
     return frozenEstimator_;
   }
   const unsigned row = countClass[n + 2] - 3u;
+  const Ref shorter = suffix(ctx);
+  prefetchContext(slots(shorter));
   const unsigned column = (freqTotal(ctx) > 11 * (n + 1) ? 1u : 0u) +
-                          (2 * n < lastSlot(suffix(ctx)) + unsigned{maskedLastSlot_} ? 2u : 0u) +
+                          (2 * n < lastSlot(shorter) + unsigned{maskedLastSlot_} ? 2u : 0u) +
                           flags(ctx);
   EscapeEstimator& e = escapeEstimators_[row][column & (kEstimatorColumns - 1)];
   total = estimatorMean(e);
