@@ -6,6 +6,8 @@
 // With "encode METHOD IN OUT" or "decode METHOD IN OUT": one streaming run the way the archive
 // reader works (input through a 256 KiB buffer, output through a sub-block buffer), printing
 // "bytes seconds peak-KiB pool-KiB" for bench/model.sh, which compares it with other tools.
+// With VD_MODEL_BENCH_VERBOSE set, it also tells on stderr how often the pool ran full (model
+// restarts and prunings), which explains sudden changes of speed between inputs.
 // With "baseline": the program's own peak memory, without a model.
 #include <benchmark/benchmark.h>
 
