@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -108,6 +109,44 @@ TEST(RangeDecoder, TotalTheIntervalCannotHoldIsRefused) {
   EXPECT_EQ(fatalCodeOf([&] { decoder.threshold(); }), FatalCode::IoError);
   decoder.total = 0;
   EXPECT_EQ(fatalCodeOf([&] { decoder.threshold(); }), FatalCode::IoError);
+}
+
+// The model finds its symbols by comparing with below() instead of dividing; both must agree on
+// every state, including a damaged stream's, where the position lies beyond the total.
+TEST(RangeDecoder, BelowAgreesWithThePositionThresholdGives) {
+  struct State {
+    std::uint32_t low, code, range, total;
+  };
+  std::vector<State> states = {
+      {0, 0, 0xFFFFFFFFu, 1},                   // the whole interval, one event
+      {0, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFFu},   // the very top of the interval
+      {0x12345678u, 0x12345678u, 0x8000u, 3},  // the bottom of a narrow interval
+      {0xFFFF0000u, 0x00001234u, 0x00FF0000u, 257},  // code below low: wraps around
+      {0x00100000u, 0x7FFFFFFFu, 0x00010000u, 5},    // damaged: far beyond the interval
+  };
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint32_t range = (rng() >> (rng() % 17)) | 0x8000u;
+    states.push_back({static_cast<std::uint32_t>(rng()), static_cast<std::uint32_t>(rng()),
+                      range, 1 + static_cast<std::uint32_t>(rng() % std::min(range, 0xFFFFu))});
+  }
+  for (const State& state : states) {
+    RangeDecoder byPosition, byComparison;
+    for (RangeDecoder* d : {&byPosition, &byComparison}) {
+      d->low = state.low;
+      d->code = state.code;
+      d->range = state.range;
+      d->total = state.total;
+    }
+    const std::uint32_t position = byPosition.threshold();
+    byComparison.scale();
+    EXPECT_EQ(byComparison.range, byPosition.range);
+    for (std::uint32_t cum : {0u, 1u, position, position + 1, state.total, state.total + 1,
+                              static_cast<std::uint32_t>(rng() % (state.total + 1))})
+      ASSERT_EQ(byComparison.below(cum), position < cum)
+          << "low " << state.low << " code " << state.code << " range " << state.range
+          << " total " << state.total << " cum " << cum;
+  }
 }
 
 TEST(RangeEncoder, FieldGivesTheHandComputedBytes) {

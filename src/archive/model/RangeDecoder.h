@@ -43,24 +43,23 @@ class RangeDecoder {
     start();
   }
 
-  // For a distribution whose total is 2^bits (bits <= 15).
+  // For a distribution whose total is 2^bits (bits <= 15): scales the range and returns the
+  // position within the distribution.
   std::uint32_t thresholdShift(unsigned bits) {
-    range >>= bits;
-    if (range == 0) rangecoder::refuseTotal();
+    scaleShift(bits);
     return (code - low) / range;
   }
 
   // For a distribution whose total is in `total`.
   std::uint32_t threshold() {
-    if (total == 0 || total > range) rangecoder::refuseTotal();
-    range /= total;
+    scale();
     return (code - low) / range;
   }
 
-  // The same two steps without the division for the position: after scale()/scaleShift() the
+  // The same steps without the division for the position: after scale() or scaleShift(), the
   // event [cumLow, cumHigh) holds the position exactly when below(cumLow) is false and
-  // below(cumHigh) is true. Coders that search a cumulative table compare with below() instead of
-  // dividing, which keeps a division off the path of every symbol.
+  // below(cumHigh) is true. Coders that search a cumulative table compare with below() instead,
+  // which keeps a division off the path of every symbol.
   void scaleShift(unsigned bits) {
     range >>= bits;
     if (range == 0) rangecoder::refuseTotal();
@@ -69,7 +68,8 @@ class RangeDecoder {
     if (total == 0 || total > range) rangecoder::refuseTotal();
     range /= total;
   }
-  // Whether the position is below `cum` of the scaled distribution, i.e. threshold() < cum.
+  // threshold() < cum, for any state (a damaged stream's included): the product is taken in 64
+  // bits, and floor(x / r) < c exactly when x < c * r.
   bool below(std::uint32_t cum) const noexcept {
     return code - low < std::uint64_t{cum} * range;
   }

@@ -3,7 +3,7 @@
 // takes at start, so a block ends exactly where its reader stops and the next block's four start
 // bytes follow directly.
 //
-// The interface mirrors the reader's (threshold, narrow, normalize with cumLow/cumHigh/total), so
+// The interface mirrors the reader's (scale, narrow, normalize with cumLow/cumHigh/total), so
 // that a coder can be written once for both directions.
 #pragma once
 
@@ -25,18 +25,15 @@ class RangeEncoder {
     range = 0xFFFFFFFFu;
   }
 
-  void thresholdShift(unsigned bits) {
+  void scaleShift(unsigned bits) {
     range >>= bits;
     if (range == 0) rangecoder::refuseTotal();
   }
 
-  void threshold() {
+  void scale() {
     if (total == 0 || total > range) rangecoder::refuseTotal();
     range /= total;
   }
-
-  void scaleShift(unsigned bits) { thresholdShift(bits); }
-  void scale() { threshold(); }
 
   void narrow() noexcept {
     low += range * cumLow;
@@ -58,7 +55,7 @@ class RangeEncoder {
   // Codes [lowCount, highCount) of a distribution of `totalCount`.
   void encode(std::uint32_t lowCount, std::uint32_t highCount, std::uint32_t totalCount) {
     total = totalCount;
-    threshold();
+    scale();
     cumLow = lowCount;
     cumHigh = highCount;
     narrow();
@@ -67,7 +64,7 @@ class RangeEncoder {
 
   // Codes [lowCount, highCount) of a distribution of 2^bits.
   void encodeShift(std::uint32_t lowCount, std::uint32_t highCount, unsigned bits) {
-    thresholdShift(bits);
+    scaleShift(bits);
     cumLow = lowCount;
     cumHigh = highCount;
     narrow();
