@@ -85,7 +85,7 @@ void ContextModel::learnSymbol(Ref codingContext) {
         if (grown == kNone) return recoverFromFullPool(pc, codingContext);
         setSlots(pc, grown);
       }
-      if (3 * ns1 + 1 < ns) setFreqTotal(pc, freqTotal(pc) + 1u);
+      setFreqTotal(pc, freqTotal(pc) + (3 * ns1 + 1 < ns ? 1u : 0u));
     } else {
       const Ref q = pool_.allocUnits(1);
       if (q == kNone) return recoverFromFullPool(pc, codingContext);
@@ -96,15 +96,16 @@ void ContextModel::learnSymbol(Ref codingContext) {
     }
 
     // The new symbol's frequency, inherited from how often it followed the predicting context.
-    std::uint32_t cf = 2 * fFreq * (std::uint32_t{freqTotal(pc)} + 6);
+    // Both outcomes are worked out and one is picked, because which one applies is close to
+    // random and a mispredicted branch costs more.
+    const std::uint32_t inherited = 2 * fFreq * (std::uint32_t{freqTotal(pc)} + 6);
     const std::uint32_t sf = s0 + freqTotal(pc);
-    if (cf < 6 * sf) {
-      cf = 1 + (cf > sf ? 1 : 0) + (cf >= 4 * sf ? 1 : 0);
-      setFreqTotal(pc, freqTotal(pc) + 4u);
-    } else {
-      cf = 4 + (cf > 9 * sf ? 1 : 0) + (cf > 12 * sf ? 1 : 0) + (cf > 15 * sf ? 1 : 0);
-      setFreqTotal(pc, freqTotal(pc) + cf);
-    }
+    const bool seldom = inherited < 6 * sf;
+    const std::uint32_t seldomFreq = 1 + (inherited > sf ? 1 : 0) + (inherited >= 4 * sf ? 1 : 0);
+    const std::uint32_t oftenFreq = 4 + (inherited > 9 * sf ? 1 : 0) +
+                                    (inherited > 12 * sf ? 1 : 0) + (inherited > 15 * sf ? 1 : 0);
+    const std::uint32_t cf = seldom ? seldomFreq : oftenFreq;
+    setFreqTotal(pc, freqTotal(pc) + (seldom ? 4u : oftenFreq));
     const unsigned added = ++lastSlot(pc);
     setSlot(slotAt(slots(pc), added), fSym, static_cast<std::uint8_t>(cf), newSucc);
     flags(pc) |= fFlag;
