@@ -23,6 +23,38 @@ inline constexpr std::uint32_t kBottomMask = kBottom - 1;
 [[noreturn]] inline void refuseTotal() {
   FatalExit(FatalCode::IoError);
 }
+
+// The interval arithmetic both directions share, so that reader and writer cannot drift apart.
+
+// Scales the range for a distribution whose total is 2^bits (bits <= 15).
+inline void scaleByShift(std::uint32_t& range, unsigned bits) {
+  range >>= bits;
+  if (range == 0) refuseTotal();
+}
+
+// Scales the range for a distribution whose total is `total`.
+inline void scaleByTotal(std::uint32_t& range, std::uint32_t total) {
+  if (total == 0 || total > range) refuseTotal();
+  range /= total;
+}
+
+// Narrows the scaled interval to the event [cumLow, cumHigh).
+inline void narrow(std::uint32_t& low, std::uint32_t& range, std::uint32_t cumLow,
+                   std::uint32_t cumHigh) noexcept {
+  low += range * cumLow;
+  range *= cumHigh - cumLow;
+}
+
+// One decision of renormalisation: false once the interval is settled, true while its top byte
+// is to be shifted out. Too narrow while straddling a byte boundary, the interval is first ended
+// at the next multiple of 2^15 above low, which never widens it.
+inline bool needsShift(std::uint32_t low, std::uint32_t& range) noexcept {
+  if ((low ^ (low + range)) >= kTop) {
+    if (range >= kBottom) return false;
+    range = (0u - low) & kBottomMask;
+  }
+  return true;
+}
 }  // namespace rangecoder
 
 class RangeDecoder {
@@ -60,33 +92,18 @@ class RangeDecoder {
   // event [cumLow, cumHigh) holds the position exactly when below(cumLow) is false and
   // below(cumHigh) is true. Coders that search a cumulative table compare with below() instead,
   // which keeps a division off the path of every symbol.
-  void scaleShift(unsigned bits) {
-    range >>= bits;
-    if (range == 0) rangecoder::refuseTotal();
-  }
-  void scale() {
-    if (total == 0 || total > range) rangecoder::refuseTotal();
-    range /= total;
-  }
+  void scaleShift(unsigned bits) { rangecoder::scaleByShift(range, bits); }
+  void scale() { rangecoder::scaleByTotal(range, total); }
   // threshold() < cum, for any state (a damaged stream's included): the product is taken in 64
   // bits, and floor(x / r) < c exactly when x < c * r.
   bool below(std::uint32_t cum) const noexcept {
     return code - low < std::uint64_t{cum} * range;
   }
 
-  void narrow() noexcept {
-    low += range * cumLow;
-    range *= cumHigh - cumLow;
-  }
+  void narrow() noexcept { rangecoder::narrow(low, range, cumLow, cumHigh); }
 
   void normalize() {
-    for (;;) {
-      if ((low ^ (low + range)) >= rangecoder::kTop) {
-        if (range >= rangecoder::kBottom) return;
-        // Too narrow while straddling a byte boundary: end the interval at the next multiple
-        // of 2^15 above low, which never widens it.
-        range = (0u - low) & rangecoder::kBottomMask;
-      }
+    while (rangecoder::needsShift(low, range)) {
       code = (code << 8) | readByte();
       range <<= 8;
       low <<= 8;

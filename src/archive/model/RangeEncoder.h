@@ -25,27 +25,12 @@ class RangeEncoder {
     range = 0xFFFFFFFFu;
   }
 
-  void scaleShift(unsigned bits) {
-    range >>= bits;
-    if (range == 0) rangecoder::refuseTotal();
-  }
-
-  void scale() {
-    if (total == 0 || total > range) rangecoder::refuseTotal();
-    range /= total;
-  }
-
-  void narrow() noexcept {
-    low += range * cumLow;
-    range *= cumHigh - cumLow;
-  }
+  void scaleShift(unsigned bits) { rangecoder::scaleByShift(range, bits); }
+  void scale() { rangecoder::scaleByTotal(range, total); }
+  void narrow() noexcept { rangecoder::narrow(low, range, cumLow, cumHigh); }
 
   void normalize() {
-    for (;;) {
-      if ((low ^ (low + range)) >= rangecoder::kTop) {
-        if (range >= rangecoder::kBottom) return;
-        range = (0u - low) & rangecoder::kBottomMask;
-      }
+    while (rangecoder::needsShift(low, range)) {
       out_->push_back(static_cast<std::uint8_t>(low >> 24));
       range <<= 8;
       low <<= 8;
