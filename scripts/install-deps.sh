@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake ninja-build make pkg-config git
+  g++ cmake ninja-build make pkg-config git ccache
   # core tests, benchmarks, command-line tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   # the window
