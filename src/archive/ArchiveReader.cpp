@@ -30,7 +30,9 @@ ArchiveReader::ArchiveReader(ReaderOptions options)
     : files_(options.files != nullptr ? *options.files : LocalFileSystem()),
       output_(std::move(options.output)),
       console_(options.console),
-      deleteArchiveOnFatal_(options.deleteArchiveOnFatal) {}
+      deleteArchiveOnFatal_(options.deleteArchiveOnFatal),
+      keepExisting_(options.keepExisting),
+      outputLimit_(options.outputLimit) {}
 
 ArchiveReader::~ArchiveReader() = default;
 
@@ -205,6 +207,23 @@ bool ArchiveReader::IsSelected(const ArchiveEntry& entry) const {
   return std::any_of(selection_.begin(), selection_.end(),
                      [&](const std::string& pattern) { return MatchPattern(entry.name, pattern); });
 }
+
+std::uint64_t ArchiveReader::DeclaredSize() const {
+  std::uint64_t total = 0;
+  for (const ArchiveEntry& entry : entries_) {
+    if (!entry.isDirectory() && IsSelected(entry)) total += entry.size;
+  }
+  return total;
+}
+
+OutputLimitError::OutputLimitError(std::uint64_t declared, std::uint64_t limit,
+                                   const std::string& where)
+    : UserFacingError("The selected entries declare " + std::to_string(declared) +
+                          " bytes, more than the " + std::to_string(limit) + " bytes " + where +
+                          "; nothing was written",
+                      MessageStyle{"Error", MessageIcon::Error, false}),
+      declared_(declared),
+      limit_(limit) {}
 
 std::vector<std::string> ArchiveReader::selection() const {
   return {selection_.rbegin(), selection_.rend()};

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/UserFacingError.h"
@@ -49,8 +50,11 @@ class FatalError : public UserFacingError {
  public:
   // deleteArchive: the failure asks for the archive being read to be removed (only ever honoured
   // for the loading sequence's own temporary archive, never for a file a user named).
-  explicit FatalError(FatalCode code, bool deleteArchive = false)
-      : UserFacingError(std::string(FatalMessages[static_cast<std::size_t>(code)]),
+  // detail, when given, follows the message: the file and the system's reason ("I/O error:
+  // out/a.txt: No space left on device").
+  explicit FatalError(FatalCode code, bool deleteArchive = false, std::string_view detail = {})
+      : UserFacingError(std::string(FatalMessages[static_cast<std::size_t>(code)]) +
+                            (detail.empty() ? "" : ": " + std::string(detail)),
                         MessageStyle{std::string(kFatalCaption), MessageIcon::Error, true}),
         code_(code),
         deleteArchive_(deleteArchive) {}
@@ -66,5 +70,8 @@ class FatalError : public UserFacingError {
 // The two exits under their own names, as thrown errors.
 [[noreturn]] inline void FatalExit(FatalCode code) { throw FatalError(code, false); }
 [[noreturn]] inline void FatalExitDeleteArchive(FatalCode code) { throw FatalError(code, true); }
+[[noreturn]] inline void FatalIoError(std::string_view detail) {
+  throw FatalError(FatalCode::IoError, false, detail);
+}
 
 }  // namespace vd

@@ -4,12 +4,16 @@
 #include <system_error>
 
 #include "platform/FileSystem.h"
+#ifndef _WIN32
+#include "platform/PosixFiles.h"
+#endif
 
 namespace vd {
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
 // Our own buffering sits above these (the archive stream keeps a 256 KiB window), so the C
 // library's buffer is switched off for input.
 class StdInputFile final : public InputFile {
@@ -39,6 +43,8 @@ class StdInputFile final : public InputFile {
   std::uint64_t size_;
   std::uint64_t position_ = 0;
 };
+
+#endif
 
 class StdOutputFile final : public OutputFile {
  public:
@@ -76,6 +82,23 @@ class StdOutputFile final : public OutputFile {
 
 class StdFileSystem final : public FileSystem {
  public:
+#ifndef _WIN32
+  std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
+    std::error_code ignored;
+    return posix::OpenInput(path, ignored);
+  }
+  std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
+    return posix::OpenInput(path, error);
+  }
+  PathKind kindAfterLinks(const fs::path& path) override { return posix::KindAfterLinks(path); }
+  std::unique_ptr<DirectoryHandle> openDirectory(const fs::path& path, bool create,
+                                                 std::error_code& error) override {
+    return posix::OpenDirectory(path, create, error);
+  }
+  std::optional<std::uint64_t> availableSpace(const fs::path& path) override {
+    return posix::AvailableSpace(path);
+  }
+#else
   std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return nullptr;
@@ -93,6 +116,7 @@ class StdFileSystem final : public FileSystem {
     }
     return std::make_unique<StdInputFile>(file, static_cast<std::uint64_t>(length));
   }
+#endif
 
   std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
     std::FILE* file = std::fopen(path.c_str(), "wb");

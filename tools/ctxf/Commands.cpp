@@ -11,6 +11,8 @@
 #include "archive/ArchiveWriter.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
+#include "common/TerminalText.h"
+#include "InterruptCleanup.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -48,9 +50,11 @@ int ListArchive(const fs::path& archive) {
     ArchiveReader reader;
     reader.OpenArchive(archive);
     reader.ReadDirectory();
-    std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries\n",
-                reader.archiveName().c_str(), reader.archiveStart(), reader.header().method,
-                reader.header().entryCount);
+    reader.AddSelection("*");
+    std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries, %" PRIu64
+                " bytes declared\n",
+                EscapeForTerminal(reader.archiveName().string()).c_str(), reader.archiveStart(),
+                reader.header().method, reader.header().entryCount, reader.DeclaredSize());
     std::printf("%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time", "Attr", "Size",
                 "Packed", "CRC", "Group", "Kind", "Name");
     unsigned group = 0;
@@ -63,7 +67,7 @@ int ListArchive(const fs::path& archive) {
                                          : "packed";
       std::printf("%s %-5s %10u %10u %08X %5u %-6s %s\n", FatText(e.fatDate, e.fatTime).c_str(),
                   AttributeLetters(e.attributes).c_str(), e.size, e.packedSize, e.crc, group, kind,
-                  Cp1251ToUtf8(e.name).c_str());
+                  EscapeForTerminal(Cp1251ToUtf8(e.name)).c_str());
     }
     return kExitOk;
   } catch (const std::exception& error) {
@@ -82,12 +86,16 @@ int ExtractArchive(const ExtractRequest& request) {
     std::cout.flush();
     std::cerr << "ctxf: " << line << '\n';
   };
+  options.keepExisting = request.keepExisting;
+  options.outputLimit = request.outputLimit;
   try {
     ArchiveReader reader(std::move(options));
     reader.OpenArchive(request.archive);
     if (request.selection.empty()) reader.AddSelection("*");
     for (const std::string& pattern : request.selection) reader.AddSelection(pattern);
     reader.ReadDirectory();
+    std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
+    std::fflush(stdout);
     const ExtractionResult result =
         reader.ExtractSelected(request.destination, request.writeFiles, request.keepPaths);
     reader.CloseArchive();
@@ -100,33 +108,48 @@ int ExtractArchive(const ExtractRequest& request) {
   }
 }
 
-// Written under a neighbouring name and moved into place at the end, so that a failed run leaves
-// an existing archive of that name as it was.
+// Written under a unique temporary name beside it and renamed into place at the end, so that a
+// failed or interrupted run leaves an existing archive of that name as it was, and nothing planted
+// at a guessable name is ever written through.
 int CreateArchive(const AddRequest& request) {
-  const fs::path partial = fs::path(request.archive.string() + ".partial");
   try {
     FileSystem& files = LocalFileSystem();
-    const InputCollection inputs =
-        CollectArchiveItems(files, request.paths, request.base, request.archive);
+    const InputCollection inputs = CollectArchiveItems(files, request.paths, request.base,
+                                                       request.archive, request.strict);
+    for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
-    std::unique_ptr<OutputFile> out = files.createForWriting(partial);
-    if (!out) throw ArchiveWriteError("Cannot create " + partial.string());
-    try {
-      WriteArchive(*out, inputs.items, {request.method, request.solid});
-      if (!out->close()) throw ArchiveWriteError("Cannot write " + partial.string());
-    } catch (...) {
-      out.reset();
-      files.remove(partial);
-      throw;
+    std::size_t skipped = inputs.skipped.size();
+    // Replacing an archive with an empty one because every input failed would lose it for nothing.
+    if (inputs.items.empty() && skipped != 0) {
+      throw ArchiveWriteError("Nothing to add: every input was skipped");
     }
-    std::error_code ec;
-    fs::rename(partial, request.archive, ec);
-    if (ec) {
-      files.remove(partial);
-      throw ArchiveWriteError("Cannot create " + request.archive.string() + ": " + ec.message());
+
+    const std::string shown = EscapeForTerminal(request.archive.string());
+    std::error_code error;
+    const fs::path parent = request.archive.parent_path();
+    std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);
+    if (!directory) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+    std::unique_ptr<PendingFile> out =
+        directory->createFile(request.archive.filename().string(), error);
+    if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+    const RemoveOnInterrupt guard(parent / out->temporaryName());
+
+    WriteReporting reporting;
+    reporting.outputName = request.archive.string();
+    if (!request.strict) {
+      reporting.onSkipped = [&skipped](const std::string& note) {
+        ++skipped;
+        std::cerr << "ctxf: skipped " << note << '\n';
+      };
     }
-    std::printf("Added %zu entries to %s\n", inputs.items.size(), request.archive.c_str());
-    return kExitOk;
+    WriteArchive(*out, inputs.items, {request.method, request.solid}, reporting);
+    if (!out->commit({})) {
+      throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
+                              out->lastError().message());
+    }
+    std::printf("Added %zu entries to %s\n", inputs.items.size() - (skipped - inputs.skipped.size()),
+                shown.c_str());
+    return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error);
   }

@@ -1,10 +1,11 @@
 // The archiver's four jobs. Each returns the process's exit status: 0 all well, 1 a fatal error
-// (its message already on standard error), 2 finished but some entry failed its check or was not
-// written.
+// (its message already on standard error), 2 finished but some entry failed its check, was not
+// written or was skipped.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ExtractRequest {
   std::filesystem::path destination;
   bool writeFiles = true;
   bool keepPaths = true;
+  bool keepExisting = false;                 // leave files that exist as they are
+  std::optional<std::uint64_t> outputLimit;  // unset: the free space of the destination
 };
 
 struct AddRequest {
@@ -29,6 +32,7 @@ struct AddRequest {
   std::filesystem::path base;
   std::uint8_t method = 0;
   bool solid = false;
+  bool strict = false;  // stop at the first input that cannot be stored
 };
 
 int ListArchive(const std::filesystem::path& archive);

@@ -68,6 +68,13 @@ int main(int argc, char** argv) {
   extract->add_flag("-e,--no-paths", dropPaths,
                     "drop the stored directories: every file goes directly into the destination");
   extract->add_option("patterns", patterns, patternHelp);
+  bool keepExisting = false;
+  extract->add_flag("-n,--keep", keepExisting,
+                    "leave files that already exist as they are (by default they are replaced)");
+  std::optional<std::uint64_t> outputLimit;
+  extract->add_option("--max-total", outputLimit,
+                      "refuse, before writing anything, when the selected entries declare more "
+                      "than this many bytes in all (default: the free space of the destination)");
 
   CLI::App* add = app.add_subcommand(
       "a",
@@ -77,6 +84,10 @@ int main(int argc, char** argv) {
                   "method: 0 stores, 1 (quickest) to 6 (extreme) compress; default 3")
       ->check(CLI::Range(0, 6));
   add->add_flag("--solid", solid, "pack the files in solid groups");
+  bool strict = false;
+  add->add_flag("--strict", strict,
+                "stop at the first file that cannot be stored (by default it is skipped with a "
+                "notice and the run ends with status 2)");
   add->add_option("-C,--directory", base,
                   "take the paths relative to this directory (names are stored as given)");
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
@@ -99,6 +110,8 @@ int main(int argc, char** argv) {
     request.writeFiles = extract->parsed();
     request.destination = extract->parsed() ? destination : std::string();
     request.keepPaths = !dropPaths;
+    request.keepExisting = keepExisting;
+    request.outputLimit = outputLimit;
     return vd::ctxf::ExtractArchive(request);
   }
   vd::ctxf::AddRequest request;
@@ -107,5 +120,6 @@ int main(int argc, char** argv) {
   request.base = base;
   request.method = static_cast<std::uint8_t>(method);
   request.solid = solid;
+  request.strict = strict;
   return vd::ctxf::CreateArchive(request);
 }
