@@ -85,7 +85,8 @@ class ArchiveReader::EntryWriter {
   void finish(const ArchiveEntry& entry) {
     if (!file_) return;
     FileStamp stamp;
-    if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime})) stamp.modified = *seconds;
+    if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime}))
+      stamp.modified = *seconds;
     stamp.readOnly = (entry.attributes & kAttributeReadOnly) != 0;
     const bool committed = file_->commit(stamp);
     const std::error_code error = file_->lastError();

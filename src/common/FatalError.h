@@ -68,8 +68,12 @@ class FatalError : public UserFacingError {
 };
 
 // The two exits under their own names, as thrown errors.
-[[noreturn]] inline void FatalExit(FatalCode code) { throw FatalError(code, false); }
-[[noreturn]] inline void FatalExitDeleteArchive(FatalCode code) { throw FatalError(code, true); }
+[[noreturn]] inline void FatalExit(FatalCode code) {
+  throw FatalError(code, false);
+}
+[[noreturn]] inline void FatalExitDeleteArchive(FatalCode code) {
+  throw FatalError(code, true);
+}
 [[noreturn]] inline void FatalIoError(std::string_view detail) {
   throw FatalError(FatalCode::IoError, false, detail);
 }

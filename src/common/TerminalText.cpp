@@ -14,14 +14,29 @@ void AppendOctal(std::string& out, std::uint8_t byte) {
 
 void AppendEscapedControl(std::string& out, std::uint8_t byte) {
   switch (byte) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\v': out += "\\v"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
-    default: AppendOctal(out, byte);
+    case '\a':
+      out += "\\a";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\v':
+      out += "\\v";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default:
+      AppendOctal(out, byte);
   }
 }
 
@@ -75,7 +90,8 @@ std::string EscapeForTerminal(std::string_view utf8) {
     const bool c1 = length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(utf8[i + 1]) < 0xA0;
     if (length == 0 || c1) {
       const std::size_t take = c1 ? 2 : 1;
-      for (std::size_t k = 0; k < take; ++k) AppendOctal(out, static_cast<std::uint8_t>(utf8[i + k]));
+      for (std::size_t k = 0; k < take; ++k)
+        AppendOctal(out, static_cast<std::uint8_t>(utf8[i + k]));
       i += take;
       continue;
     }

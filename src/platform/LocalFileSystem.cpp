@@ -90,7 +90,9 @@ class StdFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
     return posix::OpenInput(path, error);
   }
-  PathKind kindAfterLinks(const fs::path& path) override { return posix::KindAfterLinks(path); }
+  PathKind kindAfterLinks(const fs::path& path) override {
+    return posix::KindAfterLinks(path);
+  }
   std::unique_ptr<DirectoryHandle> openDirectory(const fs::path& path, bool create,
                                                  std::error_code& error) override {
     return posix::OpenDirectory(path, create, error);

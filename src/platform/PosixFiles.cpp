@@ -66,8 +66,8 @@ class PosixInput final : public InputFile {
   std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
     std::size_t done = 0;
     while (done < size && offset + done < size_) {
-      const ssize_t got = ::pread(fd_.get(), out + done, size - done,
-                                  static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(fd_.get(), out + done, size - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);
@@ -121,7 +121,8 @@ class PosixPendingFile final : public PendingFile {
     while (size != 0) {
       const ssize_t put = ::pwrite(fd_.get(), data, size, static_cast<off_t>(offset));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return fail(put < 0 ? LastSystemError() : std::make_error_code(std::errc::io_error));
+      if (put <= 0)
+        return fail(put < 0 ? LastSystemError() : std::make_error_code(std::errc::io_error));
       data += put;
       offset += static_cast<std::uint64_t>(put);
       size -= static_cast<std::size_t>(put);
@@ -185,7 +186,8 @@ std::string RandomPendingName() {
   unsigned char random[kPendingRandomDigits / 2] = {};
   if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // Without the kernel's randomness the name is still unique: O_EXCL refuses anything there.
-    const auto seed = static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::clock());
+    const auto seed =
+        static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::clock());
     std::memcpy(random, &seed, std::min(sizeof seed, sizeof random));
   }
   static constexpr char kHex[] = "0123456789abcdef";

@@ -70,13 +70,13 @@ TEST(EntryPathComponents, WindowsRulesRefuseWhatWindowsWouldReadDifferently) {
     std::optional<Parts> posix;
     bool windowsRefuses;
   } cases[] = {
-      {".. \\evil", Parts{".. ", "evil"}, true},       // ".. " is ".." there
-      {"a\\C:x", Parts{"a", "C:x"}, true},             // a stream of a, or a drive
-      {"dir.\\f", Parts{"dir.", "f"}, true},           // "dir." is "dir"
+      {".. \\evil", Parts{".. ", "evil"}, true},  // ".. " is ".." there
+      {"a\\C:x", Parts{"a", "C:x"}, true},        // a stream of a, or a drive
+      {"dir.\\f", Parts{"dir.", "f"}, true},      // "dir." is "dir"
       {"f ", Parts{"f "}, true},
       {"a\\b:stream", Parts{"a", "b:stream"}, true},
       {"CON", Parts{"CON"}, true},
-      {"sub\\nul.txt", Parts{"sub", "nul.txt"}, true}, // a device whatever the extension
+      {"sub\\nul.txt", Parts{"sub", "nul.txt"}, true},  // a device whatever the extension
       {"com1", Parts{"com1"}, true},
       {"LPT9.log", Parts{"LPT9.log"}, true},
       {"aux \\x", Parts{"aux ", "x"}, true},

@@ -6,13 +6,13 @@
 #include <iostream>
 #include <system_error>
 
+#include "InterruptCleanup.h"
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
 #include "common/TerminalText.h"
-#include "InterruptCleanup.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -114,8 +114,8 @@ int ExtractArchive(const ExtractRequest& request) {
 int CreateArchive(const AddRequest& request) {
   try {
     FileSystem& files = LocalFileSystem();
-    const InputCollection inputs = CollectArchiveItems(files, request.paths, request.base,
-                                                       request.archive, request.strict);
+    const InputCollection inputs =
+        CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
     for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
     std::size_t skipped = inputs.skipped.size();
@@ -147,8 +147,8 @@ int CreateArchive(const AddRequest& request) {
       throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
                               out->lastError().message());
     }
-    std::printf("Added %zu entries to %s\n", inputs.items.size() - (skipped - inputs.skipped.size()),
-                shown.c_str());
+    std::printf("Added %zu entries to %s\n",
+                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
     return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error);

@@ -20,20 +20,21 @@ bool NeedsQuotes(std::string_view field) {
 
 // A spreadsheet runs a cell that starts with one of these as a formula (=CMD|'/C calc'!A0).
 bool StartsLikeFormula(std::string_view field) {
-  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+  return !field.empty() &&
+         std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
 }
 
 // A leading apostrophe makes a spreadsheet show the rest as text; it is ours to add and to take
 // away again. A text that itself starts with an apostrophe before such a character gets one more,
 // so that reading always gives back what was written.
 bool NeedsTextMark(std::string_view field) {
-  return StartsLikeFormula(field) ||
-         (field.size() > 1 && field.front() == '\'' &&
-          (StartsLikeFormula(field.substr(1)) || field[1] == '\''));
+  return StartsLikeFormula(field) || (field.size() > 1 && field.front() == '\'' &&
+                                      (StartsLikeFormula(field.substr(1)) || field[1] == '\''));
 }
 
 void DropTextMark(std::string& field) {
-  if (field.size() > 1 && field.front() == '\'' && NeedsTextMark(std::string_view(field).substr(1))) {
+  if (field.size() > 1 && field.front() == '\'' &&
+      NeedsTextMark(std::string_view(field).substr(1))) {
     field.erase(0, 1);
   }
 }
