@@ -106,6 +106,8 @@ class FaultyFileSystem : public FileSystem {
   // Writes fail once this many bytes have gone to one output file.
   std::size_t writeLimit = static_cast<std::size_t>(-1);
   bool failPatch = false;
+  // What availableSpace reports (unset: unknown).
+  std::optional<std::uint64_t> space;
 
   std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override;
@@ -119,6 +121,9 @@ class FaultyFileSystem : public FileSystem {
   bool setModificationTime(const std::filesystem::path& path, std::int64_t seconds) override;
   bool isWritable(const std::filesystem::path& path) override;
   bool setReadOnly(const std::filesystem::path& path, bool readOnly) override;
+  std::optional<std::uint64_t> availableSpace(const std::filesystem::path&) override {
+    return space;
+  }
 };
 
 }  // namespace vd::test
