@@ -151,7 +151,7 @@ TEST(SafeExtraction, DirectorySwappedForALinkDuringTheRunSendsNothingOutside) {
   // Runs again over the same folder until the swaps are done; files already there are replaced.
   std::uint64_t refused = 0;
   const Bytes bytes = archive.build();
-  for (int round = 0; round < 40 && swaps < kMaxSwaps; ++round) {
+  for (int round = 0; round < 400 && swaps < kMaxSwaps; ++round) {
     refused += Extract(bytes, dir).result.refusedNames;
   }
   done = true;
