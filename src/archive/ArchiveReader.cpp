@@ -6,6 +6,7 @@
 #include "common/Crc32.h"
 #include "common/FatalError.h"
 #include "common/MatchPattern.h"
+#include "common/TerminalText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -141,11 +142,15 @@ void ArchiveReader::AddSelectionText(std::string_view text) {
 // unshared, so a second open of one still being read fails) rather than recursing until the
 // stack runs out.
 void ArchiveReader::ReadListFile(const fs::path& name) {
+  const std::string shown = EscapeForTerminal(name.string());
   for (const fs::path& open : openLists_) {
-    if (files_.sameFile(open, name)) FatalExitDeleteArchive(FatalCode::IoError);
+    if (files_.sameFile(open, name)) {
+      throw FatalError(FatalCode::IoError, true, shown + ": the list names itself");
+    }
   }
-  std::unique_ptr<InputFile> file = files_.openForReading(name);
-  if (!file) FatalExitDeleteArchive(FatalCode::IoError);
+  std::error_code error;
+  std::unique_ptr<InputFile> file = files_.openInput(name, error);
+  if (!file) throw FatalError(FatalCode::IoError, true, shown + ": " + error.message());
   openLists_.push_back(name);
   struct Pop {
     std::vector<fs::path>& lists;
@@ -169,7 +174,9 @@ void ArchiveReader::ReadListFile(const fs::path& name) {
     }
     if (got == 0) break;
   }
-  if (offset != file->size()) FatalExitDeleteArchive(FatalCode::IoError);
+  if (offset != file->size()) {
+    throw FatalError(FatalCode::IoError, true, shown + ": cannot be read whole");
+  }
   if (!line.empty()) AddSelectionText(line);
 }
 

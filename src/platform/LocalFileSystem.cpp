@@ -121,7 +121,12 @@ class StdFileSystem final : public FileSystem {
 #endif
 
   std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
+#ifdef _WIN32
     std::FILE* file = std::fopen(path.c_str(), "wb");
+#else
+    // A link or a FIFO planted at the name is refused, not written through or waited on.
+    std::FILE* file = posix::OpenForWriting(path);
+#endif
     if (file == nullptr) return nullptr;
     return std::make_unique<StdOutputFile>(file);
   }

@@ -267,6 +267,19 @@ class PosixDirectory final : public DirectoryHandle {
 
 }  // namespace
 
+std::FILE* OpenForWriting(const fs::path& path) {
+  Descriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::ftruncate(fd.get(), 0) != 0) {
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd.get(), "wb");
+  if (file != nullptr) fd.release();
+  return file;
+}
+
 std::unique_ptr<InputFile> OpenInput(const fs::path& path, std::error_code& error) {
   // Non-blocking, so that a FIFO (also behind a link) cannot hold the open up; no terminal may
   // become ours by being opened.
