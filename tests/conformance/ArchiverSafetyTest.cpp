@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,6 +183,25 @@ TEST_F(ArchiverSafety, KeepingAndReplacingExistingFiles) {
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("ctxf: I/O error: blocked/out: Not a directory"), std::string::npos)
       << blocked.err;
+}
+
+// Directories come back with their times, however many files were written into them later.
+TEST_F(ArchiverSafety, DirectoryTimesSurviveARoundTrip) {
+  fs::create_directories(root_ / "src" / "dir" / "inner");
+  WriteAll(root_ / "src" / "dir" / "inner" / "f.txt", "f");
+  const std::chrono::sys_seconds when =
+      std::chrono::sys_days{std::chrono::year{2010} / 5 / 4} + std::chrono::hours{3};
+  const auto stamp = std::chrono::file_clock::from_sys(when);
+  for (const char* folder : {"dir", "dir/inner"})
+    fs::last_write_time(root_ / "src" / folder, stamp);
+  for (const char* solid : {"", "--solid "}) {
+    ASSERT_EQ(ctxf(std::string("a -m1 ") + solid + "-C src a.cxf dir").status, 0) << solid;
+    ASSERT_EQ(ctxf("x a.cxf -o out").status, 0) << solid;
+    for (const char* folder : {"dir", "dir/inner"}) {
+      EXPECT_EQ(fs::last_write_time(root_ / "out" / folder), stamp) << solid << folder;
+    }
+    fs::remove_all(root_ / "out");
+  }
 }
 
 #endif
