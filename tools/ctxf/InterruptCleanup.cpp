@@ -1,5 +1,12 @@
 #include "InterruptCleanup.h"
 
+#ifdef _WIN32
+namespace vd::ctxf {
+// The console's Ctrl+C handler is the Windows build's to add; until then nothing is registered.
+RemoveOnInterrupt::RemoveOnInterrupt(const std::filesystem::path&) {}
+RemoveOnInterrupt::~RemoveOnInterrupt() = default;
+}  // namespace vd::ctxf
+#else
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -44,3 +51,4 @@ RemoveOnInterrupt::~RemoveOnInterrupt() {
 }
 
 }  // namespace vd::ctxf
+#endif
