@@ -44,14 +44,19 @@ class StreamWriter {
     WriteBlockLength(encoder, block.size());
     encoder.WriteField(repeats ? 1 : 0, 1);
     if (repeats) WriteBlockLength(encoder, coded.size());
-    EncodeSubBlocks(subBlocks_, encoder, strategy_,
-                    repeats ? std::span<const std::uint8_t>(coded) : block);
+    if (repeats) {
+      EncodeSubBlocks(subBlocks_, encoder, strategy_, coded);
+    } else {
+      EncodeSubBlocks(subBlocks_, encoder, strategy_, block, origin_);
+    }
     encoder.finish();
+    origin_ += block.size();
   }
 
  private:
   SubBlockEncoder subBlocks_;
   PackingStrategy strategy_;
+  std::size_t origin_ = 0;  // where the next block starts in the entry's or group's data
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ std::size_t ChunkFor(const ClassChoice& choice) {
   }
 }
 
-ContentSegment ClassOf(std::span<const std::uint8_t> window) {
+ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
   switch (ProbeText(window)) {
     case TextCodePage::Ascii:
       return {ContentClass::AsciiText, 1, 0, 0};
@@ -47,9 +47,28 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window) {
     case TextCodePage::None:
       break;
   }
-  if (CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
+  if (mayBeCode && CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
     return {ContentClass::X86Code, 1, 0, 0};
   return {ContentClass::Binary, ProbeRecordSize(window), 0, 0};
+}
+
+// Classes the windows of data[from, to) and appends them to `segments`, joining neighbours of one
+// class.
+void ClassifyWindows(std::span<const std::uint8_t> data, std::size_t from, std::size_t to,
+                     bool mayBeCode, std::vector<ContentSegment>& segments) {
+  const std::size_t first = segments.size();
+  for (std::size_t at = from; at < to; at += kWindow) {
+    const std::size_t n = std::min(kWindow, to - at);
+    ContentSegment c = ClassOf(data.subspan(at, n), mayBeCode);
+    if (segments.size() > first && segments.back().contentClass == c.contentClass &&
+        segments.back().recordSize == c.recordSize) {
+      segments.back().length += n;
+    } else {
+      c.offset = at;
+      c.length = n;
+      segments.push_back(c);
+    }
+  }
 }
 
 // Codes one piece; a piece the type cannot carry is halved before it falls back to the plain model.
@@ -98,26 +117,34 @@ std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
 
 }  // namespace
 
-std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) {
+std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
+                                            std::span<const ImageRegion> regions,
+                                            std::size_t origin) {
   std::vector<ContentSegment> segments;
-  for (std::size_t at = 0; at < data.size(); at += kWindow) {
-    const std::size_t n = std::min(kWindow, data.size() - at);
-    ContentSegment c = ClassOf(data.subspan(at, n));
-    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
-        segments.back().recordSize == c.recordSize) {
-      segments.back().length += n;
+  if (regions.empty()) {
+    ClassifyWindows(data, 0, data.size(), true, segments);
+    return segments;
+  }
+  const std::size_t end = origin + data.size();
+  for (const ImageRegion& region : regions) {
+    const std::size_t from = std::max(region.offset, origin);
+    const std::size_t to = std::min(region.offset + region.length, end);
+    if (from >= to) continue;
+    if (region.x86Code) {
+      segments.push_back({ContentClass::X86Code, 1, from - origin, to - from});
     } else {
-      c.offset = at;
-      c.length = n;
-      segments.push_back(c);
+      ClassifyWindows(data, from - origin, to - origin, false, segments);
     }
   }
   return segments;
 }
 
 void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
-                     const PackingStrategy& strategy, std::span<const std::uint8_t> data) {
-  for (const auto& segment : ClassifyContent(data))
+                     const PackingStrategy& strategy, std::span<const std::uint8_t> data,
+                     std::optional<std::size_t> origin) {
+  const auto regions =
+      origin ? std::span<const ImageRegion>(strategy.regions) : std::span<const ImageRegion>();
+  for (const auto& segment : ClassifyContent(data, regions, origin.value_or(0)))
     EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
                   data.subspan(segment.offset, segment.length));
 }
@@ -165,7 +192,8 @@ std::size_t Packer::trialSize(const ClassChoice& choice,
 
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
   PackingStrategy strategy;
-  const auto segments = ClassifyContent(data);
+  strategy.regions = ExecutableRegions(data);
+  const auto segments = ClassifyContent(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
