@@ -15,6 +15,8 @@ struct ImageRegion {
   std::size_t offset = 0;
   std::size_t length = 0;
   bool x86Code = false;  // an executable section of an x86 or x86-64 image
+
+  bool operator==(const ImageRegion&) const = default;
 };
 
 // The image cut at its sections' boundaries, in file order and without gaps, covering all of
