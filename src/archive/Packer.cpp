@@ -13,7 +13,7 @@ namespace {
 // four times behind it in the reader's buffer.
 constexpr std::size_t kModelChunk = 256 * 1024;
 constexpr std::size_t kTextChunk = 192 * 1024;
-constexpr std::size_t kX86Chunk = 64 * 1024;
+constexpr std::size_t kX86Chunk = 256 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
 constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
