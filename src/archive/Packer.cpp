@@ -36,6 +36,14 @@ std::size_t ChunkFor(const ClassChoice& choice) {
   }
 }
 
+// The channel filter splits at most 16 ways: a longer record is split into equal parts, each part's
+// bytes one channel (24-byte records as 12 channels of two bytes each).
+unsigned ChannelsFor(unsigned recordLength) {
+  for (unsigned parts = kMaxRecordSize; parts > 1; --parts)
+    if (recordLength % parts == 0) return parts;
+  return 1;
+}
+
 ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
   switch (ProbeText(window)) {
     case TextCodePage::Ascii:
@@ -49,7 +57,7 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
   }
   if (mayBeCode && CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
     return {ContentClass::X86Code, 1, 0, 0};
-  return {ContentClass::Binary, ProbeRecordSize(window), 0, 0};
+  return {ContentClass::Binary, ChannelsFor(ProbeRecordSize(window)), 0, 0};
 }
 
 // Classes the windows of data[from, to) and appends them to `segments`, joining neighbours of one

@@ -164,5 +164,37 @@ TEST(ExecutableLayout, PackerCodesSectionsByWhatTheyAre) {
   }
 }
 
+// Records of `length` bytes: a growing 8-byte position, a constant word and noise after it, the
+// way relocation and symbol tables look.
+Bytes Records(std::size_t length, std::size_t count) {
+  Bytes out;
+  const Bytes noise = Noise(count * length, 21);
+  for (std::size_t i = 0; i < count; ++i) {
+    Bytes r(length, 0);
+    for (std::size_t b = 0; b < length; ++b) r[b] = noise[i * length + b];
+    for (unsigned b = 0; b < std::min<std::size_t>(8, length); ++b)
+      r[b] = static_cast<std::uint8_t>((0x4000 + i * 8) >> (8 * b));
+    if (length >= 16) r[8] = 8, r[9] = r[10] = r[11] = 0;
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+TEST(Packer, RecordsLongerThanSixteenBytesSplitIntoEqualChannels) {
+  const struct {
+    std::size_t record;
+    unsigned channels;
+  } cases[] = {{24, 12}, {32, 16}, {16, 16}, {12, 12}, {8, 8}};
+  for (const auto& c : cases) {
+    const Bytes table = Records(c.record, 65536 / c.record);
+    // As a data section of a library: such tables pass for code by their look alone.
+    const ImageRegion data{0, table.size(), false};
+    const auto segments = ClassifyContent(table, std::span(&data, 1));
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments.front().contentClass, ContentClass::Binary) << c.record;
+    EXPECT_EQ(segments.front().recordSize, c.channels) << c.record;
+  }
+}
+
 }  // namespace
 }  // namespace vd::test
