@@ -17,6 +17,8 @@ constexpr std::size_t kX86Chunk = 256 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
 constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
+// No segment gives less than this to a sample, or its piece would be all start-up of the coders.
+constexpr std::size_t kMinShare = 8 * 1024;
 // x86 code holds at least this many call patterns per 64 KiB.
 constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
@@ -105,16 +107,23 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
   }
 }
 
-// Data of one class, gathered from its segments up to the sample size; taken from the middle of
-// a long segment, where headers weigh least.
+// Data of one class, gathered from all its segments in proportion to their lengths up to the
+// sample size, so that the class's first stretches (a file's headers and tables) do not decide
+// for all of it; taken from the middle of each segment, where its own headers weigh least.
 std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
                                    const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
+  const auto same = [&](const ContentSegment& s) {
+    return s.contentClass == key.contentClass && s.recordSize == key.recordSize;
+  };
+  std::size_t total = 0;
+  for (const auto& s : segments)
+    if (same(s)) total += s.length;
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
-    if (s.contentClass != key.contentClass || s.recordSize != key.recordSize) continue;
-    const std::size_t room = kSampleSize - sample.size();
-    const std::size_t n = std::min(room, s.length);
+    if (!same(s)) continue;
+    const std::size_t share = std::max(kMinShare, kSampleSize * s.length / total);
+    const std::size_t n = std::min({share, s.length, kSampleSize - sample.size()});
     const std::size_t from = s.offset + (s.length - n) / 2;
     sample.insert(sample.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
                   data.begin() + static_cast<std::ptrdiff_t>(from + n));
