@@ -196,5 +196,26 @@ TEST(Packer, RecordsLongerThanSixteenBytesSplitIntoEqualChannels) {
   }
 }
 
+TEST(Packer, AClassIsJudgedOnAllItsStretches) {
+  // A short stretch of noise first, then, after some text, a long smooth signal of the same class:
+  // the choice must fit the signal, which is most of the data.
+  const Bytes noise = Noise(96 * 1024, 31);
+  Bytes signal(640 * 1024);
+  const Bytes jitter = Noise(signal.size(), 32);
+  for (std::size_t i = 0; i < signal.size(); ++i)
+    signal[i] = static_cast<std::uint8_t>((i / 29) % 200 + (jitter[i] & 1));
+  Bytes data = noise;
+  const std::string_view words = "a line of plain text between the two stretches\n";
+  while (data.size() < noise.size() + 32 * 1024)
+    data.insert(data.end(), words.begin(), words.end());
+  data.insert(data.end(), signal.begin(), signal.end());
+
+  const Packer packer(MethodTable[2]);
+  const auto ofNoise = packer.study(noise)(ContentClass::Binary).blockType;
+  const auto ofSignal = packer.study(signal)(ContentClass::Binary).blockType;
+  ASSERT_NE(ofNoise, ofSignal) << "the fixture must tell the two choices apart";
+  EXPECT_EQ(packer.study(data)(ContentClass::Binary).blockType, ofSignal);
+}
+
 }  // namespace
 }  // namespace vd::test
