@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compressed size and CPU time of `ctxf a -m6` against xz -9e, bzip2 -9, zstd -19 --long and
 # brotli -q 11, all single-threaded, on the same inputs in the same run. The corpus (built by
-# bench/corpus.sh from Debian packages) has a tuned half and a held-out half; both are reported,
-# input by input and summed per kind. Sizes are ctxf ÷ peer (below 1 means ctxf is smaller); CPU
+# bench/corpus/build.sh from Debian packages) has a tuned half and a held-out half; both are
+# reported, input by input and summed per kind. Sizes are ctxf ÷ peer (below 1 means ctxf is smaller); CPU
 # times are ctxf ÷ peer as well, the median of paired runs (ctxf and every peer back to back on
 # one input, REPEATS times). Every ctxf archive is tested after it is written.
 #
@@ -28,7 +28,7 @@ if [[ ! -x "$ctxf" ]]; then
   echo "compress.sh: $ctxf is missing; build the ctxf target first" >&2
   exit 1
 fi
-bash "$here/corpus.sh" "$corpus"
+bash "$here/corpus/build.sh" "$corpus"
 mkdir -p "$cache/peer-sizes"
 
 peers=("xz -9e -T1" "bzip2 -9" "zstd -19 --long -T1" "brotli -q 11 -w 24")

@@ -4,11 +4,16 @@
 # tuned half, which the packer's choices may be fitted to, and a held-out half, which only checks
 # them: `tuned/` and `held/`. The package versions used are written to `versions.txt`.
 #
-# Usage: bash bench/corpus.sh CORPUS_DIR      (does nothing when CORPUS_DIR/versions.txt exists)
+# Usage: bash bench/corpus/build.sh CORPUS_DIR   (nothing to do when CORPUS_DIR/versions.txt exists)
 set -euo pipefail
 
-corpus=${1:?usage: corpus.sh CORPUS_DIR}
+corpus=${1:?usage: build.sh CORPUS_DIR}
 if [[ -s "$corpus/versions.txt" ]]; then exit 0; fi
+# Only a corpus of ours is ever replaced.
+if [[ -e "$corpus" ]] && [[ -n "$(ls -A "$corpus" 2>/dev/null)" ]]; then
+  echo "build.sh: $corpus exists and is not a corpus; give an empty or new directory" >&2
+  exit 1
+fi
 
 packages=(
   python3.11-doc       # English: the language's documentation sources (tuned)
@@ -22,7 +27,7 @@ packages=(
 )
 
 for tool in apt-get dpkg-deb iconv openssl tar; do
-  command -v "$tool" >/dev/null || { echo "corpus.sh: $tool is missing" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "build.sh: $tool is missing" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -30,7 +35,7 @@ rm -rf "$corpus.new"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/debs" "$work/x" "$corpus.new/tuned" "$corpus.new/held"
 (cd "$work/debs" && apt-get download -q "${packages[@]}" >/dev/null 2>&1) || {
-  echo "corpus.sh: apt-get download failed (run apt-get update first?)" >&2
+  echo "build.sh: apt-get download failed (run apt-get update first?)" >&2
   exit 1
 }
 for deb in "$work"/debs/*.deb; do
