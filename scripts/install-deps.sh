@@ -15,7 +15,7 @@ packages=(
   # fuzzing
   clang libclang-rt-14-dev
   # benchmark peers and inputs
-  libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru
+  libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru openssl
   # packaging and desktop metadata
   dpkg-dev file appstream desktop-file-utils librsvg2-bin groff-base
 )
