@@ -119,7 +119,7 @@ std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action) {
   try {
     action();
   } catch (const FatalError& error) {
-    return FatalOutcome{error.code(), error.deleteArchive()};
+    return FatalOutcome{error.code(), error.deleteArchive(), error.what(), error.detail()};
   }
   return std::nullopt;
 }

@@ -71,6 +71,8 @@ struct CapturingReader {
 struct FatalOutcome {
   FatalCode code;
   bool deleteArchive;
+  std::string message;  // what the user reads
+  std::string detail;   // where it was found, for logs
 };
 std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
 

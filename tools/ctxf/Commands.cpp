@@ -17,9 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ReportFailure(const std::exception& error) {
+// The message is the system's own text; with -v a second line tells the developer where a fatal
+// error was found.
+int ReportFailure(const std::exception& error, bool verbose) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
+  if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
+    std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
+  }
   return kExitFatal;
 }
 
@@ -43,7 +48,7 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
 
 }  // namespace
 
-int ListArchive(const fs::path& archive) {
+int ListArchive(const fs::path& archive, bool verbose) {
   try {
     ArchiveReader reader;
     reader.OpenArchive(archive);
@@ -67,7 +72,7 @@ int ListArchive(const fs::path& archive) {
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, verbose);
   }
 }
 
@@ -96,7 +101,7 @@ int ExtractArchive(const ExtractRequest& request) {
     return result.crcFailures != 0 || result.refusedNames != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     std::cout << '\n';
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 
@@ -128,7 +133,7 @@ int CreateArchive(const AddRequest& request) {
     std::printf("Added %zu entries to %s\n", inputs.items.size(), request.archive.c_str());
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 
