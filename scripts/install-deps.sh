@@ -12,8 +12,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # headless window tests and screenshots; fonts that render Cyrillic
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2
-  # fuzzing
-  clang libclang-rt-14-dev
+  # fuzzing; the format check
+  clang libclang-rt-14-dev clang-format
   # benchmark peers and inputs
   libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru openssl
   # packaging and desktop metadata

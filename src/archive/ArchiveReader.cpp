@@ -98,7 +98,7 @@ void ArchiveReader::FindArchiveStart() {
   std::uint32_t window = 0;
   std::uint64_t consumed = 0;
   for (;;) {
-    if (remaining == 0) FatalExit(FatalCode::NotAnArchive);
+    if (remaining == 0) FatalExit(FatalCode::NotAnArchive, {"signature search", consumed});
     if (consumed >= 4 && window == kArchiveSignatureWord) break;
     const std::optional<std::uint8_t> byte = stream.tryReadByte();
     if (!byte) FatalExit(FatalCode::IoError);
@@ -106,7 +106,9 @@ void ArchiveReader::FindArchiveStart() {
     ++consumed;
     window = window << 8 | *byte;
   }
-  if (remaining < kBytesNeededAfterSignature) FatalExit(FatalCode::NotAnArchive);
+  if (remaining < kBytesNeededAfterSignature) {
+    FatalExit(FatalCode::NotAnArchive, {"room for a header after the signature", consumed - 4});
+  }
   archiveStart_ = consumed - 4;
 }
 
@@ -116,9 +118,10 @@ void ArchiveReader::ReadHeader() {
   stream.seek(archiveStart_);
   if (stream.read(bytes.data(), bytes.size()) != bytes.size()) FatalExit(FatalCode::IoError);
   if (!std::equal(kArchiveSignature.begin(), kArchiveSignature.end(), bytes.begin())) {
-    FatalExit(FatalCode::NotAnArchive);
+    FatalExit(FatalCode::NotAnArchive, {"signature", archiveStart_});
   }
-  if (bytes[4] != kArchiveVersion) FatalExit(FatalCode::OtherVersion);
+  if (bytes[4] != kArchiveVersion)
+    FatalExit(FatalCode::OtherVersion, {"version", archiveStart_ + 4});
   header_.version = bytes[4];
   std::copy(bytes.begin() + 5, bytes.begin() + 9, header_.reserved.begin());
   header_.entryCount = LoadLe32(&bytes[9]);
@@ -193,7 +196,9 @@ void ArchiveReader::ReadDirectory() {
     for (std::uint32_t i = 0; i < header_.entryCount; ++i) {
       std::array<std::uint8_t, kEntryFixedSize> fixed{};
       if (stream.read(fixed.data(), fixed.size()) != fixed.size()) FatalExit(FatalCode::IoError);
-      if (fixed[0] != kEntryMarker) FatalExit(FatalCode::HeaderDamage);
+      if (fixed[0] != kEntryMarker) {
+        FatalExit(FatalCode::HeaderDamage, {"entry marker", stream.position() - fixed.size()});
+      }
       ArchiveEntry entry;
       const std::uint16_t nameLength = DecodeEntryFixed(fixed.data(), entry);
       crc = Crc32Update(crc, fixed.data(), fixed.size());
@@ -206,7 +211,10 @@ void ArchiveReader::ReadDirectory() {
                                                                    : entry.name.find('\0'));
       entries_.push_back(std::move(entry));
     }
-    if (Crc32Finish(crc) != LoadLe32(checksum.data())) FatalExit(FatalCode::HeaderDamage);
+    if (Crc32Finish(crc) != LoadLe32(checksum.data())) {
+      FatalExit(FatalCode::HeaderDamage,
+                {"directory checksum", archiveStart_ + kHeaderSize + header_.directoryOffset});
+    }
   });
 }
 

@@ -170,13 +170,13 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned 
   std::vector<ClassChoice> out{ClassChoice{}};
   switch (contentClass) {
     case ContentClass::AsciiText:
-      for (std::uint8_t t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({t, 1});
+      for (const int t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::Windows1251Text:
-      for (std::uint8_t t : {0x12, 0x1A}) out.push_back({t, 1});
+      for (const int t : {0x12, 0x1A}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::Oem866Text:
-      for (std::uint8_t t : {0x11, 0x19}) out.push_back({t, 1});
+      for (const int t : {0x11, 0x19}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::X86Code:
       out.push_back({0x20, 1});

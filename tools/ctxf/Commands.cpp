@@ -19,9 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ReportFailure(const std::exception& error) {
+// The message is the system's own text; with -v a second line tells the developer where a fatal
+// error was found.
+int ReportFailure(const std::exception& error, bool verbose) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
+  if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
+    std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
+  }
   return kExitFatal;
 }
 
@@ -45,7 +50,7 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
 
 }  // namespace
 
-int ListArchive(const fs::path& archive) {
+int ListArchive(const fs::path& archive, bool verbose) {
   try {
     ArchiveReader reader;
     reader.OpenArchive(archive);
@@ -71,7 +76,7 @@ int ListArchive(const fs::path& archive) {
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, verbose);
   }
 }
 
@@ -104,7 +109,7 @@ int ExtractArchive(const ExtractRequest& request) {
     return result.crcFailures != 0 || result.refusedNames != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     std::cout << '\n';
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 
@@ -151,7 +156,7 @@ int CreateArchive(const AddRequest& request) {
                 inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
     return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 

@@ -18,6 +18,7 @@ inline constexpr int kExitUsage = 3;
 
 struct ExtractRequest {
   std::filesystem::path archive;
+  bool verbose = false;                // a fatal error also tells which check failed and where
   std::vector<std::string> selection;  // Windows-1251 patterns or "@LIST"; empty means every entry
   std::filesystem::path destination;
   bool writeFiles = true;
@@ -28,6 +29,7 @@ struct ExtractRequest {
 
 struct AddRequest {
   std::filesystem::path archive;
+  bool verbose = false;
   std::vector<std::filesystem::path> paths;
   std::filesystem::path base;
   std::uint8_t method = 0;
@@ -35,7 +37,7 @@ struct AddRequest {
   bool strict = false;  // stop at the first input that cannot be stored
 };
 
-int ListArchive(const std::filesystem::path& archive);
+int ListArchive(const std::filesystem::path& archive, bool verbose = false);
 int ExtractArchive(const ExtractRequest& request);
 int CreateArchive(const AddRequest& request);
 

@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
       "stored name with its backslashes, or @FILE naming a list of patterns, one a line; none "
       "means every entry";
 
+  bool verbose = false;
+  app.add_flag("-v,--verbose", verbose,
+               "after a fatal error, also tell which check failed and at what offset");
+
   CLI::App* list = app.add_subcommand("l",
                                       "List the entries of an archive: date and time, "
                                       "attributes, size, packed size, CRC, solid group, name");
@@ -100,12 +104,13 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : kExitUsage;
   }
 
-  if (list->parsed()) return vd::ctxf::ListArchive(archive);
+  if (list->parsed()) return vd::ctxf::ListArchive(archive, verbose);
   if (test->parsed() || extract->parsed()) {
     const auto selection = StoredPatterns(patterns);
     if (!selection) return kExitUsage;
     vd::ctxf::ExtractRequest request;
     request.archive = archive;
+    request.verbose = verbose;
     request.selection = *selection;
     request.writeFiles = extract->parsed();
     request.destination = extract->parsed() ? destination : std::string();
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
   }
   vd::ctxf::AddRequest request;
   request.archive = archive;
+  request.verbose = verbose;
   request.paths.assign(paths.begin(), paths.end());
   request.base = base;
   request.method = static_cast<std::uint8_t>(method);
