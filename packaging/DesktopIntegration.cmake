@@ -29,9 +29,9 @@ endif()
 # their addresses are under the project's web site, with the same file names as in docs/.
 set(VD_METAINFO_SHOTS
     "look-1-residential=Residential phones: surname, initials, number and address"
-    "organisations=Organisation phones: organisation, department, number and address"
-    "reverse-lookup=Whose number is it: people and organisations together"
-    "town-codes=Long-distance dialing codes of the towns of Belarus"
+    "look-1-organisations=Organisation phones: organisation, department, number and address"
+    "look-1-reverse-lookup=Whose number is it: people and organisations together"
+    "look-1-town-codes=Long-distance dialing codes of the towns of Belarus"
     "look-1-settings=Settings: five looks and the Russian keyboard option"
     "look-3-residential=The same page in another look")
 file(GLOB screenshots CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/docs/screenshots

@@ -11,7 +11,7 @@ packages=(
   # the window
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # headless window tests and screenshots; fonts that render Cyrillic
-  xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth xdotool x11-utils imagemagick openbox fonts-dejavu-core fonts-liberation2
   # fuzzing; the format check
   clang libclang-rt-14-dev clang-format
   # benchmark peers and inputs

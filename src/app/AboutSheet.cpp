@@ -36,10 +36,9 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
 
   // The host name is longer than the original's label; the label grows to the left and keeps its
   // right edge.
-  link_ = new QLabel(panel_);
+  link_ = new LinkLabel(panel_);
   link_->setObjectName(QStringLiteral("AboutLink"));
-  link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(ui::kSiteUrl, ui::kSiteHost));
-  link_->setTextFormat(Qt::RichText);
+  link_->setLink(ui::kSiteUrl, ui::kSiteHost);
   link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   link_->setOpenExternalLinks(true);
   link_->setToolTip(ui::kSiteUrl);

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/LinkLabel.h"
 #include "app/Sheets.h"
 
 namespace vd::app {
@@ -24,7 +25,7 @@ class AboutSheet final : public Sheet {
   QFrame* panel_;
   QLabel* logo_;
   QLabel* version_;
-  QLabel* link_;
+  LinkLabel* link_;
   QLabel* disclaimer_;
 };
 

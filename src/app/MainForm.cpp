@@ -11,6 +11,9 @@
 #include <new>
 
 #include "app/Looks.h"
+#include "app/NavigationBar.h"
+#include "app/ReadablePalette.h"
+#include "app/ScreenFit.h"
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
@@ -25,61 +28,69 @@ namespace {
 
 constexpr int kBorder = 5;  // the resize border the skinned looks draw around the window
 constexpr int kBarWidth = 153;
-constexpr int kItemHeight = 60;
 constexpr int kClientWidth = 761;
 constexpr int kClientHeight = 501;
 constexpr int kMinWidth = 770;
 constexpr int kMinHeight = 350;
 
+// What the narrow fields must show whole: a number in its usual form, and initials with their
+// full stops and blank, in the widest letters. The initials and phone fields reach as far as the
+// next caption allows.
+const QString kLongestPhone = QStringLiteral("0-00-00");
+const QString kLongestInitials = QStringLiteral("Ж. Ж.");
+
 enum Page { kFlat, kOrg, kPhone, kCodes, kSettings, kHelp, kAbout };
 
 SearchPageSpec FlatSpec() {
-  return {QStringLiteral("FlatSheet"),
-          QStringLiteral("FlatHeadLabel"),
-          ui::kHeadFlat,
-          QStringLiteral("FlatResPanel"),
-          QStringLiteral("FlatResults"),
-          {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30},
-           {QStringLiteral("FlatIni"), QStringLiteral("Инициалы :"), 176, 241, 33, 5},
-           {QStringLiteral("FlatPhone"), QStringLiteral("Телефон :"), 291, 350, 43, 10},
-           {QStringLiteral("FlatAdr"), QStringLiteral("Адрес :"), 404, 448, 153, 50}},
-          {{QStringLiteral("№ п/п"), 65},
-           {QStringLiteral("Телефон"), 65},
-           {QStringLiteral("Ф.И.О."), 200},
-           {QStringLiteral("Адрес"), 450}},
-          true};
+  return {
+      QStringLiteral("FlatSheet"),
+      QStringLiteral("FlatHeadLabel"),
+      ui::kHeadFlat,
+      QStringLiteral("FlatResPanel"),
+      QStringLiteral("FlatResults"),
+      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30},
+       {QStringLiteral("FlatIni"), QStringLiteral("Инициалы :"), 176, 241, 46, 5, kLongestInitials},
+       {QStringLiteral("FlatPhone"), QStringLiteral("Телефон :"), 291, 350, 50, 10, kLongestPhone},
+       {QStringLiteral("FlatAdr"), QStringLiteral("Адрес :"), 404, 448, 153, 50}},
+      {{QStringLiteral("№ п/п"), 65},
+       {QStringLiteral("Телефон"), 65},
+       {QStringLiteral("Ф.И.О."), 200},
+       {QStringLiteral("Адрес"), 450}},
+      true};
 }
 
 SearchPageSpec OrgSpec() {
-  return {QStringLiteral("OrgSheet"),
-          QStringLiteral("OrgHeadLabel"),
-          ui::kHeadOrg,
-          QStringLiteral("OrgResPanel"),
-          QStringLiteral("OrgResults"),
-          {{QStringLiteral("OrgName"), QStringLiteral("Организация:"), 8, 85, 100, 50},
-           {QStringLiteral("OrgDep"), QStringLiteral("Отдел:"), 192, 233, 76, 50},
-           {QStringLiteral("OrgPhone"), QStringLiteral("Телефон:"), 319, 374, 43, 10},
-           {QStringLiteral("OrgAddr"), QStringLiteral("Адрес :"), 428, 472, 129, 50}},
-          {{QStringLiteral("№ п/п"), 65},
-           {QStringLiteral("Телефон"), 65},
-           {QStringLiteral("Организация"), 180},
-           {QStringLiteral("Отдел"), 80},
-           {QStringLiteral("Адрес"), 450}},
-          true};
+  return {
+      QStringLiteral("OrgSheet"),
+      QStringLiteral("OrgHeadLabel"),
+      ui::kHeadOrg,
+      QStringLiteral("OrgResPanel"),
+      QStringLiteral("OrgResults"),
+      {{QStringLiteral("OrgName"), QStringLiteral("Организация:"), 8, 85, 100, 50},
+       {QStringLiteral("OrgDep"), QStringLiteral("Отдел:"), 192, 233, 76, 50},
+       {QStringLiteral("OrgPhone"), QStringLiteral("Телефон:"), 319, 374, 50, 10, kLongestPhone},
+       {QStringLiteral("OrgAddr"), QStringLiteral("Адрес :"), 428, 472, 129, 50}},
+      {{QStringLiteral("№ п/п"), 65},
+       {QStringLiteral("Телефон"), 65},
+       {QStringLiteral("Организация"), 180},
+       {QStringLiteral("Отдел"), 80},
+       {QStringLiteral("Адрес"), 450}},
+      true};
 }
 
 SearchPageSpec PhoneSpec() {
-  return {QStringLiteral("PhoneSheet"),
-          QStringLiteral("PhoneHeadLabel"),
-          ui::kHeadPhone,
-          QStringLiteral("PhoneResPanel"),
-          QStringLiteral("PhoneResults"),
-          {{QStringLiteral("PhonePhone"), QStringLiteral("Телефон:"), 8, 63, 60, 10}},
-          {{QStringLiteral("№ п/п"), 65},
-           {QStringLiteral("Телефон"), 65},
-           {QStringLiteral("Ф.И.О. / Организация (Отдел)"), 260},
-           {QStringLiteral("Адрес"), 450}},
-          false};
+  return {
+      QStringLiteral("PhoneSheet"),
+      QStringLiteral("PhoneHeadLabel"),
+      ui::kHeadPhone,
+      QStringLiteral("PhoneResPanel"),
+      QStringLiteral("PhoneResults"),
+      {{QStringLiteral("PhonePhone"), QStringLiteral("Телефон:"), 8, 63, 60, 10, kLongestPhone}},
+      {{QStringLiteral("№ п/п"), 65},
+       {QStringLiteral("Телефон"), 65},
+       {QStringLiteral("Ф.И.О. / Организация (Отдел)"), 260},
+       {QStringLiteral("Адрес"), 450}},
+      false};
 }
 
 SearchPageSpec CodesSpec() {
@@ -104,9 +115,10 @@ QKeySequence NavigationShortcut(int item) {
 }
 
 TSingleForm::TSingleForm(FormServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent), services_(std::move(services)), platformPalette_(QApplication::palette()) {
   setObjectName(QStringLiteral("SingleForm"));
-  setWindowTitle(ui::kCaption);
+  // Task bars and window switchers show the name itself; the padding is the caption bar's drawing.
+  setWindowTitle(ui::kAppTitle);
   setWindowIcon(WindowIcon());
   setMouseTracking(true);
   if (!services_.terminate) services_.terminate = [] { QCoreApplication::quit(); };
@@ -160,19 +172,17 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   const int extraW = frameless_ ? 2 * kBorder : 0;
   const int extraH = frameless_ ? 2 * kBorder + TitleBar::kHeight : 0;
   resize(kClientWidth + extraW, kClientHeight + extraH);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
   UpdateMinimumSize();
+  FitOnScreen();
   PlaceChildren();
   FormResize();
 }
 
 TSingleForm::~TSingleForm() = default;
 
-QWidget* TSingleForm::BuildButtonBar() {
-  auto* bar = new QWidget(body_);
-  bar->setObjectName(QStringLiteral("ButtonBar"));
-  bar->setAttribute(Qt::WA_StyledBackground, true);
+NavigationBar* TSingleForm::BuildButtonBar() {
+  auto* nav = new NavigationBar(body_);
+  QWidget* bar = nav->items();
   const QString texts[] = {ui::kNavFlat,     ui::kNavOrg,  ui::kNavPhone, ui::kNavCodes,
                            ui::kNavSettings, ui::kNavHelp, ui::kNavAbout, ui::kNavExit};
   for (int i = 0; i < 8; ++i) {
@@ -180,12 +190,11 @@ QWidget* TSingleForm::BuildButtonBar() {
     item->setObjectName(QStringLiteral("ButtonBarItem%1").arg(i));
     item->setText(texts[i]);
     item->setIcon(NavigationIcon(i));
-    item->setIconSize(QSize(32, 32));
     item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     item->setAutoRaise(true);
     item->setFocusPolicy(Qt::NoFocus);
     item->setCheckable(i != 5 && i != 7);
-    item->setGeometry(0, i * kItemHeight, kBarWidth, kItemHeight);
+    nav->addItem(item);
     connect(item, &QToolButton::clicked, this, [this, i] { ButtonBarItemClick(i); });
     ButtonBarItems[static_cast<std::size_t>(i)] = item;
 
@@ -202,7 +211,7 @@ QWidget* TSingleForm::BuildButtonBar() {
         QStringLiteral("%1 (%2)").arg(texts[i], keys.toString(QKeySequence::NativeText)));
   }
   ButtonBarItems[0]->setChecked(true);
-  return bar;
+  return nav;
 }
 
 void TSingleForm::BuildPages() {
@@ -255,12 +264,15 @@ void TSingleForm::FormShow() {
 void TSingleForm::StartTimerTimer() {
   StartTimer->stop();
   if (splash_ != nullptr) splash_->ShowAndPaint();
+  // The splash stays on top of every window, so it goes before any box of the load can show.
   try {
     services_.directory->LoadDatabase();
   } catch (const UserFacingError& error) {
+    if (splash_ != nullptr) splash_->hide();
     services_.loadFailed(error);
     return;
   } catch (const std::bad_alloc&) {
+    if (splash_ != nullptr) splash_->hide();
     services_.loadFailed(FatalError(FatalCode::MemoryAllocation));
     return;
   }
@@ -276,6 +288,15 @@ void TSingleForm::showEvent(QShowEvent* event) {
   UpdateMinimumSize();
   // Restoring from the task bar and re-creating the frame for another look are not showings.
   if (!event->spontaneous() && !switchingFrame_) FormShow();
+  // The system's frame is known only once the window manager has put it around the window.
+  if (!frameless_ && !frameChecked_) {
+    frameChecked_ = true;
+    QTimer::singleShot(250, this, [this] {
+      const QScreen* screen = this->screen();
+      if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry()))
+        FitOnScreen();
+    });
+  }
 }
 
 // ---- searches
@@ -384,6 +405,7 @@ void TSingleForm::PlaceChildren() {
   const int bodyH = std::max(0, height() - top - b);
   body_->setGeometry(b, top, bodyW, bodyH);
   buttonBar_->setGeometry(0, 0, kBarWidth, bodyH);
+  buttonBar_->PlaceItems();
   PageControl->setGeometry(kBarWidth, 0, std::max(0, bodyW - kBarWidth), bodyH);
 }
 
@@ -393,17 +415,35 @@ void TSingleForm::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
-void TSingleForm::UpdateMinimumSize() {
-  if (rolledUp_) return;
-  if (frameless_) {
-    setMinimumSize(kMinWidth, kMinHeight);
-    return;
-  }
+QSize TSingleForm::DesignedMinimumSize() const {
+  if (frameless_) return {kMinWidth, kMinHeight};
   // The system draws the frame: the client may be as much smaller as the frame is thick, but never
   // so large that the first size would be refused.
-  const QMargins m = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  setMinimumSize(std::min(kMinWidth - m.left() - m.right(), kClientWidth),
-                 std::min(kMinHeight - m.top() - m.bottom(), kClientHeight));
+  const QMargins m = FrameMargins();
+  return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
+          std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)};
+}
+
+QMargins TSingleForm::FrameMargins() const {
+  if (frameless_ || windowHandle() == nullptr) return {};
+  return windowHandle()->frameMargins();
+}
+
+void TSingleForm::UpdateMinimumSize() {
+  if (rolledUp_) return;
+  QSize minimum = DesignedMinimumSize();
+  if (const QScreen* screen = this->screen())
+    minimum = PlaceOnScreen(screen->availableGeometry(), size(), minimum, FrameMargins()).minimum;
+  setMinimumSize(minimum);
+}
+
+void TSingleForm::FitOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const WindowPlacement place =
+      PlaceOnScreen(screen->availableGeometry(), size(), DesignedMinimumSize(), FrameMargins());
+  setMinimumSize(place.minimum);
+  setGeometry(place.geometry);
 }
 
 // ---- the skinned frame
@@ -426,6 +466,16 @@ void TSingleForm::SetSkinnedFrame(bool skinned) {
     setMinimumSize(0, 0);
     setGeometry(target);
     show();
+    activateWindow();
+    // Hiding the window made the application forget its active window, while the window system
+    // kept the focus on it and so reports no change when it is shown again; an application with no
+    // active window shows no hints.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+      QT_WARNING_PUSH
+      QT_WARNING_DISABLE_DEPRECATED
+      QApplication::setActiveWindow(this);
+      QT_WARNING_POP
+    }
   }
   switchingFrame_ = false;
   UpdateMinimumSize();
@@ -438,7 +488,7 @@ void TSingleForm::ToggleRollUp() {
     if (!frameless_ || isMaximized()) return;
     heightBeforeRollUp_ = height();
     rolledUp_ = true;
-    setMinimumSize(kMinWidth, TitleBar::kHeight + 2 * kBorder);
+    setMinimumSize(minimumWidth(), TitleBar::kHeight + 2 * kBorder);
     resize(width(), TitleBar::kHeight + 2 * kBorder);
   } else {
     rolledUp_ = false;
@@ -517,6 +567,7 @@ void TSingleForm::closeEvent(QCloseEvent* event) {
 // ------------------------------------------------------------------------------------
 
 void TSingleForm::ApplyLook(std::uint32_t skinNum) {
+  qApp->setPalette(ReadablePalette(platformPalette_));
   qApp->setStyleSheet(SkinStyleSheet(skinNum));
   const bool skinned = skinNum != kPlainLook;
   if (!isVisible()) {

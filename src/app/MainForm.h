@@ -13,6 +13,7 @@
 #include "app/AboutSheet.h"
 #include "app/DirectoryService.h"
 #include "app/Help.h"
+#include "app/NavigationBar.h"
 #include "app/Settings.h"
 #include "app/SettingsSheet.h"
 #include "app/Sheets.h"
@@ -96,12 +97,15 @@ class TSingleForm final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  QWidget* BuildButtonBar();
+  NavigationBar* BuildButtonBar();
   void BuildPages();
   void ApplyLook(std::uint32_t skinNum);
   void SetSkinnedFrame(bool skinned);
   void PlaceChildren();
   void UpdateMinimumSize();
+  QSize DesignedMinimumSize() const;
+  QMargins FrameMargins() const;
+  void FitOnScreen();
   void ToggleRollUp();
   void ShowHelp();
   void EmptyFields(SearchPage* page);
@@ -109,14 +113,16 @@ class TSingleForm final : public QWidget {
   std::string FieldText(const SearchPage* page, std::size_t i) const;
 
   FormServices services_;
+  QPalette platformPalette_;  // the desktop's, before the looks touch it
   Settings settings_;
   TSplashForm* splash_ = nullptr;
   QWidget* body_;
-  QWidget* buttonBar_;
+  NavigationBar* buttonBar_;
   bool frameless_ = false;
   bool switchingFrame_ = false;
   bool rolledUp_ = false;
   bool quitting_ = false;
+  bool frameChecked_ = false;
   int heightBeforeRollUp_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "app/RussianLayout.h"
 #include "app/UiText.h"
@@ -12,6 +14,10 @@
 namespace vd::app {
 
 namespace {
+
+constexpr int kSmallestPixelSize = 9;
+// QLineEdit keeps this much room on each side of its text, inside the style's contents.
+constexpr int kTextSideMargin = 2;
 
 bool FitsCodePage(QChar c) {
   return Utf8ToCp1251(QString(c).toStdString()).has_value();
@@ -47,7 +53,8 @@ void SearchEdit::keyPressEvent(QKeyEvent* event) {
   if (russianKeyboard_ && typed.size() == 1 && russianKeyboard_() &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
     const std::uint32_t keycode = scanCodesAreX11_ ? event->nativeScanCode() : 0;
-    if (const auto russian = RussianForKey(keycode, typed.at(0).unicode())) {
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (const auto russian = RussianForKey(keycode, typed.at(0).unicode(), shift)) {
       QKeyEvent mapped(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                        event->nativeVirtualKey(), event->nativeModifiers(),
                        QString(QChar(*russian)), event->isAutoRepeat(), event->count());
@@ -57,6 +64,53 @@ void SearchEdit::keyPressEvent(QKeyEvent* event) {
     }
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void SearchEdit::setLongestText(const QString& text) {
+  longestText_ = text;
+  fullPixelSize_ = font().pixelSize();
+  FitFont();
+}
+
+bool SearchEdit::Fits(const QFont& font) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                             .marginsRemoved(textMargins());
+  // One pixel more for the cursor after the last character.
+  return QFontMetrics(font).horizontalAdvance(longestText_) + 2 * kTextSideMargin + 1 <=
+         contents.width();
+}
+
+void SearchEdit::FitFont() {
+  if (longestText_.isEmpty() || fullPixelSize_ <= 0 || fitting_) return;
+  fitting_ = true;
+  QFont fitted = font();
+  for (int size = fullPixelSize_; size >= kSmallestPixelSize; --size) {
+    fitted.setPixelSize(size);
+    if (Fits(fitted)) break;
+  }
+  if (fitted != font()) setFont(fitted);
+  fitting_ = false;
+}
+
+void SearchEdit::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  FitFont();
+}
+
+void SearchEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (fitting_) return;
+  // A font given from outside (a larger text size) is the new full size; a look brings other
+  // borders and padding.
+  if (event->type() == QEvent::FontChange && font().pixelSize() > 0) {
+    fullPixelSize_ = font().pixelSize();
+    FitFont();
+  } else if (event->type() == QEvent::StyleChange) {
+    FitFont();
+  }
 }
 
 void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -26,13 +26,25 @@ class SearchEdit final : public QLineEdit {
   // Native scan codes are X keycodes (true under X); otherwise keys are known by their character.
   void setScanCodesAreX11(bool yes) { scanCodesAreX11_ = yes; }
 
+  // The longest text the field must show whole: its font gets smaller, down to a readable size,
+  // until that text fits the field in the current look.
+  void setLongestText(const QString& text);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void FitFont();
+  bool Fits(const QFont& font) const;
+
   std::function<bool()> russianKeyboard_;
   bool scanCodesAreX11_;
+  QString longestText_;
+  int fullPixelSize_ = 0;  // the font size the field was given, before fitting
+  bool fitting_ = false;
 };
 
 }  // namespace vd::app

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QShowEvent>
 
+#include "app/ResultView.h"
 #include "app/RowDelegate.h"
 
 namespace vd::app {
@@ -60,6 +61,7 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
     edit->setObjectName(f.objectName);
     edit->setFont(FieldFont());
     edit->setGeometry(f.x, kFieldTop, f.width, kFieldHeight);
+    edit->setLongestText(f.longestText);
     fields_.push_back(edit);
   }
 
@@ -71,7 +73,7 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   box->setSpacing(0);
 
   model_ = new ResultModel(layout.columns, std::move(rows), this);
-  view_ = new QTableView(panel_);
+  view_ = new ResultView(panel_);
   view_->setObjectName(layout.listName);
   view_->setModel(model_);
   view_->setItemDelegate(new RowDelegate(view_));

@@ -40,6 +40,7 @@ struct FieldSpec {
   int x;
   int width;
   int maxLength;
+  QString longestText = {};  // the text the field must show whole, where its width is tight
 };
 
 struct SearchPageSpec {
@@ -52,7 +53,8 @@ struct SearchPageSpec {
 class SearchPage final : public Sheet {
   Q_OBJECT
  public:
-  SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent = nullptr);
+  SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows,
+             QWidget* parent = nullptr);
 
   void Layout(int w, int h) override;
 

@@ -1,5 +1,6 @@
 #include "app/TitleBar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -140,9 +141,11 @@ void TitleBar::UpdateButtons(bool maximised, bool rolledUp) {
   maximiseAction_->setEnabled(!maximised);
 }
 
+// The move begins only once the mouse is dragged: a move started at the press takes the pointer
+// away from the window, and the second click of a double-click never arrives.
 void TitleBar::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && window_->windowHandle() != nullptr) {
-    window_->windowHandle()->startSystemMove();
+  if (event->button() == Qt::LeftButton) {
+    pressedAt_ = event->position().toPoint();
     event->accept();
     return;
   }
@@ -154,8 +157,31 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+void TitleBar::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressedAt_ || !(event->buttons() & Qt::LeftButton)) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  if ((event->position().toPoint() - *pressedAt_).manhattanLength() <
+      QApplication::startDragDistance())
+    return;
+  pressedAt_.reset();
+  if (startMove_) {
+    startMove_();
+  } else if (window_->windowHandle() != nullptr) {
+    window_->windowHandle()->startSystemMove();
+  }
+  event->accept();
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) pressedAt_.reset();
+  QWidget::mouseReleaseEvent(event);
+}
+
 void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
+    pressedAt_.reset();
     maximised_ ? emit restoreRequested() : emit maximiseRequested();
     event->accept();
   }

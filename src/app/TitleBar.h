@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 namespace vd::app {
 
@@ -31,6 +33,9 @@ class TitleBar final : public QWidget {
 
   QMenu* systemMenu() const { return menu_; }
 
+  // What starts the window system's move of the window (a test can watch it); true when it began.
+  void setMoveStarter(std::function<bool()> start) { startMove_ = std::move(start); }
+
  signals:
   void minimiseRequested();
   void maximiseRequested();
@@ -40,6 +45,8 @@ class TitleBar final : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -56,6 +63,9 @@ class TitleBar final : public QWidget {
   QAction* restoreAction_;
   QAction* maximiseAction_;
   bool maximised_ = false;
+  std::function<bool()> startMove_;
+  // Where the left button went down on the bar, while it is held and no move has begun.
+  std::optional<QPoint> pressedAt_;
 };
 
 }  // namespace vd::app

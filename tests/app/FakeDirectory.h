@@ -54,6 +54,12 @@ class FakeDirectory final : public DirectoryService {
               {W("МИНСКАЯ"), W("БОРИСОВ"), W("8-01777-X-XX-XX")}};
   }
 
+  // Enough people to fill more than a screen: ЖИТЕЛЬ with numbers from 50000 up.
+  void AddResidents(int count) {
+    for (int i = 0; i < count; ++i)
+      flats_.push_back({50000u + unsigned(i), W("ЖИТЕЛЬ"), W("АА"), W("ПОСЁЛОК, ДАЛЬНЯЯ УЛИЦА 1")});
+  }
+
   void LoadDatabase() override {
     ++loads;
     if (onLoad) onLoad();
@@ -204,7 +210,10 @@ struct Harness {
     s.directory = &dir;
     s.settings = &store;
     s.help = &help;
-    s.loadFailed = [this](const UserFacingError& e) { failures.push_back(e); };
+    s.loadFailed = [this](const UserFacingError& e) {
+      failures.push_back(e);
+      splashShownAtFailure = splash != nullptr && splash->isVisible();
+    };
     s.terminate = [this] { ++terminations; };
     s.helpDirectory = helpDir;
     form = std::make_unique<TSingleForm>(s);
@@ -225,6 +234,7 @@ struct Harness {
   FakeSettingsStore store;
   RecordingHelpOpener help;
   std::vector<UserFacingError> failures;
+  bool splashShownAtFailure = false;
   int terminations = 0;
   std::unique_ptr<TSingleForm> form;
   std::unique_ptr<TSplashForm> splash;

@@ -13,13 +13,32 @@ using namespace vd::app::test;
 namespace {
 
 // A key as the window system delivers it: the text the current layout gave and the key's X code.
-void PressKey(QWidget* w, const QString& text, quint32 keycode) {
+void PressKey(QWidget* w, const QString& text, quint32 keycode,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const int key = text.isEmpty() ? 0 : text.at(0).toUpper().unicode();
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keycode, 0, 0, text);
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, keycode, 0, 0, text);
   QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keycode, 0, 0, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, keycode, 0, 0, text);
   QApplication::sendEvent(w, &release);
 }
+
+// The US layout's keys row by row, each with its X keycode, what it types without and with Shift,
+// and what the field must show for it with the Russian keyboard option on.
+struct KeyRow {
+  const char* name;
+  quint32 firstKeycode;
+  const char* latin;
+  const char* latinShifted;
+  const char* russian;
+  const char* russianShifted;
+};
+constexpr KeyRow kKeyRows[] = {
+    {"digits", 10, "1234567890-=", "!@#$%^&*()_+", "1234567890-=", "!\"№;%:?*()_+"},
+    {"upper letters", 24, "qwertyuiop[]", "QWERTYUIOP{}", "ЙЦУКЕНГШЩЗХЪ", "ЙЦУКЕНГШЩЗХЪ"},
+    {"middle letters", 38, "asdfghjkl;'`", "ASDFGHJKL:\"~", "ФЫВАПРОЛДЖЭЁ", "ФЫВАПРОЛДЖЭЁ"},
+    {"backslash", 51, "\\", "|", "&", "/"},
+    {"lower letters", 52, "zxcvbnm,./", "ZXCVBNM<>?", "ЯЧСМИТЬБЮ.", "ЯЧСМИТЬБЮ,"},
+};
 
 }  // namespace
 
@@ -28,6 +47,9 @@ class KeyboardTest : public QObject {
  private slots:
   void russianForKey_data();
   void russianForKey();
+  void everyKeyWithAndWithoutShift_data();
+  void everyKeyWithAndWithoutShift();
+  void wildcardQueryTypedOnLatinKeys();
   void fieldMapsKeysOnlyWithTheOptionOn_data();
   void fieldMapsKeysOnlyWithTheOptionOn();
   void fieldForcesUpperCaseAndTheCodePage();
@@ -67,8 +89,8 @@ void KeyboardTest::russianForKey_data() {
                          << "ь";
   QTest::newRow("digit stays") << 11u << "2"
                                << "";
-  QTest::newRow("& on the 7 key stays") << 16u << "&"
-                                        << "";
+  QTest::newRow("& on the 7 key is the Russian ?") << 16u << "&"
+                                                   << "?";
   QTest::newRow("* on the 8 key stays") << 17u << "*"
                                         << "";
   QTest::newRow("keypad slash stays") << 106u << "/"
@@ -81,8 +103,14 @@ void KeyboardTest::russianForKey_data() {
                                            << "ж";
   QTest::newRow("no scan code: question mark") << 0u << "?"
                                                << ",";
-  QTest::newRow("no scan code: ampersand") << 0u << "&"
-                                           << "";
+  QTest::newRow("no scan code: ampersand is Shift+7") << 0u << "&"
+                                                      << "?";
+  QTest::newRow("no scan code: backslash gives &") << 0u << "\\"
+                                                   << "&";
+  QTest::newRow("AZERTY & on the 1 key") << 10u << "&"
+                                         << "1";
+  QTest::newRow("AZERTY e-acute on the 2 key") << 11u << "é"
+                                               << "2";
   QTest::newRow("blank stays") << 65u << " "
                                << "";
 }
@@ -100,13 +128,60 @@ void KeyboardTest::russianForKey() {
   }
 }
 
+void KeyboardTest::everyKeyWithAndWithoutShift_data() {
+  QTest::addColumn<uint>("keycode");
+  QTest::addColumn<QString>("latin");  // unshifted, then shifted
+  QTest::addColumn<QString>("want");   // what the field shows for the two
+  for (const KeyRow& row : kKeyRows) {
+    const QString latin = QString::fromUtf8(row.latin);
+    const QString latinShifted = QString::fromUtf8(row.latinShifted);
+    const QString russian = QString::fromUtf8(row.russian);
+    const QString russianShifted = QString::fromUtf8(row.russianShifted);
+    for (int i = 0; i < latin.size(); ++i) {
+      QTest::addRow("%s %s", row.name, qPrintable(latin.mid(i, 1)))
+          << row.firstKeycode + uint(i) << QString(latin.at(i)) + latinShifted.at(i)
+          << QString(russian.at(i)) + russianShifted.at(i);
+    }
+  }
+}
+
+// Every key of the main block, with and without Shift, both from its X keycode and, without
+// keycodes, from the character the Latin layout typed; the field keeps what the layout gives.
+void KeyboardTest::everyKeyWithAndWithoutShift() {
+  QFETCH(uint, keycode);
+  QFETCH(QString, latin);
+  QFETCH(QString, want);
+  for (const bool x11Codes : {true, false}) {
+    SearchEdit edit(10);
+    edit.setRussianKeyboard([] { return true; });
+    edit.setScanCodesAreX11(x11Codes);
+    PressKey(&edit, latin.mid(0, 1), keycode);
+    PressKey(&edit, latin.mid(1, 1), keycode, Qt::ShiftModifier);
+    QCOMPARE(edit.text(), want);
+  }
+}
+
+// The query from the report: the ? wildcard and the & anchors typed without leaving the Latin
+// layout, as a user who reads the table would type them.
+void KeyboardTest::wildcardQueryTypedOnLatinKeys() {
+  SearchEdit edit(30);
+  edit.setRussianKeyboard([] { return true; });
+  edit.setScanCodesAreX11(true);
+  const std::tuple<const char*, quint32, bool> keys[] = {
+      {"\\", 51, false}, {"b", 56, false}, {"d", 40, false}, {"f", 41, false},
+      {"y", 29, false},  {"&", 16, true},  {"d", 40, false}, {"\\", 51, false}};
+  for (const auto& [text, code, shift] : keys)
+    PressKey(&edit, QString::fromLatin1(text), code, shift ? Qt::ShiftModifier : Qt::NoModifier);
+  QCOMPARE(edit.text(), QStringLiteral("&ИВАН?В&"));
+}
+
 void KeyboardTest::fieldMapsKeysOnlyWithTheOptionOn_data() {
   QTest::addColumn<bool>("optionOn");
   QTest::addColumn<bool>("x11Codes");
   QTest::addColumn<QString>("want");
-  // The keys typed: g h b d (24 is q...) on a Latin layout with their X codes, then 7 shifted.
-  QTest::newRow("on, X codes") << true << true << "ПРИВ&";
-  QTest::newRow("on, by character") << true << false << "ПРИВ&";
+  // The keys typed: g h b d on a Latin layout with their X codes, then 7 shifted.
+  QTest::newRow("on, X codes") << true << true << "ПРИВ?";
+  QTest::newRow("on, by character") << true << false << "ПРИВ?";
   QTest::newRow("off") << false << true << "GHBD&";
 }
 

@@ -14,6 +14,8 @@ class LoadFailureTest : public QObject {
   Q_OBJECT
  private slots:
   void failureStopsTheStartSequence();
+  void splashIsGoneBeforeTheBox_data();
+  void splashIsGoneBeforeTheBox();
   void failureBox_data();
   void failureBox();
   void defaultHandlerEndsWithStatusOne();
@@ -29,6 +31,29 @@ void LoadFailureTest::failureStopsTheStartSequence() {
   QVERIFY(!h.form->FStarted);
   QVERIFY(!h.form->LayoutTimer->isActive());
   QCOMPARE(h.form->FlatSheet->model()->rowCount(), 0);
+}
+
+// The splash stays on top of everything; a box shown while it is up would hide under it.
+void LoadFailureTest::splashIsGoneBeforeTheBox_data() {
+  QTest::addColumn<bool>("outOfMemory");
+  QTest::newRow("damaged payload") << false;
+  QTest::newRow("out of memory") << true;
+}
+
+void LoadFailureTest::splashIsGoneBeforeTheBox() {
+  QFETCH(bool, outOfMemory);
+  Harness h;
+  bool splashUpDuringLoad = false;
+  h.dir.onLoad = [&] {
+    splashUpDuringLoad = h.splash->isVisible();
+    if (outOfMemory) throw std::bad_alloc();
+  };
+  h.dir.failure = vd::UserFacingError("База данных повреждена.",
+                                      vd::MessageStyle{"Ошибка", vd::MessageIcon::Error, false});
+  h.Start();
+  QVERIFY(splashUpDuringLoad);
+  QCOMPARE(h.failures.size(), std::size_t{1});
+  QVERIFY(!h.splashShownAtFailure);
 }
 
 void LoadFailureTest::failureBox_data() {

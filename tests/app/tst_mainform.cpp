@@ -389,7 +389,9 @@ void MainFormTest::windowGeometry() {
   QCOMPARE(skinned.form->PageControl->parentWidget()->size(), QSize(761, 501));
   QCOMPARE(skinned.form->minimumSize(), QSize(770, 350));
   QVERIFY(skinned.form->width() >= 770);
-  QCOMPARE(skinned.form->windowTitle(), QStringLiteral("   Varnel Dialum   "));
+  QCOMPARE(skinned.form->windowTitle(), QStringLiteral("Varnel Dialum"));
+  QCOMPARE(skinned.form->Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel"))->text(),
+           QStringLiteral("   Varnel Dialum   "));
   for (std::size_t i = 0; i < 8; ++i) {
     QCOMPARE(skinned.form->ButtonBarItems[i]->iconSize(), QSize(32, 32));
     QVERIFY(!skinned.form->ButtonBarItems[i]->icon().isNull());

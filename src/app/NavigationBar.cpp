@@ -1,0 +1,82 @@
+#include "app/NavigationBar.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vd::app {
+
+namespace {
+
+constexpr int kSmallestGlyph = 16;
+
+}  // namespace
+
+NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("ButtonBarArea"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setWidgetResizable(true);
+  items_ = new QWidget;
+  items_->setObjectName(QStringLiteral("ButtonBar"));
+  items_->setAttribute(Qt::WA_StyledBackground, true);
+  items_->installEventFilter(this);
+  setWidget(items_);
+}
+
+void NavigationBar::addItem(QToolButton* item) {
+  buttons_.push_back(item);
+  items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
+  PlaceItems();
+}
+
+int NavigationBar::SmallestItemHeight() const {
+  // A glyph of the smallest size with one line of text under it, as the look draws the item.
+  int smallest = kSmallestGlyph + items_->fontMetrics().height();
+  for (QToolButton* item : buttons_) {
+    const QSize glyph = item->iconSize();
+    item->setIconSize(QSize(kSmallestGlyph, kSmallestGlyph));
+    smallest = std::max(smallest, item->sizeHint().height());
+    item->setIconSize(glyph);
+  }
+  return smallest;
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  PlaceItems();
+}
+
+bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == items_ &&
+      (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+    items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
+    PlaceItems();
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void NavigationBar::PlaceItems() {
+  if (buttons_.empty()) return;
+  // Worked out from the bar's own size, which is known before the bar is first shown, unlike the
+  // size of the scrolled widget.
+  const int count = static_cast<int>(buttons_.size());
+  const int smallest = SmallestItemHeight();
+  const bool scrolls = height() < count * smallest;
+  const int itemHeight = std::clamp(height() / count, smallest, std::max(smallest, kItemHeight));
+  const int itemWidth =
+      std::max(0, width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
+  // Items of the full height keep the full glyph, as the window was designed; smaller ones give up
+  // glyph before text.
+  const int glyph = itemHeight >= kItemHeight
+                        ? kGlyphSize
+                        : std::min(kSmallestGlyph + itemHeight - smallest, kGlyphSize);
+  for (int i = 0; i < count; ++i) {
+    QToolButton* item = buttons_[static_cast<std::size_t>(i)];
+    item->setIconSize(QSize(glyph, glyph));
+    item->setGeometry(0, i * itemHeight, itemWidth, itemHeight);
+  }
+}
+
+}  // namespace vd::app

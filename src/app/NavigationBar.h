@@ -1,0 +1,37 @@
+// The bar of navigation items at the left of the window. Its items share the bar's height: they are
+// tall with large glyphs while there is room, shrink with the window, and where even the smallest
+// items do not fit the bar scrolls, so that every item stays within reach of the mouse.
+#pragma once
+
+#include <QScrollArea>
+#include <QToolButton>
+#include <vector>
+
+namespace vd::app {
+
+class NavigationBar final : public QScrollArea {
+  Q_OBJECT
+ public:
+  static constexpr int kItemHeight = 60;  // the items' height where the window leaves room
+  static constexpr int kGlyphSize = 32;
+
+  explicit NavigationBar(QWidget* parent = nullptr);
+
+  // The widget the items belong to (named ButtonBar, as the looks address it).
+  QWidget* items() const { return items_; }
+  void addItem(QToolButton* item);
+  // Shares the bar's height out among the items; the bar does it itself when it is resized.
+  void PlaceItems();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int SmallestItemHeight() const;
+
+  QWidget* items_;
+  std::vector<QToolButton*> buttons_;
+};
+
+}  // namespace vd::app

@@ -1,0 +1,363 @@
+// Every kind of text the window shows is readable in every look: a contrast of at least 4.5:1
+// against what lies behind it. The colours are taken from the window as it draws itself (the look's
+// style and palette at work), by drawing each text once with its letters and once without: the
+// pixels that change are the letters, the blank drawing gives what is behind them. A new look, or a
+// change to one, is measured the same way.
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <cmath>
+
+#include "FakeDirectory.h"
+#include "app/LinkLabel.h"
+
+using namespace vd::app;
+using namespace vd::app::test;
+
+namespace {
+
+constexpr double kLeastContrast = 4.5;
+const QString kSample = QStringLiteral("ЖШЩ МИР 123");
+
+double Luminance(QRgb c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The widget's area as its window draws it, backgrounds of the widgets behind it included.
+QImage Drawn(QWidget* widget, QRect area = {}) {
+  QCoreApplication::processEvents();
+  if (area.isNull()) area = widget->rect();
+  QWidget* window = widget->window();
+  return window->grab(QRect(widget->mapTo(window, area.topLeft()), area.size()))
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+struct Measure {
+  double contrast = 0;
+  QRgb text = 0;
+  QRgb behind = 0;
+  int letterPixels = 0;
+};
+
+// The text's colour is that of its most distinct pixel (a stroke the letter covers whole); the
+// contrast is the least it has against any background the letters cover.
+Measure Compare(const QImage& with, const QImage& without) {
+  Measure m;
+  if (with.size() != without.size()) return m;
+  double best = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      if (a == b) continue;
+      ++m.letterPixels;
+      if (Contrast(a, b) > best) {
+        best = Contrast(a, b);
+        m.text = a;
+      }
+    }
+  if (m.letterPixels == 0) return m;
+  m.contrast = 1e9;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      if (a == b) continue;
+      if (Contrast(m.text, b) < m.contrast) {
+        m.contrast = Contrast(m.text, b);
+        m.behind = b;
+      }
+    }
+  return m;
+}
+
+Measure WithAndWithout(QWidget* widget, const std::function<void(const QString&)>& setText,
+                       QRect area = {}) {
+  // Without smoothing every pixel of a letter has the text's own colour.
+  QFont sharp = widget->font();
+  sharp.setStyleStrategy(QFont::NoAntialias);
+  widget->setFont(sharp);
+  setText(kSample);
+  const QImage with = Drawn(widget, area);
+  // A blank keeps the widget's size where an empty text would let it shrink.
+  setText(QStringLiteral(" "));
+  const QImage without = Drawn(widget, area);
+  setText(kSample);
+  return Compare(with, without);
+}
+
+template <typename W>
+Measure Labelled(W* widget) {
+  return WithAndWithout(widget, [widget](const QString& t) { widget->setText(t); });
+}
+
+QString HelpStyle() {
+  QFile file(QStringLiteral(VD_HELP_DOCUMENT));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString html = QString::fromUtf8(file.readAll());
+  const auto from = html.indexOf(QLatin1String("<style>"));
+  const auto to = html.indexOf(QLatin1String("</style>"));
+  return from < 0 || to < 0 ? QString() : html.mid(from, to - from + 8);
+}
+
+// The built-in help viewer showing the help document's own styles around one element.
+Measure HelpViewer(const QString& element) {
+  QTextBrowser viewer;
+  viewer.setObjectName(QStringLiteral("HelpViewer"));
+  viewer.resize(400, 200);
+  viewer.show();
+  const QString style = HelpStyle();
+  if (style.isEmpty()) return {};
+  return WithAndWithout(&viewer, [&](const QString& t) {
+    viewer.setHtml(
+        QStringLiteral("<html><head>%1</head><body>%2</body></html>").arg(style, element.arg(t)));
+  });
+}
+
+using Kind = std::function<Measure(Harness&)>;
+
+Measure MenuItem(Harness& h, bool enabled, bool chosen) {
+  QMenu menu(h.form.get());
+  QAction* item = menu.addAction(kSample);
+  menu.addAction(kSample + kSample);  // sets the width, so that blanking the first moves nothing
+  item->setEnabled(enabled);
+  menu.popup(h.form->mapToGlobal(QPoint(200, 100)));
+  QTest::qWait(50);
+  if (chosen) menu.setActiveAction(item);
+  const QRect area = menu.actionGeometry(item);
+  const Measure m = WithAndWithout(
+      &menu, [item](const QString& t) { item->setText(t); }, area);
+  menu.close();
+  return m;
+}
+
+Measure MessageBoxPart(Harness& h, bool button) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), kSample,
+                  QMessageBox::Yes | QMessageBox::No, h.form.get());
+  box.button(QMessageBox::Yes)->setText(kSample);
+  box.show();
+  QTest::qWait(20);
+  if (button) {
+    // The button's width follows its text; held at the width of the sample, it keeps its place.
+    QAbstractButton* no = box.button(QMessageBox::No);
+    no->setText(kSample);
+    QTest::qWait(20);
+    no->setFixedSize(no->size());
+    return Labelled(no);
+  }
+  return Labelled(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+}
+
+Measure ToolTip(Harness& h) {
+  QToolTip::showText(h.form->mapToGlobal(QPoint(100, 100)), kSample, h.form.get());
+  QLabel* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = qobject_cast<QLabel*>(w);
+  if (tip == nullptr) return {};
+  const Measure m = Labelled(tip);
+  QToolTip::hideText();
+  return m;
+}
+
+Measure ColumnHeader(Harness& h) {
+  // A list beside the residential one, with a header whose text can be taken away.
+  QStandardItemModel model(1, 1);
+  QTableView list(h.form->FlatSheet->panel());
+  list.setModel(&model);
+  list.setGeometry(h.form->FlatSheet->view()->geometry());
+  list.horizontalHeader()->resizeSection(0, 200);
+  list.show();
+  QHeaderView* header = list.horizontalHeader();
+  const QRect area(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+  return WithAndWithout(
+      header->viewport(), [&](const QString& t) { model.setHorizontalHeaderLabels({t}); }, area);
+}
+
+// The list's rows are drawn by the window's own delegate from the list's palette.
+Measure ListPalette(Harness& h, bool selected, QPalette::ColorGroup group) {
+  const QPalette p = h.form->FlatSheet->view()->palette();
+  const QRgb text = p.color(group, selected ? QPalette::HighlightedText : QPalette::Text).rgb();
+  const QRgb back = p.color(group, selected ? QPalette::Highlight : QPalette::Base).rgb();
+  return {Contrast(text, back), text, back, 1};
+}
+
+const std::vector<std::pair<const char*, Kind>>& Kinds() {
+  static const std::vector<std::pair<const char*, Kind>> kinds = {
+      {"field caption",
+       [](Harness& h) {
+         return Labelled(h.form->FlatSheet->findChild<QLabel*>(QStringLiteral("FlatSurCaption")));
+       }},
+      {"page head", [](Harness& h) { return Labelled(h.form->FlatSheet->headLabel()); }},
+      {"navigation item",
+       [](Harness& h) {
+         QToolButton* item = h.form->ButtonBarItems[2];
+         item->setIcon(QIcon());
+         return Labelled(item);
+       }},
+      {"lit navigation item",
+       [](Harness& h) {
+         QToolButton* item = h.form->ButtonBarItems[0];
+         item->setIcon(QIcon());
+         return Labelled(item);
+       }},
+      {"search field", [](Harness& h) { return Labelled(h.form->FlatSheet->fields()[3]); }},
+      {"list row", [](Harness& h) { return ListPalette(h, false, QPalette::Active); }},
+      {"chosen list row", [](Harness& h) { return ListPalette(h, true, QPalette::Active); }},
+      {"chosen list row, window inactive",
+       [](Harness& h) { return ListPalette(h, true, QPalette::Inactive); }},
+      {"column header", [](Harness& h) { return ColumnHeader(h); }},
+      {"look group title",
+       [](Harness& h) {
+         // The title's box follows its text, so the letters are made invisible instead.
+         h.form->ButtonBarItemClick(4);
+         QGroupBox* group = h.form->SettingsPage->skinGroup();
+         const bool skinned = !qApp->styleSheet().isEmpty();
+         const QPalette shown = group->palette();
+         return WithAndWithout(group, [group, skinned, shown](const QString& t) {
+           const bool blank = t.trimmed().isEmpty();
+           if (skinned) {
+             group->setStyleSheet(blank ? QStringLiteral("QGroupBox::title { color: transparent; }")
+                                        : QString());
+           } else {
+             QPalette p = shown;
+             if (blank) p.setColor(QPalette::WindowText, Qt::transparent);
+             group->setPalette(p);
+           }
+         });
+       }},
+      {"look choice",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(4);
+         return Labelled(
+             h.form->SettingsPage->findChild<QRadioButton*>(QStringLiteral("SkinItem1")));
+       }},
+      {"keyboard option",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(4);
+         return Labelled(h.form->SettingsPage->russKbCheck());
+       }},
+      {"about version",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(6);
+         return Labelled(h.form->AboutPage->version());
+       }},
+      {"about link",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(6);
+         auto* link = qobject_cast<LinkLabel*>(h.form->AboutPage->link());
+         if (link == nullptr) return Measure{};
+         return WithAndWithout(link, [link](const QString& t) {
+           link->setLink(QStringLiteral("https://example.org/"), t);
+         });
+       }},
+      {"about text",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(6);
+         return Labelled(h.form->AboutPage->disclaimer());
+       }},
+      {"caption",
+       [](Harness& h) {
+         if (!h.form->skinnedFrame()) return Measure{99, 0, 0, 1};  // the system draws it
+         return Labelled(h.form->Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")));
+       }},
+      {"hint", [](Harness& h) { return ToolTip(h); }},
+      {"message box text", [](Harness& h) { return MessageBoxPart(h, false); }},
+      {"message box button", [](Harness& h) { return MessageBoxPart(h, true); }},
+      {"menu item", [](Harness& h) { return MenuItem(h, true, false); }},
+      {"chosen menu item", [](Harness& h) { return MenuItem(h, true, true); }},
+      {"unavailable menu item", [](Harness& h) { return MenuItem(h, false, false); }},
+      {"help text", [](Harness&) { return HelpViewer(QStringLiteral("<p>%1</p>")); }},
+      {"help heading", [](Harness&) { return HelpViewer(QStringLiteral("<h2>%1</h2>")); }},
+      {"help table head",
+       [](Harness&) { return HelpViewer(QStringLiteral("<table><tr><th>%1</th></tr></table>")); }},
+      {"help example",
+       [](Harness&) { return HelpViewer(QStringLiteral("<p><code>%1</code></p>")); }},
+      {"help note",
+       [](Harness&) { return HelpViewer(QStringLiteral("<p class=\"note\">%1</p>")); }},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+class ContrastTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QFont sharp = QApplication::font();
+    sharp.setStyleStrategy(QFont::NoAntialias);
+    QApplication::setFont(sharp);
+  }
+  void contrastIsEnough_data();
+  void contrastIsEnough();
+  void measureTellsDarkFromLight();
+};
+
+void ContrastTest::contrastIsEnough_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<int>("kind");
+  for (int look = 1; look <= 5; ++look)
+    for (std::size_t k = 0; k < Kinds().size(); ++k)
+      QTest::addRow("look %d, %s", look, Kinds()[k].first) << look << int(k);
+}
+
+void ContrastTest::contrastIsEnough() {
+  QFETCH(int, look);
+  QFETCH(int, kind);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});
+  h.Start();
+  const Measure m = Kinds()[static_cast<std::size_t>(kind)].second(h);
+  QVERIFY2(m.letterPixels > 0, "the text was not drawn");
+  QVERIFY2(m.contrast >= kLeastContrast,
+           qPrintable(QStringLiteral("%1 on %2: %3:1")
+                          .arg(QColor(m.text).name(), QColor(m.behind).name())
+                          .arg(m.contrast, 0, 'f', 2)));
+}
+
+// The measure itself, on texts of known colours: it must find the colours and the ratio the
+// guidelines give for them.
+void ContrastTest::measureTellsDarkFromLight() {
+  qApp->setStyleSheet(QString());
+  const std::tuple<QColor, QColor, double> cases[] = {
+      {Qt::black, Qt::white, 21.0},
+      {QColor("#777777"), Qt::white, 4.48},
+      {QColor("#1b1b1b"), QColor("#1a1d22"), 1.02},
+  };
+  for (const auto& [text, back, ratio] : cases) {
+    QLabel label;
+    label.setAutoFillBackground(true);
+    QPalette p = label.palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::WindowText, text);
+    label.setPalette(p);
+    QFont big = label.font();
+    big.setPixelSize(30);
+    label.setFont(big);
+    label.resize(300, 50);
+    label.show();
+    const Measure m = Labelled(&label);
+    QCOMPARE(QColor(m.text), text);
+    QCOMPARE(QColor(m.behind), back);
+    QVERIFY2(std::abs(m.contrast - ratio) < 0.02, qPrintable(QString::number(m.contrast)));
+  }
+}
+
+QTEST_MAIN(ContrastTest)
+#include "tst_contrast.moc"
