@@ -128,7 +128,7 @@ void SearchPage::Layout(int w, int h) {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldSpec& f = specs_[i];
     int fieldX = s(f.x) - shift;
-    if (i > 0 && fieldX + s(f.width) > w - 8) {
+    if (textSize_ != 100 && i > 0 && fieldX + s(f.width) > w - 8) {
       ++line;
       shift = s(f.captionX) - 8;
       fieldX = s(f.x) - shift;
@@ -158,6 +158,7 @@ void SearchPage::setTextSize(int percent) {
   head_->setFont(ScaledFont(bold, percent));
   for (SearchEdit* edit : fields_) edit->setFont(ScaledFont(FieldFont(), percent));
   view_->setFont(ScaledFont(base, percent));
+  view_->horizontalHeader()->setFont(ScaledFont(base, percent));
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
   QHeaderView* header = view_->horizontalHeader();
   for (int c = 0; c + 1 < header->count(); ++c)

@@ -88,6 +88,8 @@ void TextSizeTest::pagesGrowWithoutClipping() {
       QVERIFY(!before.intersects(field->geometry()));
       QVERIFY(!before.intersects(caption->geometry()));
     }
+    // At the designed size the fields keep their designed line, however narrow the page.
+    if (size == 100) QCOMPARE(field->y(), 36);
     lowest = std::max(lowest, field->geometry().bottom());
   }
   QVERIFY(sheet->panel()->y() > lowest);
