@@ -22,6 +22,9 @@ struct OrgFields {
   std::string name, department, phone, address;
 };
 
+// The two lists whose order the user chooses by clicking a column.
+enum class SortedList { Flat, Org };
+
 // The sub-items of one row, left to right, without the running number (the window adds it).
 using RowTexts = std::vector<std::string>;
 
@@ -33,9 +36,16 @@ class DirectoryService {
   // see.
   virtual void LoadDatabase() = 0;
 
-  // Each search replaces its page's results and returns how many rows the list now has.
-  virtual std::size_t RunFlatSearch(const FlatFields& fields, int flatSortMode) = 0;
-  virtual std::size_t RunOrgSearch(const OrgFields& fields, int orgSortMode) = 0;
+  // Each search replaces its page's results and returns how many rows the list now has. The
+  // residential and organisation lists come in their chosen order.
+  virtual std::size_t RunFlatSearch(const FlatFields& fields) = 0;
+  virtual std::size_t RunOrgSearch(const OrgFields& fields) = 0;
+
+  // The order of a list is the column that sorts it (1 the phone; 2 the name or organisation; 3
+  // the department). Choosing one searches nothing: the caller runs the search once, afterwards.
+  // False, with the order kept, for a column that sorts nothing. The choice outlives the load.
+  virtual int SortMode(SortedList list) const = 0;
+  virtual bool SetSortMode(SortedList list, int column) = 0;
   virtual std::size_t RunPhoneSearch(const std::string& phone) = 0;
   virtual std::size_t RunCodesSearch(const std::string& town) = 0;
 
@@ -54,8 +64,15 @@ class DirectoryService {
 class EmptyDirectory final : public DirectoryService {
  public:
   void LoadDatabase() override {}
-  std::size_t RunFlatSearch(const FlatFields&, int) override { return 0; }
-  std::size_t RunOrgSearch(const OrgFields&, int) override { return 0; }
+  std::size_t RunFlatSearch(const FlatFields&) override { return 0; }
+  std::size_t RunOrgSearch(const OrgFields&) override { return 0; }
+  int SortMode(SortedList list) const override { return list == SortedList::Flat ? flat_ : org_; }
+  bool SetSortMode(SortedList list, int column) override {
+    const int last = list == SortedList::Flat ? 2 : 3;
+    if (column < 1 || column > last) return false;
+    (list == SortedList::Flat ? flat_ : org_) = column;
+    return true;
+  }
   std::size_t RunPhoneSearch(const std::string&) override { return 0; }
   std::size_t RunCodesSearch(const std::string&) override { return 0; }
   RowTexts FlatRow(std::size_t) const override { return {}; }
@@ -63,6 +80,10 @@ class EmptyDirectory final : public DirectoryService {
   RowTexts PhoneRow(std::size_t) const override { return {}; }
   RowTexts CodesRow(std::size_t) const override { return {}; }
   std::span<const std::uint8_t> HelpImage() const override { return {}; }
+
+ private:
+  int flat_ = 1;
+  int org_ = 1;
 };
 
 }  // namespace vd::app

@@ -38,14 +38,14 @@ void EmbeddedDirectory::LoadDatabase() {
   auto database = loader_();
   auto state = std::make_unique<SearchState>(database->tables);
   state->tablesLoaded();
+  // An order chosen before the load (the one the user left last time) holds for the loaded lists.
+  state->setSortMode(SearchPage::Flat, static_cast<int>(state_->flatSortMode()));
+  state->setSortMode(SearchPage::Org, static_cast<int>(state_->orgSortMode()));
   database_ = std::move(database);
   state_ = std::move(state);
 }
 
-std::size_t EmbeddedDirectory::RunFlatSearch(const FlatFields& f, int flatSortMode) {
-  // The window owns the order; the search state learns it the way the list does, by its column.
-  if (static_cast<int>(state_->flatSortMode()) != flatSortMode)
-    state_->clickColumn(SearchPage::Flat, flatSortMode);
+std::size_t EmbeddedDirectory::RunFlatSearch(const FlatFields& f) {
   return Search(*state_, SearchPage::Flat,
                 {{SearchField::FlatSur, &f.surname},
                  {SearchField::FlatIni, &f.initials},
@@ -53,14 +53,21 @@ std::size_t EmbeddedDirectory::RunFlatSearch(const FlatFields& f, int flatSortMo
                  {SearchField::FlatAdr, &f.address}});
 }
 
-std::size_t EmbeddedDirectory::RunOrgSearch(const OrgFields& f, int orgSortMode) {
-  if (static_cast<int>(state_->orgSortMode()) != orgSortMode)
-    state_->clickColumn(SearchPage::Org, orgSortMode);
+std::size_t EmbeddedDirectory::RunOrgSearch(const OrgFields& f) {
   return Search(*state_, SearchPage::Org,
                 {{SearchField::OrgName, &f.name},
                  {SearchField::OrgDep, &f.department},
                  {SearchField::OrgPhone, &f.phone},
                  {SearchField::OrgAddr, &f.address}});
+}
+
+int EmbeddedDirectory::SortMode(SortedList list) const {
+  return list == SortedList::Flat ? static_cast<int>(state_->flatSortMode())
+                                  : static_cast<int>(state_->orgSortMode());
+}
+
+bool EmbeddedDirectory::SetSortMode(SortedList list, int column) {
+  return state_->setSortMode(list == SortedList::Flat ? SearchPage::Flat : SearchPage::Org, column);
 }
 
 std::size_t EmbeddedDirectory::RunPhoneSearch(const std::string& phone) {

@@ -27,8 +27,10 @@ class EmbeddedDirectory final : public DirectoryService {
   ~EmbeddedDirectory() override;
 
   void LoadDatabase() override;
-  std::size_t RunFlatSearch(const FlatFields& fields, int flatSortMode) override;
-  std::size_t RunOrgSearch(const OrgFields& fields, int orgSortMode) override;
+  std::size_t RunFlatSearch(const FlatFields& fields) override;
+  std::size_t RunOrgSearch(const OrgFields& fields) override;
+  int SortMode(SortedList list) const override;
+  bool SetSortMode(SortedList list, int column) override;
   std::size_t RunPhoneSearch(const std::string& phone) override;
   std::size_t RunCodesSearch(const std::string& town) override;
   RowTexts FlatRow(std::size_t r) const override;

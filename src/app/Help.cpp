@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
 
 #include "app/Looks.h"
 #include "app/UiText.h"
@@ -24,30 +27,9 @@ bool IsCompiledHelp(std::span<const std::uint8_t> image) {
          image[3] == 'F';
 }
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-// xdg-open can exist and still fail, in which case openUrl reports success all the same; so ask the
-// desktop first whether anything handles the type.
-bool DesktopHandles(const QString& path) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
-  if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) return false;
-  const QString type = path.endsWith(QLatin1String(".chm"))
-                           ? QStringLiteral("application/vnd.ms-htmlhelp")
-                           : QStringLiteral("text/html");
-  QProcess query;
-  query.start(QStringLiteral("xdg-mime"),
-              {QStringLiteral("query"), QStringLiteral("default"), type});
-  if (!query.waitForFinished(2000)) {
-    query.kill();
-    query.waitForFinished(500);
-    return false;
-  }
-  return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
-}
-#else
-bool DesktopHandles(const QString&) {
-  return true;
-}
-#endif
+// A handler that fails does so at once (no program for the type, a program that cannot start);
+// one that is still running after this long has opened the document, whatever it reports later.
+constexpr int kHandlerVerdictMs = 15000;
 
 }  // namespace
 
@@ -75,12 +57,51 @@ QString WriteHelpFile(std::span<const std::uint8_t> image, const QString& dir) {
   return path;
 }
 
-DesktopHelpOpener::DesktopHelpOpener() = default;
-DesktopHelpOpener::~DesktopHelpOpener() = default;
+DesktopHelpOpener::DesktopHelpOpener(QString handler) : handler_(std::move(handler)) {}
+
+DesktopHelpOpener::~DesktopHelpOpener() {
+  // A handler may still run the user's viewer in the foreground; ending the application must not
+  // close that viewer, so its process object is let go instead of destroyed (which would kill it).
+  for (QProcess* process : running_) {
+    QObject::disconnect(process, nullptr, nullptr, nullptr);
+    process->setParent(nullptr);
+  }
+}
 
 void DesktopHelpOpener::Open(const QString& path) {
-  if (DesktopHandles(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
-  ShowInApplication(path);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  Launch(path);
+#else
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) ShowInApplication(path);
+#endif
+}
+
+void DesktopHelpOpener::Launch(const QString& path) {
+  // The desktop's own openUrl reports success as soon as the handler starts, even when the handler
+  // then fails; watching the handler ourselves tells the two apart.
+  auto* process = new QProcess;
+  running_.push_back(process);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(process, &QProcess::finished, process,
+                   [this, process, path, started](int code, QProcess::ExitStatus status) {
+                     const bool failed = status != QProcess::NormalExit || code != 0;
+                     if (failed && started->elapsed() < kHandlerVerdictMs) ShowInApplication(path);
+                     Forget(process);
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [this, process, path](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     ShowInApplication(path);
+                     Forget(process);
+                   });
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(handler_, {path});
+}
+
+void DesktopHelpOpener::Forget(QProcess* process) {
+  running_.erase(std::remove(running_.begin(), running_.end(), process), running_.end());
+  process->deleteLater();
 }
 
 void DesktopHelpOpener::ShowInApplication(const QString& path) {

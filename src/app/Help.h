@@ -1,13 +1,16 @@
 // The help item: the help document goes out to a private per-user folder on every click, replacing
-// what is there, and the desktop opens it; without a desktop handler an HTML document is shown in a
-// viewer of our own.
+// what is there, and the desktop opens it; when the desktop has no handler or its handler fails,
+// an HTML document is shown in a viewer of our own.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
+class QProcess;
 class QTextBrowser;
 
 namespace vd::app {
@@ -29,12 +32,22 @@ class HelpOpener {
 
 class DesktopHelpOpener final : public HelpOpener {
  public:
-  DesktopHelpOpener();
+  // handler: the desktop's program that opens a file with whatever the user chose for its type;
+  // it reports failure by its exit status.
+  explicit DesktopHelpOpener(QString handler = QStringLiteral("xdg-open"));
   ~DesktopHelpOpener() override;
   void Open(const QString& path) override;
 
+  // Our own viewer, once it was needed.
+  QTextBrowser* viewer() const { return viewer_.get(); }
+
  private:
+  void Launch(const QString& path);
+  void Forget(QProcess* process);
   void ShowInApplication(const QString& path);
+
+  QString handler_;
+  std::vector<QProcess*> running_;
   std::unique_ptr<QTextBrowser> viewer_;
 };
 

@@ -17,6 +17,7 @@
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
+#include "directory/ResultList.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -149,6 +150,7 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   PageControl = new QStackedWidget(body_);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   BuildPages();
+  InstallHabits();
 
   StartTimer = new QTimer(this);
   StartTimer->setObjectName(QStringLiteral("StartTimer"));
@@ -161,8 +163,6 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   connect(LayoutTimer, &QTimer::timeout, this, &TSingleForm::LayoutTimerTimer);
 
   settings_ = LoadSettings(*services_.settings);
-  orgSortMode = 1;
-  flatSortMode = 1;
   FApplyingSettings = false;
   FStarted = false;
 
@@ -176,9 +176,15 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   FitOnScreen();
   PlaceChildren();
   FormResize();
+  memory_ = new WindowMemory(this, *services_.settings);
+  memory_->Restore();
 }
 
-TSingleForm::~TSingleForm() = default;
+TSingleForm::~TSingleForm() {
+  // A change made just before the window goes is still worth keeping; the lists it reads go with
+  // the window's children, so now is the last moment.
+  memory_->Flush();
+}
 
 NavigationBar* TSingleForm::BuildButtonBar() {
   auto* nav = new NavigationBar(body_);
@@ -241,6 +247,7 @@ void TSingleForm::BuildPages() {
   wire(CodesSheet, &TSingleForm::RunCodesSearch);
   connect(FlatSheet, &SearchPage::columnClicked, this, &TSingleForm::FlatResultsColumnClick);
   connect(OrgSheet, &SearchPage::columnClicked, this, &TSingleForm::OrgResultsColumnClick);
+  ShowSortColumns();
 
   connect(SettingsPage->skinButtons(), &QButtonGroup::idToggled, this, [this](int, bool checked) {
     if (checked) SkinGroupChecked();
@@ -281,6 +288,7 @@ void TSingleForm::StartTimerTimer() {
   StartTimer->stop();
   FormShow();
   FlatSheetShow();
+  emit started();
 }
 
 void TSingleForm::showEvent(QShowEvent* event) {
@@ -307,36 +315,54 @@ std::string TSingleForm::FieldText(const SearchPage* page, std::size_t i) const 
   return Utf8ToCp1251(page->fields()[i]->text().toStdString()).value_or(std::string());
 }
 
+void TSingleForm::ShowResults(SearchPage* page, std::size_t count, bool capped) {
+  page->model()->RefreshList(count);
+  page->showCount(count, capped);
+}
+
 void TSingleForm::RunFlatSearch() {
   const FlatFields fields{FieldText(FlatSheet, 0), FieldText(FlatSheet, 1), FieldText(FlatSheet, 2),
                           FieldText(FlatSheet, 3)};
-  FlatSheet->model()->RefreshList(services_.directory->RunFlatSearch(fields, flatSortMode));
+  ShowResults(FlatSheet, services_.directory->RunFlatSearch(fields), false);
 }
 
 void TSingleForm::RunOrgSearch() {
   const OrgFields fields{FieldText(OrgSheet, 0), FieldText(OrgSheet, 1), FieldText(OrgSheet, 2),
                          FieldText(OrgSheet, 3)};
-  OrgSheet->model()->RefreshList(services_.directory->RunOrgSearch(fields, orgSortMode));
+  ShowResults(OrgSheet, services_.directory->RunOrgSearch(fields), false);
 }
 
 void TSingleForm::RunPhoneSearch() {
-  PhoneSheet->model()->RefreshList(services_.directory->RunPhoneSearch(FieldText(PhoneSheet, 0)));
+  const std::size_t count = services_.directory->RunPhoneSearch(FieldText(PhoneSheet, 0));
+  ShowResults(PhoneSheet, count, count >= PhoneSearchCap);
 }
 
 void TSingleForm::RunCodesSearch() {
-  CodesSheet->model()->RefreshList(services_.directory->RunCodesSearch(FieldText(CodesSheet, 0)));
+  ShowResults(CodesSheet, services_.directory->RunCodesSearch(FieldText(CodesSheet, 0)), false);
+}
+
+void TSingleForm::ShowSortColumns() {
+  FlatSheet->showSortColumn(flatSortMode());
+  OrgSheet->showSortColumn(orgSortMode());
+  PhoneSheet->showSortColumn(-1);
+  CodesSheet->showSortColumn(-1);
 }
 
 void TSingleForm::FlatResultsColumnClick(int column) {
-  if (column != 1 && column != 2) return;  // the running number and the address do not sort
-  flatSortMode = column;
-  RunFlatSearch();
+  // The running number and the address sort nothing; the directory says which columns do.
+  if (services_.directory->SetSortMode(SortedList::Flat, column)) {
+    RunFlatSearch();
+    emit sortModeChanged();
+  }
+  ShowSortColumns();
 }
 
 void TSingleForm::OrgResultsColumnClick(int column) {
-  if (column < 1 || column > 3) return;
-  orgSortMode = column;
-  RunOrgSearch();
+  if (services_.directory->SetSortMode(SortedList::Org, column)) {
+    RunOrgSearch();
+    emit sortModeChanged();
+  }
+  ShowSortColumns();
 }
 
 // ---- navigation

@@ -19,6 +19,7 @@
 #include "app/Sheets.h"
 #include "app/SplashForm.h"
 #include "app/TitleBar.h"
+#include "app/WindowMemory.h"
 #include "common/UserFacingError.h"
 
 namespace vd::app {
@@ -34,6 +35,9 @@ struct FormServices {
   std::function<void()> terminate;
   // The folder the help document is written into (the user's cache folder when empty).
   QString helpDirectory;
+  // Asks where to save a list, suggesting a file name; empty when the user cancelled. The
+  // desktop's own save dialog when not given.
+  std::function<QString(QWidget* parent, const QString& suggested)> askSavePath;
 };
 
 // The key that does what clicking navigation item 0 to 7 does: Alt and the item's number.
@@ -61,13 +65,32 @@ class TSingleForm final : public QWidget {
   void ButtonBarItemClick(int item);
   void LayoutTimerTimer();
 
+  void ShowSortColumns();
+
+  // The everyday habits of a desktop directory (MainFormHabits.cpp).
+  void setSaveDialog(std::function<QString(QWidget*, const QString&)> ask) {
+    services_.askSavePath = std::move(ask);
+  }
+  void SaveList(SearchPage* page);
+  void SaveCurrentList();
+  void BringToFront();
+  // Text size in percent, one of TextSizes(); a step up or down the list, or back to 100.
+  int textSize() const { return textSize_; }
+  void SetTextSize(int percent);
+  void StepTextSize(int steps);
+  // An order remembered from last time, taken before anything is searched.
+  void RestoreSortMode(SortedList list, int column);
+  WindowMemory* memory() const { return memory_; }
+
   void ApplySettings();
   void SkinGroupChecked();
   void RussKbCheckClick();
 
+  // The orders of the two sortable lists; the directory keeps them.
+  int flatSortMode() const { return services_.directory->SortMode(SortedList::Flat); }
+  int orgSortMode() const { return services_.directory->SortMode(SortedList::Org); }
+
   // State, readable by tests.
-  int flatSortMode = 1;
-  int orgSortMode = 1;
   bool FApplyingSettings = false;
   bool FStarted = false;
   const Settings& settings() const { return settings_; }
@@ -88,6 +111,13 @@ class TSingleForm final : public QWidget {
   bool skinnedFrame() const { return frameless_; }
   bool rolledUp() const { return rolledUp_; }
 
+ signals:
+  // A column click chose a list's order.
+  void sortModeChanged();
+  void textSizeChanged();
+  // The directory is loaded and the first search has run.
+  void started();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +129,7 @@ class TSingleForm final : public QWidget {
  private:
   NavigationBar* BuildButtonBar();
   void BuildPages();
+  void InstallHabits();
   void ApplyLook(std::uint32_t skinNum);
   void SetSkinnedFrame(bool skinned);
   void PlaceChildren();
@@ -111,6 +142,7 @@ class TSingleForm final : public QWidget {
   void EmptyFields(SearchPage* page);
   Qt::Edges EdgesAt(QPoint pos) const;
   std::string FieldText(const SearchPage* page, std::size_t i) const;
+  void ShowResults(SearchPage* page, std::size_t count, bool capped);
 
   FormServices services_;
   QPalette platformPalette_;  // the desktop's, before the looks touch it
@@ -124,6 +156,8 @@ class TSingleForm final : public QWidget {
   bool quitting_ = false;
   bool frameChecked_ = false;
   int heightBeforeRollUp_ = 0;
+  int textSize_ = 100;
+  WindowMemory* memory_ = nullptr;
 };
 
 // Shows a failure of the load the way the user must see it: no owner window, the failure's own

@@ -46,9 +46,17 @@ SearchEdit::SearchEdit(int maxLength, QWidget* parent)
     : QLineEdit(parent), scanCodesAreX11_(QGuiApplication::platformName() == QLatin1String("xcb")) {
   setMaxLength(maxLength);
   setValidator(new UpperCaseValidator(this));
+  // The button shows only while there is text, and clearing is a change like any other: the
+  // page searches again.
+  setClearButtonEnabled(true);
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
+    clear();
+    event->accept();
+    return;
+  }
   const QString typed = event->text();
   if (russianKeyboard_ && typed.size() == 1 && russianKeyboard_() &&
       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {

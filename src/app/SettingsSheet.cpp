@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/UiText.h"
+#include "app/WindowMemory.h"
 
 namespace vd::app {
 
@@ -29,6 +30,16 @@ SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSh
   russKb_ = new QCheckBox(ui::kRussKb, this);
   russKb_->setObjectName(QStringLiteral("RussKbCheck"));
   russKb_->setGeometry(8, 227, 497, 25);
+
+  auto* sizeCaption = new QLabel(ui::kTextSize, this);
+  sizeCaption->setObjectName(QStringLiteral("TextSizeCaption"));
+  sizeCaption->move(8, 265);
+  sizeCaption->adjustSize();
+  textSize_ = new QComboBox(this);
+  textSize_->setObjectName(QStringLiteral("TextSizeBox"));
+  for (const int percent : TextSizes()) textSize_->addItem(QStringLiteral("%1 %").arg(percent));
+  textSize_->move(sizeCaption->x() + sizeCaption->width() + 8, 261);
+  textSize_->adjustSize();
 }
 
 void SettingsSheet::setItemIndex(int index) {

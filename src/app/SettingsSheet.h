@@ -1,8 +1,9 @@
-// The settings page: the five looks and the Russian keyboard option.
+// The settings page: the five looks, the Russian keyboard option and the text size.
 #pragma once
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 
 #include "app/Sheets.h"
@@ -19,6 +20,7 @@ class SettingsSheet final : public Sheet {
   QGroupBox* skinGroup() const { return group_; }
   QButtonGroup* skinButtons() const { return buttons_; }
   QCheckBox* russKbCheck() const { return russKb_; }
+  QComboBox* textSizeBox() const { return textSize_; }
 
   // The radio item shown as chosen, 0 to 4; -1 when none is.
   int itemIndex() const { return buttons_->checkedId(); }
@@ -29,6 +31,7 @@ class SettingsSheet final : public Sheet {
   QGroupBox* group_;
   QButtonGroup* buttons_;
   QCheckBox* russKb_;
+  QComboBox* textSize_;
 };
 
 }  // namespace vd::app

@@ -1,11 +1,13 @@
 #include "app/Sheets.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QShowEvent>
 
 #include "app/ResultView.h"
 #include "app/RowDelegate.h"
+#include "app/TextSize.h"
 
 namespace vd::app {
 
@@ -16,6 +18,8 @@ constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
+constexpr int kMinimumAddressWidth = 120;
+constexpr int kLineGap = 6;  // between lines of fields that larger text sent to a next line
 
 QFont FieldFont() {
   QFont f(QStringLiteral("Arial"));
@@ -48,15 +52,19 @@ QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* p
 }
 
 SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
-    : Sheet(layout.sheetName, parent), lastFieldStretches_(layout.lastFieldStretches) {
+    : Sheet(layout.sheetName, parent),
+      specs_(layout.fields),
+      lastFieldStretches_(layout.lastFieldStretches) {
   head_ = MakeHeadLabel(layout.headName, layout.headText, this);
   head_->setGeometry(8, 8, 593, 21);
+  count_ = new ResultCountLabel(head_);
 
   for (const FieldSpec& f : layout.fields) {
     auto* caption = new QLabel(f.caption, this);
     caption->setObjectName(f.objectName + QStringLiteral("Caption"));
     caption->move(f.captionX, kCaptionTop);
     caption->adjustSize();
+    captions_.push_back(caption);
     auto* edit = new SearchEdit(f.maxLength, this);
     edit->setObjectName(f.objectName);
     edit->setFont(FieldFont());
@@ -98,17 +106,67 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
     header->resizeSection(static_cast<int>(c), layout.columns[c].width);
   connect(header, &QHeaderView::sectionClicked, this, &SearchPage::columnClicked);
   box->addWidget(view_);
+  fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
 
   Layout(608, 501);
 }
 
+void SearchPage::showSortColumn(int column) {
+  QHeaderView* header = view_->horizontalHeader();
+  header->setSortIndicatorShown(column >= 0);
+  // The lists sort one way only; the header would otherwise flip its arrow on every click.
+  header->setSortIndicator(column, Qt::AscendingOrder);
+}
+
 void SearchPage::Layout(int w, int h) {
-  head_->setGeometry(8, 8, w - 16, 21);
-  panel_->setGeometry(8, kPanelTop, w - 16, h - 72);
-  if (lastFieldStretches_ && !fields_.empty()) {
-    SearchEdit* last = fields_.back();
-    last->setGeometry(last->x(), last->y(), w - 8 - last->x(), last->height());
+  area_ = QSize(w, h);
+  const auto s = [this](int px) { return ScaledPixels(px, textSize_); };
+  head_->setGeometry(8, 8, w - 16, s(21));
+  // At the designed size every field stands where it was designed to; larger text moves a field
+  // that would cross the right edge to the start of a next line, keeping its distance to the next.
+  const int lineStep = s(kFieldHeight) + s(kLineGap);
+  int line = 0;
+  int shift = 0;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldSpec& f = specs_[i];
+    int fieldX = s(f.x) - shift;
+    if (textSize_ != 100 && i > 0 && fieldX + s(f.width) > w - 8) {
+      ++line;
+      shift = s(f.captionX) - 8;
+      fieldX = s(f.x) - shift;
+    }
+    QLabel* caption = captions_[i];
+    caption->adjustSize();
+    const int captionX = s(f.captionX) - shift;
+    caption->move(captionX, s(kCaptionTop) + line * lineStep);
+    // Rounding must not let a grown caption run under its field.
+    if (textSize_ != 100) fieldX = std::max(fieldX, captionX + caption->width() + 2);
+    const bool stretch = lastFieldStretches_ && i + 1 == fields_.size();
+    const int fieldW = stretch ? w - 8 - fieldX : s(f.width);
+    fields_[i]->setGeometry(fieldX, s(kFieldTop) + line * lineStep, fieldW, s(kFieldHeight));
   }
+  const int panelTop = s(kPanelTop) + line * lineStep;
+  panel_->setGeometry(8, panelTop, w - 16, h - panelTop - 8);
+}
+
+void SearchPage::setTextSize(int percent) {
+  if (percent == textSize_ || percent <= 0) return;
+  const int before = textSize_;
+  textSize_ = percent;
+  const QFont base = QApplication::font();
+  for (QLabel* caption : captions_) caption->setFont(ScaledFont(base, percent));
+  QFont bold = base;
+  bold.setBold(true);
+  head_->setFont(ScaledFont(bold, percent));
+  for (SearchEdit* edit : fields_) edit->setFont(ScaledFont(FieldFont(), percent));
+  view_->setFont(ScaledFont(base, percent));
+  view_->horizontalHeader()->setFont(ScaledFont(base, percent));
+  view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
+  QHeaderView* header = view_->horizontalHeader();
+  for (int c = 0; c + 1 < header->count(); ++c)
+    header->resizeSection(c, header->sectionSize(c) * percent / before);
+  if (area_.isValid()) Layout(area_.width(), area_.height());
+  fitter_->Fit();
 }
 
 }  // namespace vd::app

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/ColumnFitter.h"
+#include "app/ResultCount.h"
 #include "app/ResultModel.h"
 #include "app/SearchEdit.h"
 
@@ -57,23 +59,40 @@ class SearchPage final : public Sheet {
              QWidget* parent = nullptr);
 
   void Layout(int w, int h) override;
+  // Text size in percent of the designed size: fonts, fields, rows and columns grow with it, and
+  // fields that no longer fit beside each other go on to a next line.
+  void setTextSize(int percent);
+  int textSize() const { return textSize_; }
 
   const std::vector<SearchEdit*>& fields() const { return fields_; }
+  const std::vector<QLabel*>& captions() const { return captions_; }
   ResultModel* model() const { return model_; }
   QTableView* view() const { return view_; }
   QLabel* headLabel() const { return head_; }
   QFrame* panel() const { return panel_; }
+  ResultCountLabel* countLabel() const { return count_; }
+
+  // After a search: how many rows it found, and whether it stopped at its cap.
+  void showCount(std::size_t count, bool capped) { count_->showCount(count, capped); }
+  // The header's arrow on the column that orders the list; -1 for a list in a fixed order.
+  void showSortColumn(int column);
 
  signals:
   void columnClicked(int column);
 
  private:
   QLabel* head_;
+  std::vector<FieldSpec> specs_;
+  std::vector<QLabel*> captions_;
   std::vector<SearchEdit*> fields_;
   QFrame* panel_;
   QTableView* view_;
   ResultModel* model_;
+  ResultCountLabel* count_;
+  ColumnFitter* fitter_;
   bool lastFieldStretches_;
+  int textSize_ = 100;
+  QSize area_;
 };
 
 }  // namespace vd::app

@@ -1,18 +1,39 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 namespace vd::app {
 
+namespace {
+
+// The running copy answers with this once its window is in front.
+constexpr char kAnswer = '+';
+
+QString RuntimeFolder(const QString& dir) {
+  return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
+}
+
+}  // namespace
+
 QString InstanceLockPath(const QString& dir) {
-  const QString base =
-      dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
+  const QString base = RuntimeFolder(dir);
   if (base.isEmpty()) return {};
   return QDir(base).filePath(QLatin1String(kInstanceLockName) + QStringLiteral(".lock"));
 }
 
-SingleInstance::SingleInstance(const QString& dir) : path_(InstanceLockPath(dir)) {}
+QString InstanceSocketPath(const QString& dir) {
+  const QString base = RuntimeFolder(dir);
+  if (base.isEmpty()) return {};
+  return QDir(base).filePath(QLatin1String(kInstanceLockName) + QStringLiteral(".socket"));
+}
+
+SingleInstance::SingleInstance(const QString& dir)
+    : path_(InstanceLockPath(dir)), socketPath_(InstanceSocketPath(dir)) {}
+
+SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Acquire() {
   if (path_.isEmpty()) return false;
@@ -22,6 +43,44 @@ bool SingleInstance::Acquire() {
   if (lock_->tryLock(0)) return true;
   lock_.reset();
   return false;
+}
+
+bool SingleInstance::Listen(std::function<void()> onKnock) {
+  if (!lock_ || socketPath_.isEmpty()) return false;
+  // Holding the lock, we know that a socket left at the path belongs to a copy that is gone. The
+  // path is in the user's own runtime folder, so nobody else can have put anything there.
+  QLocalServer::removeServer(socketPath_);
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(socketPath_)) {
+    server_.reset();
+    return false;
+  }
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                   [server = server_.get(), onKnock = std::move(onKnock)] {
+                     while (QLocalSocket* peer = server->nextPendingConnection()) {
+                       // The knock carries nothing to read: its arrival is the whole message.
+                       onKnock();
+                       QObject::connect(peer, &QLocalSocket::disconnected, peer,
+                                        &QObject::deleteLater);
+                       peer->write(&kAnswer, 1);
+                       peer->flush();
+                       peer->disconnectFromServer();
+                     }
+                   });
+  return true;
+}
+
+bool SingleInstance::KnockAtRunningCopy(int waitMs) const {
+  if (socketPath_.isEmpty()) return false;
+  QLocalSocket socket;
+  socket.connectToServer(socketPath_);
+  if (!socket.waitForConnected(waitMs)) return false;
+  char answer = 0;
+  const bool answered =
+      socket.waitForReadyRead(waitMs) && socket.read(&answer, 1) == 1 && answer == kAnswer;
+  socket.abort();
+  return answered;
 }
 
 }  // namespace vd::app

@@ -1,10 +1,15 @@
 // One running copy per user: a lock file in the user's own runtime folder, which nobody else can
 // create ahead of us. A copy that was killed leaves a stale lock that the next start takes over.
+// Beside the lock the running copy listens on a local socket; a later start knocks there so that
+// the running window comes to the front, then leaves.
 #pragma once
 
 #include <QLockFile>
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QLocalServer;
 
 namespace vd::app {
 
@@ -13,17 +18,28 @@ inline constexpr const char* kInstanceLockName = "VarnelDialumUltraCoolHyperMute
 // The lock's path in dir (the runtime folder when dir is empty); empty when there is no such
 // folder.
 QString InstanceLockPath(const QString& dir = {});
+// The socket's path beside the lock; empty when there is no runtime folder.
+QString InstanceSocketPath(const QString& dir = {});
 
 class SingleInstance {
  public:
   explicit SingleInstance(const QString& dir = {});
+  ~SingleInstance();
   // True when this copy is the one that runs; false when another holds the lock or no lock could
   // be made. The lock is held until this object goes.
   bool Acquire();
+  // For the copy that holds the lock: calls onKnock whenever a later start knocks. False when
+  // the socket could not be opened (later starts then simply leave).
+  bool Listen(std::function<void()> onKnock);
+  // For a later start: knocks at the running copy and waits up to waitMs for it to answer. True
+  // when it answered.
+  bool KnockAtRunningCopy(int waitMs = 3000) const;
 
  private:
   QString path_;
+  QString socketPath_;
   std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<QLocalServer> server_;
 };
 
 }  // namespace vd::app

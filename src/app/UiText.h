@@ -57,6 +57,21 @@ inline const QString kConfirmCaption = QStringLiteral("Подтверждени�
 inline const QString kYes = QStringLiteral("&Да");
 inline const QString kNo = QStringLiteral("&Нет");
 
+// Result lists: the count over each list, the rows' context menu and saving a list.
+inline const QString kCountFound = QStringLiteral("Найдено: %1");
+inline const QString kCountCapped = QStringLiteral("Показаны только первые %1");
+inline const QString kCopyRow = QStringLiteral("Копировать строку");
+inline const QString kCopyNumber = QStringLiteral("Копировать номер");
+inline const QString kCopyAll = QStringLiteral("Копировать всё");
+inline const QString kSaveList = QStringLiteral("Сохранить список…");
+inline const QString kSaveListCaption = QStringLiteral("Сохранить список");
+inline const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");
+inline const QString kSaveFailedCaption = QStringLiteral("Ошибка");
+inline const QString kSaveFailed = QStringLiteral("Не удалось сохранить список в файл «%1»:\n%2");
+
+// Text size on the settings page.
+inline const QString kTextSize = QStringLiteral("Размер текста:");
+
 // Caption bar and window menu of the skinned looks.
 inline const QString kMinimise = QStringLiteral("Свернуть");
 inline const QString kMaximise = QStringLiteral("Развернуть");

@@ -17,9 +17,12 @@
 #endif
 
 int main(int argc, char** argv) {
-  // A second copy leaves before it opens any window.
+  // A second copy opens no window: it brings the running one to the front and leaves.
   vd::app::SingleInstance instance;
-  if (!instance.Acquire()) return 0;
+  if (!instance.Acquire()) {
+    instance.KnockAtRunningCopy();
+    return 0;
+  }
 
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   vd::app::TSingleForm form(services);
   vd::app::TSplashForm splash;
   form.setSplash(&splash);
+  instance.Listen([&form] { form.BringToFront(); });
   form.show();
   return QApplication::exec();
 }

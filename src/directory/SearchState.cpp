@@ -40,10 +40,6 @@ void SearchState::tablesLoaded() {
   ordering_->invalidate();
 }
 
-void SearchState::setView(SearchPage page, ResultView* view) noexcept {
-  views_[static_cast<std::size_t>(page)] = view;
-}
-
 bool SearchState::setFieldText(SearchField field, std::string_view cp1251) {
   // A field holds no more than its maximum length, and a NUL would end its text anyway.
   cp1251 = cp1251.substr(0, std::min(cp1251.find('\0'), FieldMaxLength(field)));
@@ -77,10 +73,15 @@ void SearchState::runSearch(SearchPage page) {
       runCodesSearch();
       break;
   }
-  refresh(page);
 }
 
 bool SearchState::clickColumn(SearchPage page, int column) {
+  if (!setSortMode(page, column)) return false;
+  runSearch(page);
+  return true;
+}
+
+bool SearchState::setSortMode(SearchPage page, int column) noexcept {
   if (page == SearchPage::Flat) {
     if (column == 1) {
       flatSortMode_ = FlatSortMode::ByPhone;
@@ -102,7 +103,6 @@ bool SearchState::clickColumn(SearchPage page, int column) {
   } else {
     return false;  // the phone and codes lists have a fixed order
   }
-  runSearch(page);
   return true;
 }
 
@@ -195,10 +195,6 @@ void SearchState::runPhoneSearch() {
 void SearchState::runCodesSearch() {
   LoadQuery(query_.phonePattern, fieldText(SearchField::CodesTown), NormaliseQuery);
   CollectCodeMatches(tables_, query_, codeResults_);
-}
-
-void SearchState::refresh(SearchPage page) {
-  RefreshList(views_[static_cast<std::size_t>(page)], rowCount(page));
 }
 
 }  // namespace vd

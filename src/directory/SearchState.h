@@ -6,6 +6,8 @@
 //   showPage(page)             a page's show event: its search runs with the current texts
 //   clickColumn(page, column)  a column click: the sort mode changes and the search reruns, or,
 //                              for a column that sorts nothing, nothing happens at all
+//   setSortMode(page, column)  the same choice of order without a search, for a caller that runs
+//                              the search itself (the window does, once per click)
 //   rowCount(page), row(page, r)  what the page's virtual list shows
 //
 // The object is large (a few hundred KiB): create it on the heap. It reads the tables it was
@@ -24,7 +26,6 @@
 #include "directory/QuerySet.h"
 #include "directory/ResultList.h"
 #include "directory/ResultRow.h"
-#include "directory/ResultView.h"
 #include "directory/SearchPages.h"
 
 namespace vd {
@@ -49,9 +50,6 @@ class SearchState {
   // use; this makes the next search prepare them afresh.
   void tablesLoaded();
 
-  // The list view that shows a page's results; it is refreshed after every search of that page.
-  void setView(SearchPage page, ResultView* view) noexcept;
-
   // A change of a field's text (Windows-1251, already in upper case as the field forces it). Cut
   // to the field's maximum length. Runs the page's search and returns true when the text differs
   // from the field's current one; an unchanged text fires nothing and returns false.
@@ -66,6 +64,9 @@ class SearchState {
   // sorts (it then sets the mode and reruns the search); false when the column sorts nothing,
   // in which case the mode, the list and the view are left untouched.
   bool clickColumn(SearchPage page, int column);
+  // The order a click on the column chooses, taken without searching; false (and nothing changed)
+  // when the column sorts nothing. The next search of the page comes in that order.
+  bool setSortMode(SearchPage page, int column) noexcept;
 
   FlatSortMode flatSortMode() const noexcept { return flatSortMode_; }
   OrgSortMode orgSortMode() const noexcept { return orgSortMode_; }
@@ -87,11 +88,9 @@ class SearchState {
   void runOrgSearch();
   void runPhoneSearch();
   void runCodesSearch();
-  void refresh(SearchPage page);
 
   const DirectoryTables& tables_;
   std::array<std::string, SearchFieldCount> fields_;
-  std::array<ResultView*, SearchPageCount> views_{};
   FlatSortMode flatSortMode_ = FlatSortMode::ByPhone;
   OrgSortMode orgSortMode_ = OrgSortMode::ByPhone;
   QuerySet query_;

@@ -67,7 +67,8 @@ class FakeDirectory final : public DirectoryService {
     loaded = true;
   }
 
-  std::size_t RunFlatSearch(const FlatFields& f, int mode) override {
+  std::size_t RunFlatSearch(const FlatFields& f) override {
+    const int mode = flatMode;
     ++flatSearches;
     lastFlatMode = mode;
     flatResult_.clear();
@@ -86,7 +87,8 @@ class FakeDirectory final : public DirectoryService {
     return flatResult_.size();
   }
 
-  std::size_t RunOrgSearch(const OrgFields& f, int mode) override {
+  std::size_t RunOrgSearch(const OrgFields& f) override {
+    const int mode = orgMode;
     ++orgSearches;
     lastOrgMode = mode;
     orgResult_.clear();
@@ -105,6 +107,15 @@ class FakeDirectory final : public DirectoryService {
     return orgResult_.size();
   }
 
+  int SortMode(SortedList list) const override {
+    return list == SortedList::Flat ? flatMode : orgMode;
+  }
+  bool SetSortMode(SortedList list, int column) override {
+    if (column < 1 || column > (list == SortedList::Flat ? 2 : 3)) return false;
+    (list == SortedList::Flat ? flatMode : orgMode) = column;
+    return true;
+  }
+
   std::size_t RunPhoneSearch(const std::string& phone) override {
     ++phoneSearches;
     phoneResult_.clear();
@@ -116,7 +127,7 @@ class FakeDirectory final : public DirectoryService {
     }
     std::sort(phoneResult_.begin(), phoneResult_.end(),
               [&](std::size_t a, std::size_t b) { return PhoneOf(a) < PhoneOf(b); });
-    return phoneResult_.size();
+    return phoneResult_.size() + phoneExtra;
   }
 
   std::size_t RunCodesSearch(const std::string& town) override {
@@ -137,6 +148,7 @@ class FakeDirectory final : public DirectoryService {
     return {std::to_string(o.phone), o.name, o.department, o.address};
   }
   RowTexts PhoneRow(std::size_t r) const override {
+    if (r >= phoneResult_.size()) return {std::to_string(r), "X", "Y"};
     const std::size_t v = phoneResult_.at(r);
     if (v < flats_.size()) return FlatRowOf(v);
     const FakeOrg& o = orgs_.at(v - flats_.size());
@@ -152,6 +164,9 @@ class FakeDirectory final : public DirectoryService {
 
   int loads = 0, flatSearches = 0, orgSearches = 0, phoneSearches = 0, codesSearches = 0;
   int lastFlatMode = 0, lastOrgMode = 0;
+  int flatMode = 1, orgMode = 1;
+  // Rows the reverse look-up reports beyond the real ones, to reach its cap.
+  std::size_t phoneExtra = 0;
   bool loaded = false;
   std::optional<UserFacingError> failure;
   std::function<void()> onLoad;
@@ -185,11 +200,13 @@ class FakeSettingsStore final : public SettingsStore {
   }
   bool WriteDword(std::string_view name, std::uint32_t value) override {
     ++writes;
+    log.emplace_back(name);
     if (failWrites) return false;
     values[std::string(name)] = value;
     return true;
   }
   std::map<std::string, std::uint32_t> values;
+  std::vector<std::string> log;  // the names written, in order
   int writes = 0;
   bool failWrites = false;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -189,10 +190,17 @@ void MainFormTest::columnClicks() {
   SearchPage* page = PageOf(h, item);
   if (first >= 0) ClickHeader(page, first);
   const int before = SearchesOf(h, item);
+  QSignalSpy refreshes(page->model(), &QAbstractItemModel::modelReset);
   ClickHeader(page, column);
-  QCOMPARE(item == 0 ? h.form->flatSortMode : h.form->orgSortMode, mode);
+  QCOMPARE(item == 0 ? h.form->flatSortMode() : h.form->orgSortMode(), mode);
+  // One search and one refresh of the list per click, none for a column that sorts nothing.
   QCOMPARE(SearchesOf(h, item), before + (searched ? 1 : 0));
+  QCOMPARE(refreshes.size(), searched ? 1 : 0);
   QCOMPARE(Column(page->model(), 2), names);
+  // The arrow stays on the ordering column, pointing the one way the lists sort.
+  QCOMPARE(page->view()->horizontalHeader()->sortIndicatorSection(), mode);
+  QCOMPARE(page->view()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+  QVERIFY(page->view()->horizontalHeader()->isSortIndicatorShown());
   // A later keystroke keeps the chosen order.
   auto* edit = page->fields().front();
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QStringLiteral(" "), Qt::NoModifier);

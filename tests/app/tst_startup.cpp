@@ -19,6 +19,8 @@ class StartupTest : public QObject {
   void startSequenceRunsInOrder();
   void lockAdmitsOneHolder();
   void secondCopyLeavesAtOnceWhileTheFirstRuns();
+  void secondStartKnocksAtTheRunningCopy();
+  void knockBringsTheWindowToTheFront();
 };
 
 void StartupTest::startSequenceRunsInOrder() {
@@ -34,8 +36,8 @@ void StartupTest::startSequenceRunsInOrder() {
     QVERIFY(!h.form->FStarted);
     QCOMPARE(h.form->FlatSheet->model()->rowCount(), 0);
   };
-  QCOMPARE(h.form->flatSortMode, 1);
-  QCOMPARE(h.form->orgSortMode, 1);
+  QCOMPARE(h.form->flatSortMode(), 1);
+  QCOMPARE(h.form->orgSortMode(), 1);
   QVERIFY(!h.form->FStarted);
   QVERIFY(!h.form->FApplyingSettings);
   QVERIFY(!h.form->StartTimer->isActive());
@@ -121,6 +123,60 @@ void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
   QCOMPARE(third.state(), QProcess::Running);
   third.kill();
   QVERIFY(third.waitForFinished(5000));
+}
+
+QProcessEnvironment Private(const QString& runtime) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  return env;
+}
+
+void StartupTest::secondStartKnocksAtTheRunningCopy() {
+  QTemporaryDir runtime;
+  QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // A copy that was killed left its socket behind; the next holder of the lock takes it over.
+  QFile stale(InstanceSocketPath(runtime.path()));
+  QVERIFY(stale.open(QIODevice::WriteOnly));
+  stale.close();
+
+  SingleInstance first(runtime.path());
+  QVERIFY(!first.Listen([] {}));  // only the holder of the lock listens
+  QVERIFY(first.Acquire());
+  int knocks = 0;
+  QVERIFY(first.Listen([&knocks] { ++knocks; }));
+  QCOMPARE(QFileInfo(InstanceSocketPath(runtime.path())).dir().path(),
+           QFileInfo(InstanceLockPath(runtime.path())).dir().path());
+
+  QProcess second;
+  second.setProcessEnvironment(Private(runtime.path()));
+  second.start(QStringLiteral(VD_APP_EXE), {});
+  QVERIFY(second.waitForStarted(5000));
+  // The second copy waits for the answer, which this process gives from its event loop.
+  QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  QCOMPARE(knocks, 1);
+
+  // Another user's runtime folder holds another socket: nothing there reaches this copy.
+  QTemporaryDir elsewhere;
+  QVERIFY(!SingleInstance(elsewhere.path()).KnockAtRunningCopy(200));
+  QCOMPARE(knocks, 1);
+}
+
+void StartupTest::knockBringsTheWindowToTheFront() {
+  Harness h;
+  h.Start();
+  h.form->showMinimized();
+  QVERIFY(h.form->isMinimized());
+  h.form->BringToFront();
+  QVERIFY(!h.form->isMinimized());
+  QVERIFY(h.form->isVisible());
+  // A maximised window comes back maximised.
+  h.form->showMaximized();
+  h.form->showMinimized();
+  h.form->BringToFront();
+  QVERIFY(h.form->isMaximized());
 }
 
 QTEST_MAIN(StartupTest)

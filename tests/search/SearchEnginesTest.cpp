@@ -219,23 +219,20 @@ TEST_F(SearchEngines, OrganisationOrdersPutMissingNamesLast) {
   EXPECT_EQ(Results(SearchPage::Org), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6}));
 }
 
-class RecordingView : public ResultView {
- public:
-  void beginUpdate() override { events += "B"; }
-  void setItemCount(std::size_t count) override { events += "S" + std::to_string(count); }
-  void endUpdate() override { events += "E"; }
-  std::string events;
-};
+// The patterns of the most recent run show whether a call searched: a reverse look-up leaves its
+// own marks in every slot, which any residential search would overwrite.
+bool LastRunWasReverseLookup(const SearchState& state) {
+  return PatternText(state.querySet().namePattern) == "**" &&
+         PatternText(state.querySet().addressPattern) == "**";
+}
 
 TEST_F(SearchEngines, ColumnClicksThatSortNothingDoNothing) {
-  RecordingView flatView, orgView, phoneView, codesView;
-  state->setView(SearchPage::Flat, &flatView);
-  state->setView(SearchPage::Org, &orgView);
-  state->setView(SearchPage::Phone, &phoneView);
-  state->setView(SearchPage::Codes, &codesView);
   Type(SearchField::FlatSur, "ИВАН");
-  EXPECT_EQ(flatView.events, "BS6E");
+  EXPECT_EQ(state->rowCount(SearchPage::Flat), 6u);
   EXPECT_TRUE(state->clickColumn(SearchPage::Flat, 2));
+  Type(SearchField::OrgName, "БОЛЬН");  // so that an organisation search would show too
+  state->showPage(SearchPage::Phone);
+  ASSERT_TRUE(LastRunWasReverseLookup(*state));
 
   struct Click {
     SearchPage page;
@@ -244,27 +241,47 @@ TEST_F(SearchEngines, ColumnClicksThatSortNothingDoNothing) {
   const Click idle[] = {{SearchPage::Flat, 0},  {SearchPage::Flat, 3},  {SearchPage::Flat, 4},
                         {SearchPage::Org, 0},   {SearchPage::Org, 4},   {SearchPage::Org, -1},
                         {SearchPage::Phone, 1}, {SearchPage::Phone, 2}, {SearchPage::Codes, 1}};
-  flatView.events.clear();
   const auto before = Results(SearchPage::Flat);
   for (const Click& click : idle) {
     EXPECT_FALSE(state->clickColumn(click.page, click.column)) << click.column;
+    EXPECT_FALSE(state->setSortMode(click.page, click.column)) << click.column;
   }
-  EXPECT_EQ(flatView.events + orgView.events + phoneView.events + codesView.events, "");
+  EXPECT_TRUE(LastRunWasReverseLookup(*state));
   EXPECT_EQ(state->flatSortMode(), FlatSortMode::ByName);
   EXPECT_EQ(state->orgSortMode(), OrgSortMode::ByPhone);
   EXPECT_EQ(Results(SearchPage::Flat), before);
 }
 
+TEST_F(SearchEngines, ChoosingAnOrderWithoutSearchingWaitsForTheNextSearch) {
+  Type(SearchField::FlatSur, "ИВАН");
+  const std::vector<std::uint16_t> byPhone{1, 2, 3, 4, 6, 8};
+  ASSERT_EQ(Results(SearchPage::Flat), byPhone);
+  state->showPage(SearchPage::Phone);
+
+  EXPECT_TRUE(state->setSortMode(SearchPage::Flat, 2));
+  EXPECT_EQ(state->flatSortMode(), FlatSortMode::ByName);
+  EXPECT_EQ(Results(SearchPage::Flat), byPhone);
+  EXPECT_TRUE(LastRunWasReverseLookup(*state));
+
+  state->runSearch(SearchPage::Flat);
+  EXPECT_EQ(Results(SearchPage::Flat), (std::vector<std::uint16_t>{2, 4, 1, 8, 6, 3}));
+  EXPECT_TRUE(state->setSortMode(SearchPage::Org, 3));
+  EXPECT_EQ(state->orgSortMode(), OrgSortMode::ByDepartment);
+}
+
 TEST_F(SearchEngines, OnlyARealChangeOfAFieldRunsTheSearch) {
-  RecordingView view;
-  state->setView(SearchPage::Flat, &view);
+  state->showPage(SearchPage::Phone);
   EXPECT_FALSE(state->setFieldText(SearchField::FlatSur, ""));
-  EXPECT_EQ(view.events, "");
+  EXPECT_TRUE(LastRunWasReverseLookup(*state));
   EXPECT_TRUE(state->setFieldText(SearchField::FlatSur, Win("ПЕТР")));
+  EXPECT_FALSE(LastRunWasReverseLookup(*state));
+  EXPECT_EQ(state->rowCount(SearchPage::Flat), 3u);
+  state->showPage(SearchPage::Phone);
   EXPECT_FALSE(state->setFieldText(SearchField::FlatSur, Win("ПЕТР")));
-  EXPECT_EQ(view.events, "BS3E");
+  EXPECT_TRUE(LastRunWasReverseLookup(*state));
   state->showPage(SearchPage::Flat);
-  EXPECT_EQ(view.events, "BS3EBS3E");
+  EXPECT_FALSE(LastRunWasReverseLookup(*state));
+  EXPECT_EQ(state->rowCount(SearchPage::Flat), 3u);
 
   // Fields hold no more than the window lets them.
   EXPECT_TRUE(state->setFieldText(SearchField::FlatIni, "ABCDEFGH"));

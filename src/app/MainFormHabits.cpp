@@ -1,0 +1,112 @@
+// What users of a desktop directory expect of the window beyond its own design: a menu on the
+// result rows, saving a list, coming to the front when started again.
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "app/ListExport.h"
+#include "app/MainForm.h"
+#include "app/ResultListMenu.h"
+#include "app/UiText.h"
+
+namespace vd::app {
+
+namespace {
+
+// The column whose text «Копировать номер» takes: the phone, or the dialing code.
+constexpr int kPhoneColumn = 1;
+constexpr int kCodeColumn = 3;
+
+QString AskWithDialog(QWidget* parent, const QString& suggested) {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileDialog::getSaveFileName(parent, ui::kSaveListCaption,
+                                      folder.isEmpty() ? suggested : folder + u'/' + suggested,
+                                      ui::kCsvFilter);
+}
+
+}  // namespace
+
+void TSingleForm::InstallHabits() {
+  if (!services_.askSavePath) services_.askSavePath = AskWithDialog;
+  for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) {
+    new ResultListMenu(page->view(), page == CodesSheet ? kCodeColumn : kPhoneColumn,
+                       [this, page] { SaveList(page); });
+  }
+  auto* save = new QAction(ui::kSaveList, this);
+  save->setObjectName(QStringLiteral("SaveListShortcut"));
+  save->setShortcut(QKeySequence::Save);
+  save->setShortcutContext(Qt::WindowShortcut);
+  connect(save, &QAction::triggered, this, &TSingleForm::SaveCurrentList);
+  addAction(save);
+
+  // Ctrl+= is Ctrl++ on keyboards where + needs Shift.
+  const struct {
+    QList<QKeySequence> keys;
+    int steps;
+  } sizes[] = {{{QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, 1},
+               {{QKeySequence::ZoomOut}, -1},
+               {{QKeySequence(Qt::CTRL | Qt::Key_0)}, 0}};
+  for (const auto& size : sizes) {
+    auto* action = new QAction(this);
+    action->setShortcuts(size.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, steps = size.steps] { StepTextSize(steps); });
+    addAction(action);
+  }
+  connect(SettingsPage->textSizeBox(), &QComboBox::activated, this,
+          [this](int index) { SetTextSize(TextSizes().at(static_cast<std::size_t>(index))); });
+}
+
+void TSingleForm::SetTextSize(int percent) {
+  const auto& sizes = TextSizes();
+  const auto it = std::find(sizes.begin(), sizes.end(), percent);
+  if (it == sizes.end()) return;
+  for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) page->setTextSize(percent);
+  SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
+  if (percent == textSize_) return;
+  textSize_ = percent;
+  FormResize();
+  emit textSizeChanged();
+}
+
+void TSingleForm::StepTextSize(int steps) {
+  const auto& sizes = TextSizes();
+  if (steps == 0) {
+    SetTextSize(kFirstTextSize);
+    return;
+  }
+  const auto at = std::find(sizes.begin(), sizes.end(), textSize_) - sizes.begin();
+  const auto to = std::clamp<std::ptrdiff_t>(at + steps, 0, std::ssize(sizes) - 1);
+  SetTextSize(sizes[static_cast<std::size_t>(to)]);
+}
+
+void TSingleForm::RestoreSortMode(SortedList list, int column) {
+  services_.directory->SetSortMode(list, column);
+  ShowSortColumns();
+}
+
+void TSingleForm::SaveCurrentList() {
+  if (auto* page = qobject_cast<SearchPage*>(PageControl->currentWidget())) SaveList(page);
+}
+
+void TSingleForm::SaveList(SearchPage* page) {
+  QString path = services_.askSavePath(this, page->headLabel()->text() + QStringLiteral(".csv"));
+  if (path.isEmpty()) return;
+  const QString why = SaveFileReplacing(path, ListAsCsv(*page->view()));
+  if (why.isEmpty()) return;
+  QMessageBox box(QMessageBox::Warning, ui::kSaveFailedCaption, ui::kSaveFailed.arg(path, why),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("SaveFailed"));
+  box.exec();
+}
+
+void TSingleForm::BringToFront() {
+  if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+}  // namespace vd::app

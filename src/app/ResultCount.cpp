@@ -1,0 +1,54 @@
+#include "app/ResultCount.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+
+#include "app/UiText.h"
+
+namespace vd::app {
+
+namespace {
+
+constexpr int kRightPadding = 6;
+
+QString Grouped(std::size_t count) {
+  // Digit groups as Russian readers write them ("30 000").
+  return QLocale(QLocale::Russian, QLocale::Belarus).toString(static_cast<qulonglong>(count));
+}
+
+}  // namespace
+
+QString ResultCountText(std::size_t count, bool capped) {
+  return capped ? ui::kCountCapped.arg(Grouped(count)) : ui::kCountFound.arg(Grouped(count));
+}
+
+ResultCountLabel::ResultCountLabel(QLabel* head) : QLabel(head) {
+  setObjectName(head->objectName() + QStringLiteral("Count"));
+  setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  setGeometry(head->rect());
+  head->installEventFilter(this);
+}
+
+void ResultCountLabel::showCount(std::size_t count, bool capped) {
+  setText(ResultCountText(count, capped));
+}
+
+bool ResultCountLabel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
+  return QLabel::eventFilter(watched, event);
+}
+
+void ResultCountLabel::paintEvent(QPaintEvent*) {
+  const QWidget* head = parentWidget();
+  QPainter painter(this);
+  painter.setPen(head->palette().color(head->foregroundRole()));
+  QFont plain = head->font();
+  plain.setBold(false);
+  painter.setFont(plain);
+  painter.drawText(rect().adjusted(0, 0, -kRightPadding, 0), Qt::AlignRight | Qt::AlignVCenter,
+                   text());
+}
+
+}  // namespace vd::app

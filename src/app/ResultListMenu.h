@@ -1,0 +1,35 @@
+// The context menu of a result list: copy the row, copy its number, copy the whole list, save the
+// list. Saving is the window's business (it asks where); the menu only asks for it.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QMenu;
+class QPoint;
+class QTableView;
+
+namespace vd::app {
+
+class ResultListMenu final : public QObject {
+  Q_OBJECT
+ public:
+  // numberColumn: the column whose text «Копировать номер» copies.
+  ResultListMenu(QTableView* view, int numberColumn, std::function<void()> save);
+
+  // The menu for the rows as they are now (tests look at it without opening it).
+  QMenu* Build(QWidget* parent) const;
+
+  void CopyRow() const;
+  void CopyNumber() const;
+  void CopyAll() const;
+
+ private:
+  void Open(const QPoint& pos) const;
+
+  QTableView* view_;
+  int numberColumn_;
+  std::function<void()> save_;
+};
+
+}  // namespace vd::app

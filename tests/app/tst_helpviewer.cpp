@@ -1,0 +1,48 @@
+// Help through the desktop's handler, and our own viewer whenever that handler fails.
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "app/Help.h"
+
+using namespace vd::app;
+
+class HelpViewerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void failingHandlerOpensOurViewer_data();
+  void failingHandlerOpensOurViewer();
+};
+
+void HelpViewerTest::failingHandlerOpensOurViewer_data() {
+  QTest::addColumn<QString>("handler");
+  QTest::addColumn<bool>("ownViewer");
+  QTest::newRow("handler opens it") << "true" << false;
+  QTest::newRow("handler fails") << "false" << true;
+  QTest::newRow("no such handler") << "/nonexistent/handler" << true;
+}
+
+void HelpViewerTest::failingHandlerOpensOurViewer() {
+  QFETCH(QString, handler);
+  QFETCH(bool, ownViewer);
+  QTemporaryDir dir;
+  const std::string html = "<html><body><h1>Справка</h1></body></html>";
+  const QString path =
+      WriteHelpFile({reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}, dir.path());
+  QVERIFY(!path.isEmpty());
+
+  DesktopHelpOpener opener(handler);
+  opener.Open(path);
+  if (ownViewer) {
+    QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+    QCOMPARE(opener.viewer()->source().toLocalFile(), path);
+    QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Справка")));
+  } else {
+    // Long enough for the handler to have ended and any fallback to have shown.
+    QTest::qWait(500);
+    QVERIFY(opener.viewer() == nullptr);
+  }
+}
+
+QTEST_MAIN(HelpViewerTest)
+#include "tst_helpviewer.moc"

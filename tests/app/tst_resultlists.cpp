@@ -1,0 +1,330 @@
+// The result lists as users of a desktop directory expect them: the count over each list, the
+// rows' context menu, saving a list as CSV, the header's sort arrow, columns that fit the window,
+// and fields that Esc or their clear button empty.
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "Answer.h"
+#include "FakeDirectory.h"
+#include "app/ListExport.h"
+#include "app/ResultListMenu.h"
+#include "app/UiText.h"
+
+using namespace vd::app;
+using namespace vd::app::test;
+
+namespace {
+
+SearchPage* PageOf(Harness& h, int item) {
+  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
+                         h.form->CodesSheet};
+  return pages[item];
+}
+
+void Type(SearchEdit* edit, const QString& text) {
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void ClickRow(QTableView* view, int row) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(row, 2)).center());
+}
+
+QStringList MenuTexts(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* a : menu.actions())
+    if (!a->isSeparator()) texts.append(a->text() + (a->isEnabled() ? "" : " (off)"));
+  return texts;
+}
+
+QAction* MenuAction(const QMenu& menu, const QString& text) {
+  for (QAction* a : menu.actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString kNbsp = QString(QChar(0x00A0));
+
+}  // namespace
+
+class ResultListsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void countFollowsEverySearch_data();
+  void countFollowsEverySearch();
+  void contextMenuCopies();
+  void menuOfAnEmptyListOffersNothing();
+  void savingWritesTheListAsShown();
+  void csvQuotesWhatNeedsIt_data();
+  void csvQuotesWhatNeedsIt();
+  void failedSaveKeepsTheOldFileAndSaysWhy();
+  void failedSaveFromTheWindowShowsAMessage();
+  void columnsFitTheWindow();
+  void escapeAndClearButtonEmptyTheField();
+};
+
+void ResultListsTest::countFollowsEverySearch_data() {
+  QTest::addColumn<int>("item");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("extra");  // rows the reverse look-up reports beyond the fake's own
+  QTest::addColumn<QString>("count");
+  QTest::newRow("residential, all") << 0 << "" << 0 << "Найдено: 4";
+  QTest::newRow("residential, narrowed") << 0 << "ИВАН" << 0 << "Найдено: 2";
+  QTest::newRow("residential, none") << 0 << "ЯЯЯ" << 0 << "Найдено: 0";
+  QTest::newRow("organisations") << 1 << "БАНК" << 0 << "Найдено: 1";
+  QTest::newRow("codes") << 3 << "ГОМ" << 0 << "Найдено: 1";
+  QTest::newRow("reverse, below the cap")
+      << 2 << "" << 12000 << QStringLiteral("Найдено: 12") + kNbsp + QStringLiteral("007");
+  QTest::newRow("reverse, at the cap")
+      << 2 << "" << 30000 - 7 << QStringLiteral("Показаны только первые 30") + kNbsp + "000";
+}
+
+void ResultListsTest::countFollowsEverySearch() {
+  QFETCH(int, item);
+  QFETCH(QString, typed);
+  QFETCH(int, extra);
+  QFETCH(QString, count);
+  Harness h;
+  h.dir.phoneExtra = static_cast<std::size_t>(extra);
+  h.Start();
+  h.form->ButtonBarItemClick(item);
+  SearchPage* page = PageOf(h, item);
+  Type(page->fields().front(), typed);
+  QCOMPARE(page->countLabel()->text(), count);
+  QCOMPARE(page->countLabel()->parentWidget(), page->headLabel());
+  QCOMPARE(page->countLabel()->geometry(), page->headLabel()->rect());
+  // The head keeps its own text; the count only stands beside it.
+  QVERIFY(!page->headLabel()->text().contains(QStringLiteral("Найдено")));
+}
+
+void ResultListsTest::contextMenuCopies() {
+  Harness h;
+  h.Start();
+  QTableView* view = h.form->FlatSheet->view();
+  auto* menu = view->findChild<ResultListMenu*>();
+  QVERIFY(menu != nullptr);
+  QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+  ClickRow(view, 1);
+  std::unique_ptr<QMenu> shown(menu->Build(nullptr));
+  QCOMPARE(MenuTexts(*shown), (QStringList{"Копировать строку", "Копировать номер",
+                                           "Копировать всё", "Сохранить список…"}));
+
+  const auto copied = [&](const QString& action) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    MenuAction(*shown, action)->trigger();
+    return QGuiApplication::clipboard()->text();
+  };
+  QCOMPARE(copied(ui::kCopyRow), "2\t22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n");
+  QCOMPARE(copied(ui::kCopyNumber), "22345\n");
+  QCOMPARE(copied(ui::kCopyAll),
+           "№ п/п\tТелефон\tФ.И.О.\tАдрес\n"
+           "1\t21234\tИВАНОВ ИП\tГОРОД, ЛЕСНАЯ 1\n"
+           "2\t22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n"
+           "3\t30001\tПЕТРОВ СС\tГОРОД, МИРА 5\n"
+           "4\t41234\tСИДОРОВ ИВ\tСЕЛО, ПОЛЕВАЯ 3\n");
+
+  // On the codes page the number is the dialing code.
+  h.form->ButtonBarItemClick(3);
+  QTableView* codes = h.form->CodesSheet->view();
+  ClickRow(codes, 0);
+  std::unique_ptr<QMenu> codesMenu(codes->findChild<ResultListMenu*>()->Build(nullptr));
+  QGuiApplication::clipboard()->clear();
+  MenuAction(*codesMenu, ui::kCopyNumber)->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), "8-0162-XX-XX-XX\n");
+}
+
+void ResultListsTest::menuOfAnEmptyListOffersNothing() {
+  Harness h;
+  h.Start();
+  Type(h.form->FlatSheet->fields().front(), QStringLiteral("ЯЯЯ"));
+  std::unique_ptr<QMenu> menu(
+      h.form->FlatSheet->view()->findChild<ResultListMenu*>()->Build(nullptr));
+  QCOMPARE(MenuTexts(*menu), (QStringList{"Копировать строку (off)", "Копировать номер (off)",
+                                          "Копировать всё (off)", "Сохранить список… (off)"}));
+}
+
+void ResultListsTest::savingWritesTheListAsShown() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("список.csv"));
+  QFile old(path);
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("an older list that the new one replaces");
+  old.close();
+  Harness h;
+  QString suggested;
+  h.form->setSaveDialog([&](QWidget*, const QString& name) {
+    suggested = name;
+    return path;
+  });
+  h.Start();
+  h.form->ButtonBarItemClick(1);
+  // The user moved the department column in front of the organisation.
+  QHeaderView* header = h.form->OrgSheet->view()->horizontalHeader();
+  header->moveSection(3, 2);
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTest::keyClick(h.form->OrgSheet->fields().front(), Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(suggested, QStringLiteral("Телефоны организаций.csv"));
+  QCOMPARE(ReadAll(path), QByteArray("\xEF\xBB\xBF"
+                                     "№ п/п;Телефон;Отдел;Организация;Адрес\r\n"
+                                     "1;1234;АДМИНИСТРАЦИЯ;БАНК;ГОРОД, МИРА 1\r\n"
+                                     "2;21000;ЗАВЕДУЮЩАЯ;АПТЕКА;ГОРОД, ЛЕСНАЯ 7\r\n"
+                                     "3;35000;БУХГАЛТЕРИЯ;БОЛЬНИЦА;ГОРОД, ПОЛЕВАЯ 9\r\n"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"список.csv"});
+
+  // A cancelled dialog writes nothing; Ctrl+S off the search pages does nothing.
+  int asked = 0;
+  h.form->setSaveDialog([&](QWidget*, const QString&) {
+    ++asked;
+    return QString();
+  });
+  h.form->SaveCurrentList();
+  QCOMPARE(asked, 1);
+  h.form->ButtonBarItemClick(4);
+  h.form->SaveCurrentList();
+  QCOMPARE(asked, 1);
+}
+
+void ResultListsTest::csvQuotesWhatNeedsIt_data() {
+  QTest::addColumn<QString>("cell");
+  QTest::addColumn<QByteArray>("field");
+  QTest::newRow("plain") << "ГОРОД, МИРА 1" << QByteArray("ГОРОД, МИРА 1");
+  QTest::newRow("separator") << "А;Б" << QByteArray("\"А;Б\"");
+  QTest::newRow("quote") << "ООО \"РОМАШКА\"" << QByteArray("\"ООО \"\"РОМАШКА\"\"\"");
+  QTest::newRow("line break") << "А\nБ" << QByteArray("\"А\nБ\"");
+  QTest::newRow("empty") << "" << QByteArray("");
+}
+
+void ResultListsTest::csvQuotesWhatNeedsIt() {
+  QFETCH(QString, cell);
+  QFETCH(QByteArray, field);
+  QStandardItemModel model(1, 2);
+  model.setHorizontalHeaderLabels({QStringLiteral("Н"), QStringLiteral("Т")});
+  model.setItem(0, 0, new QStandardItem(QStringLiteral("1")));
+  model.setItem(0, 1, new QStandardItem(cell));
+  QTableView view;
+  view.setModel(&model);
+  QCOMPARE(ListAsCsv(view), QByteArray("\xEF\xBB\xBFН;Т\r\n1;") + field + "\r\n");
+}
+
+void ResultListsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("list.csv"));
+  QFile old(path);
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("precious");
+  old.close();
+  // The disk fills up half way through the new file.
+  const auto halfThenFull = [](QIODevice& device, const QByteArray& bytes) -> qint64 {
+    device.write(bytes.left(bytes.size() / 2));
+    return -1;
+  };
+  const QString why = SaveFileReplacing(path, QByteArray(4096, 'x'), halfThenFull);
+  QVERIFY(!why.isEmpty());
+  QCOMPARE(ReadAll(path), QByteArray("precious"));
+  // Nothing half-written is left beside it.
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.csv"});
+
+  QCOMPARE(SaveFileReplacing(path, "new"), QString());
+  QCOMPARE(ReadAll(path), QByteArray("new"));
+}
+
+void ResultListsTest::failedSaveFromTheWindowShowsAMessage() {
+  QTemporaryDir dir;
+  // A file stands where the target's folder should be, so nothing can be created there.
+  QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString path = dir.filePath(QStringLiteral("not-a-folder/list.csv"));
+  Harness h;
+  h.form->setSaveDialog([&](QWidget*, const QString&) { return path; });
+  h.Start();
+  SeenBox seen;
+  AnswerNextBox(QMessageBox::Ok, &seen);
+  h.form->SaveCurrentList();
+  QVERIFY(seen.seen);
+  QCOMPARE(seen.title, QStringLiteral("Ошибка"));
+  QVERIFY2(
+      seen.text.startsWith(QStringLiteral("Не удалось сохранить список в файл «%1»:\n").arg(path)),
+      qPrintable(seen.text));
+  QCOMPARE(seen.icon, QMessageBox::Warning);
+  QCOMPARE(ReadAll(blocker.fileName()), QByteArray());
+}
+
+void ResultListsTest::columnsFitTheWindow() {
+  Harness h;
+  h.Start();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  for (int item = 0; item < 4; ++item) {
+    h.form->ButtonBarItemClick(item);
+    QTableView* view = PageOf(h, item)->view();
+    QHeaderView* header = view->horizontalHeader();
+    QTRY_COMPARE(header->length(), view->viewport()->width());
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+  }
+  // The user widens the name column: the address gives way, down to a readable width, and then
+  // the list scrolls sideways.
+  h.form->ButtonBarItemClick(0);
+  QTableView* view = h.form->FlatSheet->view();
+  QHeaderView* header = view->horizontalHeader();
+  const int address = header->sectionSize(3);
+  header->resizeSection(2, header->sectionSize(2) + 40);
+  QCOMPARE(header->sectionSize(3), address - 40);
+  QCOMPARE(header->length(), view->viewport()->width());
+  header->resizeSection(2, 2000);
+  QCOMPARE(header->sectionSize(2), 2000);
+  QVERIFY(header->sectionSize(3) >= 100);
+  QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
+  // A wider window gives the address the room again.
+  header->resizeSection(2, 200);
+  h.form->resize(h.form->width() + 100, h.form->height());
+  QTRY_COMPARE(header->length(), view->viewport()->width());
+}
+
+void ResultListsTest::escapeAndClearButtonEmptyTheField() {
+  Harness h;
+  h.Start();
+  SearchEdit* edit = h.form->FlatSheet->fields().front();
+  auto* clear = edit->findChild<QToolButton*>();
+  QVERIFY(clear != nullptr);
+  const auto rows = [&] { return h.form->FlatSheet->model()->rowCount(); };
+
+  for (const bool byButton : {false, true}) {
+    Type(edit, QStringLiteral("ПЕТР"));
+    QCOMPARE(rows(), 1);
+    const int before = h.dir.flatSearches;
+    if (byButton) {
+      clear->click();
+    } else {
+      QTest::keyClick(edit, Qt::Key_Escape);
+    }
+
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(h.dir.flatSearches, before + 1);
+    QCOMPARE(rows(), 4);
+  }
+  // Esc in an empty field changes nothing and searches nothing.
+  const int before = h.dir.flatSearches;
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QCOMPARE(h.dir.flatSearches, before);
+  QVERIFY(edit->isClearButtonEnabled());
+}
+
+QTEST_MAIN(ResultListsTest)
+#include "tst_resultlists.moc"
