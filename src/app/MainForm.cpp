@@ -14,10 +14,7 @@
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "platform/KeyboardLayout.h"
 
 namespace vd::app {
 
@@ -553,11 +550,8 @@ void TSingleForm::RussKbCheckClick() {
 
 void TSingleForm::LayoutTimerTimer() {
   if (settings_.RussianKb == 0) return;
-#ifdef Q_OS_WIN
-  if (HKL layout = LoadKeyboardLayoutA("00000419", KLF_ACTIVATE))
-    ActivateKeyboardLayout(layout, KLF_SETFORPROCESS);
-#endif
-  // Elsewhere no layout belongs to a process; the search fields translate keys themselves.
+  // Where no layout belongs to a process, the search fields translate keys themselves.
+  ActivateRussianKeyboardLayout();
 }
 
 void ShowLoadFailure(const UserFacingError& error) {
