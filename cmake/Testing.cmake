@@ -13,7 +13,19 @@ function(vd_add_core_test name)
   target_compile_definitions(${name} PRIVATE
     VD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VD_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS core TIMEOUT ${ARG_TIMEOUT})
+  if(VD_WINDOWS_CROSS)
+    # The tests' scratch folders and child processes use a few POSIX calls; the Windows build
+    # gets them from small stand-ins instead of changing the tests.
+    target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows-shims)
+    target_compile_options(${name} PRIVATE
+      -include ${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h)
+    # Under Wine every start of a program costs a good fraction of a second, so each test program
+    # runs once, whole; GoogleTest's own summary names every skipped case and its reason.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=0)
+    set_tests_properties(${name} PROPERTIES LABELS "core;windows" TIMEOUT ${ARG_TIMEOUT})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS core TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()

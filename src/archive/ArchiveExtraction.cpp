@@ -8,6 +8,7 @@
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -122,7 +123,7 @@ std::optional<fs::path> ArchiveReader::PrepareTarget(Extraction& run, const Arch
   const std::size_t directories =
       directory || components->empty() ? components->size() : components->size() - 1;
   for (std::size_t i = 0; i < directories; ++i) {
-    path /= Cp1251ToUtf8((*components)[i]);
+    path /= PathFromUtf8(Cp1251ToUtf8((*components)[i]));
     switch (files_.kindOf(path)) {
       case PathKind::Directory:
         break;
@@ -136,7 +137,7 @@ std::optional<fs::path> ArchiveReader::PrepareTarget(Extraction& run, const Arch
     }
   }
   if (directory) return path;
-  if (!components->empty()) path /= Cp1251ToUtf8(components->back());
+  if (!components->empty()) path /= PathFromUtf8(Cp1251ToUtf8(components->back()));
   if (files_.kindOf(path) == PathKind::SymbolicLink) return refuse();
   return path;
 }

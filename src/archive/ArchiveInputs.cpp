@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "common/Cp1251.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -28,16 +29,16 @@ class Collector {
 
   void add(const fs::path& path, const std::string& storedName, bool namedByUser) {
     if (!exclude_.empty() && files_.sameFile(path, exclude_)) {
-      result.skipped.push_back(path.string() + ": the archive itself, not added");
+      result.skipped.push_back(PathToUtf8(path) + ": the archive itself, not added");
       return;
     }
     const PathKind kind = files_.kindOf(path);
-    if (kind == PathKind::Missing) throw ArchiveWriteError("No such file: " + path.string());
+    if (kind == PathKind::Missing) throw ArchiveWriteError("No such file: " + PathToUtf8(path));
     const bool directory = files_.isDirectory(path);
     // A linked directory met during a walk may lead back up the tree; only a path the user
     // named is followed.
     if (kind == PathKind::SymbolicLink && directory && !namedByUser) {
-      result.skipped.push_back(path.string() + ": a link to a directory, not followed");
+      result.skipped.push_back(PathToUtf8(path) + ": a link to a directory, not followed");
       return;
     }
     if (directory) {
@@ -45,7 +46,7 @@ class Collector {
     } else if (kind == PathKind::File || kind == PathKind::SymbolicLink) {
       addFile(path, storedName);
     } else {
-      result.skipped.push_back(path.string() + ": not a regular file");
+      result.skipped.push_back(PathToUtf8(path) + ": not a regular file");
     }
   }
 
@@ -55,7 +56,7 @@ class Collector {
   FatStamp stampOf(const fs::path& path) {
     std::int64_t seconds = 0;
     if (!files_.modificationTime(path, seconds)) {
-      throw ArchiveWriteError("Cannot read the time of " + path.string());
+      throw ArchiveWriteError("Cannot read the time of " + PathToUtf8(path));
     }
     return SecondsToFat(seconds);
   }
@@ -70,14 +71,14 @@ class Collector {
       result.items.push_back(std::move(item));
     }
     const DirectoryListing listing = files_.listDirectory(path);
-    if (!listing.ok) throw ArchiveWriteError("Cannot read the directory " + path.string());
+    if (!listing.ok) throw ArchiveWriteError("Cannot read the directory " + PathToUtf8(path));
     for (const fs::path& name : listing.names) {
-      add(path / name, JoinStored(storedName, ToStoredComponent(name.string())), false);
+      add(path / name, JoinStored(storedName, ToStoredComponent(PathToUtf8(name))), false);
     }
   }
 
   void addFile(const fs::path& path, const std::string& storedName) {
-    if (storedName.empty()) throw ArchiveWriteError("No name to store for " + path.string());
+    if (storedName.empty()) throw ArchiveWriteError("No name to store for " + PathToUtf8(path));
     ArchiveItem item;
     item.name = storedName;
     item.stamp = stampOf(path);
@@ -85,13 +86,13 @@ class Collector {
     FileSystem* files = &files_;
     item.content = [files, path] {
       std::unique_ptr<InputFile> file = files->openForReading(path);
-      if (!file) throw ArchiveWriteError("Cannot open " + path.string());
+      if (!file) throw ArchiveWriteError("Cannot open " + PathToUtf8(path));
       if (file->size() > kMaxArchiveFileSize) {
-        throw ArchiveWriteError("File too big for an archive: " + path.string());
+        throw ArchiveWriteError("File too big for an archive: " + PathToUtf8(path));
       }
       std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
       if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-        throw ArchiveWriteError("Cannot read " + path.string());
+        throw ArchiveWriteError("Cannot read " + PathToUtf8(path));
       }
       return bytes;
     };
@@ -108,7 +109,7 @@ std::string StoredNameFor(const fs::path& given) {
   std::string stored;
   bool leading = true;
   for (const fs::path& part : given.lexically_normal().relative_path()) {
-    const std::string text = part.string();
+    const std::string text = PathToUtf8(part);
     if (text.empty() || text == ".") continue;
     if (leading && text == "..") continue;
     leading = false;

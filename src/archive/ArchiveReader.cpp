@@ -6,6 +6,7 @@
 #include "common/Crc32.h"
 #include "common/FatalError.h"
 #include "common/MatchPattern.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -61,8 +62,8 @@ void ArchiveReader::OpenArchive(const fs::path& name) {
   Guarded([&] {
     stream_.reset();
     archiveName_.clear();
-    const std::string& given = name.native();
-    const fs::path alternative = EndsWithCxf(given) ? name : fs::path(given + ".cxf");
+    const std::string given = PathToUtf8(name);
+    const fs::path alternative = EndsWithCxf(given) ? name : PathFromUtf8(given + ".cxf");
     std::unique_ptr<InputFile> file = files_.openForReading(name);
     archiveName_ = name;
     if (!file) {
@@ -129,7 +130,7 @@ void ArchiveReader::AddSelection(std::string_view text) {
 
 void ArchiveReader::AddSelectionText(std::string_view text) {
   if (!text.empty() && text.front() == '@') {
-    ReadListFile(fs::path(std::string(text.substr(1))));
+    ReadListFile(PathFromUtf8(text.substr(1)));
     return;
   }
   selection_.emplace_back(text);

@@ -11,6 +11,7 @@
 #include "archive/ArchiveWriter.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
+#include "platform/PathText.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -49,8 +50,8 @@ int ListArchive(const fs::path& archive) {
     reader.OpenArchive(archive);
     reader.ReadDirectory();
     std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries\n",
-                reader.archiveName().c_str(), reader.archiveStart(), reader.header().method,
-                reader.header().entryCount);
+                PathToUtf8(reader.archiveName()).c_str(), reader.archiveStart(),
+                reader.header().method, reader.header().entryCount);
     std::printf("%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time", "Attr", "Size",
                 "Packed", "CRC", "Group", "Kind", "Name");
     unsigned group = 0;
@@ -103,17 +104,18 @@ int ExtractArchive(const ExtractRequest& request) {
 // Written under a neighbouring name and moved into place at the end, so that a failed run leaves
 // an existing archive of that name as it was.
 int CreateArchive(const AddRequest& request) {
-  const fs::path partial = fs::path(request.archive.string() + ".partial");
+  fs::path partial = request.archive;
+  partial += ".partial";
   try {
     FileSystem& files = LocalFileSystem();
     const InputCollection inputs =
         CollectArchiveItems(files, request.paths, request.base, request.archive);
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
     std::unique_ptr<OutputFile> out = files.createForWriting(partial);
-    if (!out) throw ArchiveWriteError("Cannot create " + partial.string());
+    if (!out) throw ArchiveWriteError("Cannot create " + PathToUtf8(partial));
     try {
       WriteArchive(*out, inputs.items, {request.method, request.solid});
-      if (!out->close()) throw ArchiveWriteError("Cannot write " + partial.string());
+      if (!out->close()) throw ArchiveWriteError("Cannot write " + PathToUtf8(partial));
     } catch (...) {
       out.reset();
       files.remove(partial);
@@ -123,9 +125,10 @@ int CreateArchive(const AddRequest& request) {
     fs::rename(partial, request.archive, ec);
     if (ec) {
       files.remove(partial);
-      throw ArchiveWriteError("Cannot create " + request.archive.string() + ": " + ec.message());
+      throw ArchiveWriteError("Cannot create " + PathToUtf8(request.archive) + ": " + ec.message());
     }
-    std::printf("Added %zu entries to %s\n", inputs.items.size(), request.archive.c_str());
+    std::printf("Added %zu entries to %s\n", inputs.items.size(),
+                PathToUtf8(request.archive).c_str());
     return kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error);

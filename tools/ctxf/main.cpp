@@ -5,6 +5,8 @@
 
 #include "Commands.h"
 #include "common/Cp1251.h"
+#include "platform/CommandLine.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -82,29 +84,30 @@ int main(int argc, char** argv) {
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
   add->add_option("paths", paths, "files and directories to add")->required();
 
+  vd::Utf8CommandLine arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.argc(), arguments.argv());
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
   }
 
-  if (list->parsed()) return vd::ctxf::ListArchive(archive);
+  if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive));
   if (test->parsed() || extract->parsed()) {
     const auto selection = StoredPatterns(patterns);
     if (!selection) return kExitUsage;
     vd::ctxf::ExtractRequest request;
-    request.archive = archive;
+    request.archive = vd::PathFromUtf8(archive);
     request.selection = *selection;
     request.writeFiles = extract->parsed();
-    request.destination = extract->parsed() ? destination : std::string();
+    if (extract->parsed()) request.destination = vd::PathFromUtf8(destination);
     request.keepPaths = !dropPaths;
     return vd::ctxf::ExtractArchive(request);
   }
   vd::ctxf::AddRequest request;
-  request.archive = archive;
-  request.paths.assign(paths.begin(), paths.end());
-  request.base = base;
+  request.archive = vd::PathFromUtf8(archive);
+  for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
+  request.base = vd::PathFromUtf8(base);
   request.method = static_cast<std::uint8_t>(method);
   request.solid = solid;
   return vd::ctxf::CreateArchive(request);

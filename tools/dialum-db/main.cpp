@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "PayloadCommand.h"
+#include "platform/CommandLine.h"
 
 int main(int argc, char** argv) {
   CLI::App app(
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddPayloadCommand(app);
   vd::dialumdb::AddEmbedCommand(app);
 
+  vd::Utf8CommandLine arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.argc(), arguments.argv());
   } catch (const CLI::Error& error) {
     // Parse errors print themselves; a command that failed has reported already and throws
     // CLI::RuntimeError. Every failure ends with status 1.

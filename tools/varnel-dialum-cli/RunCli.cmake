@@ -1,4 +1,4 @@
-# cmake -DCLI=... -DWORK=... -DMODE=load|damaged -P RunCli.cmake
+# cmake -DCLI=... -DWORK=... -DMODE=load|damaged [-DEMULATOR=runner] -P RunCli.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
 set(program "${CLI}")
@@ -9,7 +9,7 @@ if(MODE STREQUAL "damaged")
   file(APPEND "${program}" "SIGNATURE")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp "${program}"
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp ${EMULATOR} "${program}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(GLOB leftovers "${WORK}/tmp/*")
 

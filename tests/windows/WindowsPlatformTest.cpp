@@ -1,0 +1,156 @@
+// The Windows side of the platform layer, run under Windows (or Wine) only.
+#include <gtest/gtest.h>
+
+// clang-format off
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+// clang-format on
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "payload/LoadDatabase.h"
+#include "platform/PathText.h"
+#include "platform/PrivateDirectory.h"
+
+namespace vd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  EXPECT_TRUE(GetTokenInformation(token, TokenUser, buffer.data(), size, &size));
+  CloseHandle(token);
+  wchar_t* text = nullptr;
+  EXPECT_TRUE(
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text));
+  std::wstring sid = text;
+  LocalFree(text);
+  return sid;
+}
+
+// The access list as SDDL text, e.g. "D:P(A;OICI;FA;;;S-1-5-21-...)".
+std::wstring AccessListOf(const fs::path& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD status =
+      GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor);
+  EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
+  if (status != ERROR_SUCCESS) return {};
+  wchar_t* text = nullptr;
+  EXPECT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+  std::wstring sddl = text != nullptr ? text : L"";
+  LocalFree(text);
+  LocalFree(descriptor);
+  return sddl;
+}
+
+std::set<std::wstring> NamesIn(const fs::path& directory) {
+  std::set<std::wstring> names;
+  for (const auto& item : fs::directory_iterator(directory)) {
+    names.insert(item.path().filename().wstring());
+  }
+  return names;
+}
+
+TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
+  const fs::path parent = UserTemporaryDirectory();
+  const fs::path made = CreatePrivateDirectory(parent, "vdm");
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made.parent_path(), parent);
+  // One entry, for this user, full access, passed on to what is made inside; "P": the parent's
+  // grants stop here.
+  EXPECT_EQ(AccessListOf(made), L"D:P(A;OICI;FA;;;" + CurrentUserSid() + L")");
+
+  // A read-only file and a subfolder go with it.
+  fs::create_directories(made / "sub");
+  WriteFile(made / "sub" / "ro.txt", ToBytes("x"));
+  SetFileAttributesW((made / "sub" / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(RemoveDirectoryTree(made));
+  EXPECT_FALSE(fs::exists(made));
+}
+
+// Stored names are Windows-1251; on the disk they must be the same letters in UTF-16, not the
+// ANSI code page's guess at the bytes.
+TEST(WindowsNames, CyrillicStoredNameExtractsToTheSameUtf16Name) {
+  ScratchDirectory dir;
+  ArchiveBytes archive;
+  // "Справка\Жук.txt" in Windows-1251.
+  archive.addStored("\xD1\xEF\xF0\xE0\xE2\xEA\xE0\\\xC6\xF3\xEA.txt", ToBytes("beetle"));
+  WriteFile(dir / "a.cxf", archive.build());
+  CapturingReader run;
+  run.reader.OpenArchive(dir / "a.cxf");
+  run.reader.ReadDirectory();
+  const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+  EXPECT_EQ(result.refusedNames, 0u);
+  EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"Справка"});
+  EXPECT_EQ(NamesIn(dir.path() / "out" / L"Справка"), std::set<std::wstring>{L"Жук.txt"});
+  EXPECT_EQ(ReadFile(dir.path() / "out" / L"Справка" / L"Жук.txt"), ToBytes("beetle"));
+  EXPECT_EQ(PathToUtf8(fs::path(L"Жук.txt")), "Жук.txt");
+  EXPECT_EQ(PathFromUtf8("Жук.txt").wstring(), L"Жук.txt");
+}
+
+// Names that Windows would turn into another place: a drive, a stream, a device, or a component
+// whose trailing dots and blanks it silently drops. None is written; the good entry is.
+TEST(WindowsNames, NamesWindowsWouldMisreadAreNotWritten) {
+  struct Case {
+    const char* stored;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"C:evil.txt", "drive letter"},
+      {"c:\\evil.txt", "drive letter with a root"},
+      {"..\\evil.txt", "parent directory"},
+      {".. \\evil.txt", "parent directory with a trailing blank"},
+      {"sub.\\evil.txt", "trailing dot"},
+      {"evil.txt ", "trailing blank"},
+      {"evil.txt.", "trailing dot on the file"},
+      {"a\\C:x", "stream colon after a directory"},
+      {"file.txt:hidden", "alternate stream"},
+      {"NUL", "device name"},
+      {"sub\\con.txt", "device name with an extension"},
+      {"COM1", "serial port"},
+      {"lpt9.log", "printer port with an extension"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScratchDirectory dir;
+    ArchiveBytes archive;
+    archive.addStored(c.stored, ToBytes("evil"));
+    archive.addStored("good.txt", ToBytes("good"));
+    WriteFile(dir / "a.cxf", archive.build());
+    fs::create_directory(dir / "out");
+    CapturingReader run;
+    run.reader.OpenArchive(dir / "a.cxf");
+    run.reader.ReadDirectory();
+    const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+    EXPECT_EQ(result.refusedNames, 1u);
+    EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"good.txt"});
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::wstring>{L"a.cxf", L"out"}));
+  }
+}
+
+#ifdef VD_CARRIER_EXECUTABLE
+// The load unpacks into a private folder of the user's temporary directory (GetTempPathW) and
+// takes it away again.
+TEST(WindowsLoad, PrivateTemporaryDirectoryIsGoneAfterALoad) {
+  const fs::path temp = UserTemporaryDirectory();
+  const std::set<std::wstring> before = NamesIn(temp);
+  const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, fs::file_size(VD_DEFAULT_ARCHIVE));
+  EXPECT_GT(database->tables.flatCount, 0);
+  EXPECT_EQ(NamesIn(temp), before);
+}
+#endif
+
+}  // namespace
+}  // namespace vd::test
