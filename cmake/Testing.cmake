@@ -17,8 +17,11 @@ function(vd_add_core_test name)
     # The tests' scratch folders and child processes use a few POSIX calls; the Windows build
     # gets them from small stand-ins instead of changing the tests.
     target_include_directories(${name} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows-shims)
+    # GCC 12 for this target also sees buffer overflows in std::reverse over a vector's last bytes
+    # (a test's fixture), where the size is only known at run time; it is the same false positive
+    # as -Wrestrict in the toolchain file.
     target_compile_options(${name} PRIVATE
-      -include ${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h)
+      -include ${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h -Wno-stringop-overflow)
     # Under Wine every start of a program costs a good fraction of a second, so each test program
     # runs once, whole; GoogleTest's own summary names every skipped case and its reason.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=0)

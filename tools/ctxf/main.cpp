@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
       "Exit status: 0 success, 1 fatal error, 2 some entry failed its CRC check or was not\n"
       "written, 3 wrong usage."};
   app.require_subcommand(1);
+  // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
+  app.allow_windows_style_options(false);
 
   std::string archive;
   std::vector<std::string> patterns;

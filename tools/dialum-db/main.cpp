@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
       "files, dumps them back, and generates a synthetic town.",
       "dialum-db");
   app.require_subcommand(1);
+  // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
+  app.allow_windows_style_options(false);
 
   vd::dialumdb::AddCompileCommand(app);
   vd::dialumdb::AddDumpCommand(app);

@@ -2,6 +2,7 @@
 
 // clang-format off
 #include <windows.h>
+#include <aclapi.h>
 #include <bcrypt.h>
 #include <sddl.h>
 // clang-format on
@@ -103,7 +104,21 @@ std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent
     const std::wstring suffix = RandomSuffix();
     if (suffix.empty()) return {};
     const std::wstring candidate = start + suffix;
-    if (CreateDirectoryW(candidate.c_str(), &security)) return std::filesystem::path(candidate);
+    if (CreateDirectoryW(candidate.c_str(), &security)) {
+      // Some file systems take the creation's descriptor only in part; setting it again on the
+      // new directory makes the protection from the parent's grants certain.
+      PACL acl = nullptr;
+      BOOL present = FALSE;
+      BOOL defaulted = FALSE;
+      if (!GetSecurityDescriptorDacl(descriptor.get(), &present, &acl, &defaulted) ||
+          SetNamedSecurityInfoW(const_cast<wchar_t*>(candidate.c_str()), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, acl, nullptr) != ERROR_SUCCESS) {
+        RemoveDirectoryW(candidate.c_str());
+        return {};
+      }
+      return std::filesystem::path(candidate);
+    }
     if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
   }
   return {};
