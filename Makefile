@@ -8,8 +8,8 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run test test-main test-asan windows test-windows bench fuzz package \
-        install clean format
+.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows bench \
+        fuzz package install clean format
 
 all: build
 
@@ -27,21 +27,31 @@ build: configure
 run: deps build
 	@bash scripts/run.sh $(BUILD)
 
-# The whole suite, headless, then the core tests again under AddressSanitizer and UBSan.
+# The whole suite, headless (with the layering, format, benchmark and package checks), then the
+# core and window tests again under AddressSanitizer and UBSan, then a short run of every fuzz
+# target.
 test: deps
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-windows
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Qt keeps a few allocations for the life of the process; scripts/lsan-qt.supp names them.
 test-asan:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON \
-	      -DVD_BUILD_APP=OFF -DVD_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	      -DVD_BUILD_APP=ON -DVD_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  bash scripts/with-runtime-dir.sh ctest --test-dir $(ASAN_BUILD) -L core --output-on-failure -j $(JOBS)
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-qt.supp:print_suppressions=0 \
+	  bash scripts/with-runtime-dir.sh ctest --test-dir $(ASAN_BUILD) -L 'core|app' \
+	  --output-on-failure -j $(JOBS)
+
+# Every fuzz target, built with clang, for a fixed number of runs over its seeds and fresh inputs.
+test-fuzz:
+	@FUZZ_SMOKE=1 bash scripts/fuzz.sh $(FUZZ_BUILD)
 
 # The core, the tools and their tests for 64-bit Windows, statically linked (.exe files in
 # $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
@@ -68,8 +78,9 @@ package: deps build
 install: build
 	cmake --install $(BUILD)
 
+# The same files that the format test checks.
 format:
-	@find src tools tests bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs -r clang-format -i
+	@bash scripts/format-files.sh | xargs -r clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

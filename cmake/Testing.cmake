@@ -8,8 +8,8 @@ function(vd_add_core_test name)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
-                                        vd_options)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vd_test_support GTest::gtest
+                                        GTest::gtest_main GTest::gmock vd_options)
   target_compile_definitions(${name} PRIVATE
     VD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VD_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a given number of seconds, one process, and prints its figures:
+# Runs one fuzz target for a given number of seconds, or for a fixed number of inputs (its seeds
+# included), one process, and prints its figures:
 #   fuzz/run-target.sh build-fuzz/bin/fuzz_archive 180
+#   fuzz/run-target.sh build-fuzz/bin/fuzz_archive 180 300   (300 inputs, at most 180 s)
+# A run of a fixed number of inputs reports slow inputs only when they hit the timeout, so that a
+# loaded machine does not turn them into findings.
 # The committed seeds (fuzz/corpus/<name>) are copied into a working corpus beside the build, so
 # that what the fuzzer finds never lands in the repository by accident. A crash, a leak, a
 # timeout or an exceeded memory cap leaves its input in <build>/findings/<name>/ and makes this
@@ -8,6 +12,9 @@
 set -uo pipefail
 binary=$1
 seconds=${2:-180}
+runs=${3:--1}
+slow=10
+if [ "$runs" != -1 ]; then slow=20; fi
 here=$(cd "$(dirname "$0")" && pwd)
 name=$(basename "$binary")
 name=${name#fuzz_}
@@ -26,8 +33,8 @@ esac
 
 # The largest model pool is 70 MiB, a solid group at most 16 MiB: 2 GiB leaves a wide margin for
 # the sanitizers. An input that runs 20 s is a hang.
-"$binary" "$corpus" -dict="$here/ctxf.dict" -max_total_time="$seconds" -rss_limit_mb=2048 \
-  -malloc_limit_mb=2048 -timeout=20 -max_len="$max_len" -print_final_stats=1 \
+"$binary" "$corpus" -dict="$here/ctxf.dict" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 \
+  -malloc_limit_mb=2048 -timeout=20 -report_slow_units="$slow" -max_len="$max_len" -print_final_stats=1 \
   -artifact_prefix="$findings/" >"$log" 2>&1
 status=$?
 

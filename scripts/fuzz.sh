@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each, one at a time, for FUZZ_SECONDS (default
-# 180), printing executions, speed, coverage and findings per target. Exits non-zero when any
-# target found something (the inputs are kept under <build>/findings/).
+# Builds the libFuzzer targets with clang and runs each, one at a time, printing executions,
+# speed, coverage and findings per target. Exits non-zero when any target found something (the
+# inputs are kept under <build>/findings/).
+#   scripts/fuzz.sh [build]                   the long runs of `make fuzz`: FUZZ_SECONDS (180) each
+#   FUZZ_SMOKE=1 scripts/fuzz.sh [build]      the short runs of `make test`: a fixed number of
+#                                             inputs each, seeds included (FUZZ_RUNS for all)
 set -euo pipefail
 build=${1:-build-fuzz}
-seconds=${FUZZ_SECONDS:-180}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVD_BUILD_FUZZ=ON -DVD_BUILD_APP=OFF -DVD_BUILD_BENCH=OFF -DVD_BUILD_TOOLS=OFF
-cmake --build "$build" --target fuzz_all
+cmake --build "$build" --target fuzz_all -j "${JOBS:-2}"
+
+# Inputs per target in the short runs, about ten seconds each on two idle cores: the targets
+# that run the model with its large pools are the slow ones. A run that has not finished after
+# its time cap (a loaded machine) stops there without a finding.
+declare -A smoke_runs=([match]=2000 [database]=1000 [payload]=500 [archive]=300 [block]=200
+                       [roundtrip]=80)
+
 shopt -s nullglob
 failed=0
 for f in "$build"/bin/fuzz_*; do
-  if [ -x fuzz/run-target.sh ]; then
-    bash fuzz/run-target.sh "$f" "$seconds" || failed=1
+  name=$(basename "$f")
+  name=${name#fuzz_}
+  if [ -n "${FUZZ_SMOKE:-}" ]; then
+    bash fuzz/run-target.sh "$f" "${FUZZ_SECONDS:-120}" "${FUZZ_RUNS:-${smoke_runs[$name]:-500}}" ||
+      failed=1
   else
-    "$f" -max_total_time="$seconds" || failed=1
+    bash fuzz/run-target.sh "$f" "${FUZZ_SECONDS:-180}" || failed=1
   fi
 done
 exit "$failed"

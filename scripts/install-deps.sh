@@ -12,12 +12,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # headless window tests and screenshots; fonts that render Cyrillic
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2
-  # fuzzing
-  clang libclang-rt-14-dev
+  # fuzzing; the format check
+  clang libclang-rt-14-dev clang-format
   # the Windows build (MinGW-w64, posix thread model) and its tests under Wine
   g++-mingw-w64-x86-64-posix wine64
   # benchmark peers and inputs
-  libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru
+  libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru openssl
   # packaging and desktop metadata
   dpkg-dev file appstream desktop-file-utils librsvg2-bin groff-base
 )

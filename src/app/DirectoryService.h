@@ -49,8 +49,8 @@ class DirectoryService {
   virtual std::span<const std::uint8_t> HelpImage() const = 0;
 };
 
-// The directory before anything is loaded, and the stand-in while no loader is linked: every list
-// is empty and the load succeeds with nothing.
+// The directory of a build that carries no database (one made without the tools): every list is
+// empty and the load succeeds with nothing.
 class EmptyDirectory final : public DirectoryService {
  public:
   void LoadDatabase() override {}

@@ -1,6 +1,10 @@
 // Walking the directory group by group, decoding what is selected, checking every entry's CRC and
-// writing files below the destination.
+// writing files below the destination. The destination is held open and every directory below it
+// is opened through its parent, never by a path again: a directory swapped for a link halfway
+// through cannot send a file elsewhere. Files are written under a temporary name and renamed over
+// what was there, so nothing at the target (a link, a hard link, a FIFO) is ever written through.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "archive/ArchiveReader.h"
@@ -8,6 +12,7 @@
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
+#include "common/TerminalText.h"
 #include "platform/PathText.h"
 
 namespace vd {
@@ -17,8 +22,18 @@ struct ArchiveReader::Extraction {
   fs::path destination;
   bool writeFiles = false;
   bool keepPaths = false;
-  bool destinationReady = false;
+  // Opened (and made) on demand, so that a run that writes nothing leaves no trace.
+  std::unique_ptr<DirectoryHandle> root;
+  // Directory entries whose stamps are set once everything inside them is written.
+  std::vector<std::pair<std::vector<std::string>, std::int64_t>> directoryTimes;
   ExtractionResult result;
+};
+
+struct ArchiveReader::Target {
+  std::unique_ptr<DirectoryHandle> owned;  // null when the entry goes right into the destination
+  DirectoryHandle* directory = nullptr;
+  std::string name;  // UTF-8, in `directory`
+  fs::path shown;    // for messages
 };
 
 namespace {
@@ -27,45 +42,62 @@ void Emit(const ReaderOutput& output, std::string_view text) {
   if (output.progress) output.progress(text);
 }
 
-// The destination itself is the caller's choice, links included; only what lies below it is
-// checked. Made on demand, so that a run that writes nothing leaves no trace.
-void EnsureDestination(FileSystem& files, const fs::path& path) {
-  if (path.empty() || files.isDirectory(path)) return;
-  const fs::path parent = path.parent_path();
-  if (!parent.empty() && parent != path) EnsureDestination(files, parent);
-  if (!files.createDirectory(path) && !files.isDirectory(path)) FatalExit(FatalCode::IoError);
+std::string Describe(const fs::path& path, const std::error_code& error) {
+  return EscapeForTerminal(PathToUtf8(path)) + ": " + error.message();
+}
+
+// Failures that no later entry can escape either: the run stops. Anything else is about this one
+// entry's place (a link, a file in the way, a name the file system refuses) and skips it.
+bool StopsTheRun(const std::error_code& error) {
+  const int code = error.value();
+  return error.category() == std::generic_category() &&
+         (code == ENOSPC || code == EDQUOT || code == EROFS || code == EIO);
+}
+
+std::string KindReason(PathKind kind) {
+  switch (kind) {
+    case PathKind::Directory:
+      return "is a directory";
+    case PathKind::SymbolicLink:
+      return "is a symbolic link, not followed";
+    case PathKind::File:
+      return "is a file";
+    default:
+      return "is not a regular file (a FIFO, a device or a socket)";
+  }
 }
 
 }  // namespace
 
 class ArchiveReader::EntryWriter {
  public:
-  EntryWriter(FileSystem& files, std::unique_ptr<OutputFile> file)
-      : files_(files), file_(std::move(file)) {}
+  EntryWriter(std::unique_ptr<PendingFile> file, fs::path shown)
+      : file_(std::move(file)), shown_(std::move(shown)) {}
 
   void write(const std::uint8_t* data, std::size_t size, bool deleteArchiveOnFailure) {
     if (size != 0 && file_ && !file_->write(data, size)) {
-      if (deleteArchiveOnFailure) FatalExitDeleteArchive(FatalCode::IoError);
-      FatalExit(FatalCode::IoError);
+      throw FatalError(FatalCode::IoError, deleteArchiveOnFailure,
+                       Describe(shown_, file_->lastError()));
     }
   }
 
   // A file that cannot be flushed is as lost as one that cannot be written. The stamp and the
-  // read-only attribute come after the data; failing to set them is not worth stopping for.
-  void finish(const fs::path& path, const ArchiveEntry& entry) {
+  // read-only attribute go on the file before it takes its name.
+  void finish(const ArchiveEntry& entry) {
     if (!file_) return;
-    const bool closed = file_->close();
+    FileStamp stamp;
+    if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime}))
+      stamp.modified = *seconds;
+    stamp.readOnly = (entry.attributes & kAttributeReadOnly) != 0;
+    const bool committed = file_->commit(stamp);
+    const std::error_code error = file_->lastError();
     file_.reset();
-    if (!closed) FatalExit(FatalCode::IoError);
-    if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime})) {
-      files_.setModificationTime(path, *seconds);
-    }
-    files_.setReadOnly(path, (entry.attributes & kAttributeReadOnly) != 0);
+    if (!committed) FatalIoError(Describe(shown_, error));
   }
 
  private:
-  FileSystem& files_;
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<PendingFile> file_;
+  fs::path shown_;
 };
 
 ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, bool writeFiles,
@@ -75,6 +107,7 @@ ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, boo
     run.destination = destination;
     run.writeFiles = writeFiles;
     run.keepPaths = keepPaths;
+    if (writeFiles) CheckOutputLimit(run);
     Emit(output_, "Decompressing...\n");
     for (std::size_t first = 0; first < entries_.size();) {
       std::size_t count = 1;
@@ -92,54 +125,137 @@ ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, boo
       first += count;
     }
     if (run.result.walked == 0) FatalExit(FatalCode::NothingToDo);
+    RestoreDirectoryTimes(run);
     if (run.result.crcFailures != 0) Emit(output_, "\nSeveral CRC errors detected.");
+    if (run.result.kept != 0) {
+      Emit(output_, "\nKept " + std::to_string(run.result.kept) + " existing file(s).");
+    }
     Emit(output_, std::string("\n") + (writeFiles ? "Decompressed" : "Tested") + " " +
                       std::to_string(run.result.walked) + " file(s) in ");
   });
   return run.result;
 }
 
-// Where a selected entry goes on disk, with its directories made. nullopt when the entry is not
-// to be written: its name leaves the destination (reported), or it is a directory entry while
-// paths are dropped.
-std::optional<fs::path> ArchiveReader::PrepareTarget(Extraction& run, const ArchiveEntry& entry) {
+// A ratio says nothing (a megabyte of zeros packs into a few hundred bytes); what the entries
+// declare against the room there is does.
+void ArchiveReader::CheckOutputLimit(const Extraction& run) const {
+  const std::uint64_t declared = DeclaredSize();
+  if (outputLimit_) {
+    if (declared > *outputLimit_) throw OutputLimitError(declared, *outputLimit_, "allowed");
+    return;
+  }
+  const std::optional<std::uint64_t> available = files_.availableSpace(run.destination);
+  if (available && declared > *available) {
+    throw OutputLimitError(declared, *available,
+                           "available in " + EscapeForTerminal(PathToUtf8(run.destination)));
+  }
+}
+
+std::unique_ptr<ArchiveReader::Target> ArchiveReader::Refuse(Extraction& run,
+                                                             const ArchiveEntry& entry,
+                                                             const std::string& reason) {
+  ++run.result.refusedNames;
+  if (output_.problem) {
+    output_.problem("Not written, " + reason + ": " + EscapeForTerminal(Cp1251ToUtf8(entry.name)));
+  }
+  return nullptr;
+}
+
+// Each directory is opened through the one above it, made when missing; a link or a file in the
+// way refuses the entry.
+bool ArchiveReader::OpenDirectories(Extraction& run, const ArchiveEntry& entry,
+                                    std::span<const std::string> components, Target& target) {
+  if (!run.root) {
+    std::error_code error;
+    run.root = files_.openDirectory(run.destination, true, error);
+    if (!run.root) FatalIoError(Describe(run.destination, error));
+  }
+  target.directory = run.root.get();
+  for (const std::string& component : components) {
+    const std::string name = Cp1251ToUtf8(component);
+    target.shown /= PathFromUtf8(name);
+    std::error_code error;
+    std::unique_ptr<DirectoryHandle> next = target.directory->openSubdirectory(name, true, error);
+    if (!next) {
+      const PathKind kind = target.directory->kindOf(name);
+      if (kind != PathKind::Directory && kind != PathKind::Missing) {
+        Refuse(run, entry, EscapeForTerminal(PathToUtf8(target.shown)) + " " + KindReason(kind));
+        return false;
+      }
+      if (StopsTheRun(error)) FatalIoError(Describe(target.shown, error));
+      Refuse(run, entry, Describe(target.shown, error));
+      return false;
+    }
+    target.owned = std::move(next);
+    target.directory = target.owned.get();
+  }
+  return true;
+}
+
+// Where a selected entry goes, with its directories made. Null when the entry is not to be
+// written: its name is unsafe or empty, something other than a file is in the way (reported), a
+// file is there and is to be kept (counted), or it is a directory entry (nothing more to write).
+std::unique_ptr<ArchiveReader::Target> ArchiveReader::PrepareTarget(Extraction& run,
+                                                                    const ArchiveEntry& entry) {
   const bool directory = entry.isDirectory();
-  if (directory && !run.keepPaths) return std::nullopt;
+  if (directory && !run.keepPaths) return nullptr;
   const auto components = EntryPathComponents(entry.name, run.keepPaths);
-  const auto refuse = [&]() -> std::optional<fs::path> {
-    ++run.result.refusedNames;
-    if (output_.problem) {
-      output_.problem("Not written, its name leads outside the destination: " +
-                      Cp1251ToUtf8(entry.name));
+  if (!components) return Refuse(run, entry, "its name leads outside the destination");
+  if (!directory && components->empty()) return Refuse(run, entry, "it names no file");
+  const std::size_t depth = directory ? components->size() : components->size() - 1;
+  auto target = std::make_unique<Target>();
+  target->shown = run.destination;
+  if (!OpenDirectories(run, entry, std::span(*components).first(depth), *target)) return nullptr;
+  if (directory) {
+    if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime})) {
+      run.directoryTimes.emplace_back(*components, *seconds);
     }
-    return std::nullopt;
-  };
-  if (!components) return refuse();
-  if (!run.destinationReady) {
-    EnsureDestination(files_, run.destination);
-    run.destinationReady = true;
+    return nullptr;
   }
-  fs::path path = run.destination;
-  const std::size_t directories =
-      directory || components->empty() ? components->size() : components->size() - 1;
-  for (std::size_t i = 0; i < directories; ++i) {
-    path /= PathFromUtf8(Cp1251ToUtf8((*components)[i]));
-    switch (files_.kindOf(path)) {
-      case PathKind::Directory:
-        break;
-      case PathKind::Missing:
-        if (!files_.createDirectory(path)) FatalExit(FatalCode::IoError);
-        break;
-      case PathKind::SymbolicLink:
-        return refuse();
-      default:
-        FatalExit(FatalCode::IoError);
+  target->name = Cp1251ToUtf8(components->back());
+  target->shown /= PathFromUtf8(target->name);
+  const PathKind kind = target->directory->kindOf(target->name);
+  // A link there is left alone rather than replaced: it may be the user's own, and what it
+  // points at is never written through either way.
+  if (kind == PathKind::Directory || kind == PathKind::Other || kind == PathKind::SymbolicLink) {
+    return Refuse(run, entry,
+                  EscapeForTerminal(PathToUtf8(target->shown)) + " " + KindReason(kind));
+  }
+  if (kind != PathKind::Missing && keepExisting_) {
+    ++run.result.kept;
+    return nullptr;
+  }
+  return target;
+}
+
+// Null (the entry skipped, already reported) when the file cannot be made for a reason of its own.
+std::unique_ptr<ArchiveReader::EntryWriter> ArchiveReader::OpenEntryFile(
+    Extraction& run, const ArchiveEntry& entry, std::unique_ptr<Target>& target) {
+  std::error_code error;
+  std::unique_ptr<PendingFile> file = target->directory->createFile(target->name, error);
+  if (!file) {
+    if (StopsTheRun(error)) FatalIoError(Describe(target->shown, error));
+    Refuse(run, entry, Describe(target->shown, error));
+    return nullptr;
+  }
+  return std::make_unique<EntryWriter>(std::move(file), target->shown);
+}
+
+// Writing a directory's contents changes its time, so the stamps go on last, each directory
+// opened again through its parents.
+void ArchiveReader::RestoreDirectoryTimes(Extraction& run) {
+  if (!run.root) return;
+  for (const auto& [components, seconds] : run.directoryTimes) {
+    std::unique_ptr<DirectoryHandle> current;
+    for (const std::string& component : components) {
+      DirectoryHandle& parent = current ? *current : *run.root;
+      std::error_code error;
+      current = parent.openSubdirectory(Cp1251ToUtf8(component), false, error);
+      if (!current) break;
     }
+    std::error_code ignored;
+    if (current) current->setModificationTime(seconds, ignored);
   }
-  if (directory) return path;
-  if (!components->empty()) path /= PathFromUtf8(Cp1251ToUtf8(components->back()));
-  if (files_.kindOf(path) == PathKind::SymbolicLink) return refuse();
-  return path;
 }
 
 void ArchiveReader::ShowProgress(const ArchiveEntry& entry) {
@@ -152,7 +268,7 @@ void ArchiveReader::CheckCompressedMethod() const {
 
 void ArchiveReader::ExtractSingle(Extraction& run, const ArchiveEntry& entry) {
   ShowProgress(entry);
-  std::optional<fs::path> target;
+  std::unique_ptr<Target> target;
   if (run.writeFiles) {
     target = PrepareTarget(run, entry);
     if (!target) return;
@@ -168,20 +284,21 @@ void ArchiveReader::ExtractSingle(Extraction& run, const ArchiveEntry& entry) {
     }
     if (!entry.stored()) CheckCompressedMethod();
   }
-  std::unique_ptr<OutputFile> file;
+  std::unique_ptr<EntryWriter> writer;
   if (run.writeFiles) {
-    file = files_.createForWriting(*target);
-    if (!file) FatalExit(FatalCode::IoError);
+    writer = OpenEntryFile(run, entry, target);
+    if (!writer) return;
+  } else {
+    writer = std::make_unique<EntryWriter>(nullptr, fs::path());
   }
-  EntryWriter writer(files_, std::move(file));
 
   std::uint32_t crc = kCrc32Start;
   if (entry.size != 0) {
     stream.seek(entry.offset);
-    crc = entry.stored() ? CopyStored(entry.size, writer) : DecodeFileStream(entry.size, writer);
+    crc = entry.stored() ? CopyStored(entry.size, *writer) : DecodeFileStream(entry.size, *writer);
   }
   if (Crc32Finish(crc) != entry.crc) ++run.result.crcFailures;
-  if (run.writeFiles) writer.finish(*target, entry);
+  writer->finish(entry);
 }
 
 std::uint32_t ArchiveReader::CopyStored(std::uint32_t size, EntryWriter& writer) {
@@ -253,22 +370,23 @@ void ArchiveReader::ExtractGroup(Extraction& run, std::size_t first, std::size_t
     if (!IsSelected(entry)) continue;
     ShowProgress(entry);
     const std::uint64_t start = startOf(i);
-    std::optional<fs::path> target;
+    std::unique_ptr<Target> target;
     if (run.writeFiles) {
       target = PrepareTarget(run, entry);
       if (!target) continue;
     }
     if (entry.isDirectory()) continue;
-    std::unique_ptr<OutputFile> file;
+    std::unique_ptr<EntryWriter> writer;
     if (run.writeFiles) {
-      file = files_.createForWriting(*target);
-      if (!file) FatalExit(FatalCode::IoError);
+      writer = OpenEntryFile(run, entry, target);
+      if (!writer) continue;
+    } else {
+      writer = std::make_unique<EntryWriter>(nullptr, fs::path());
     }
-    EntryWriter writer(files_, std::move(file));
     std::uint32_t crc = kCrc32Start;
-    if (entry.size != 0) crc = WriteSlice(group.data() + start, entry.size, writer);
+    if (entry.size != 0) crc = WriteSlice(group.data() + start, entry.size, *writer);
     if (Crc32Finish(crc) != entry.crc) ++run.result.crcFailures;
-    if (run.writeFiles) writer.finish(*target, entry);
+    writer->finish(entry);
   }
 }
 

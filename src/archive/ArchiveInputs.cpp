@@ -2,6 +2,8 @@
 
 #include "archive/ArchiveFormat.h"
 #include "common/Cp1251.h"
+#include "common/TerminalText.h"
+#include "platform/FileProblems.h"
 #include "platform/PathText.h"
 
 namespace vd {
@@ -9,13 +11,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Shown(const fs::path& path) {
+  return EscapeForTerminal(PathToUtf8(path));
+}
+
 std::string ToStoredComponent(const std::string& utf8) {
   // A backslash inside one name would read back as a directory boundary.
   if (utf8.find('\\') != std::string::npos) {
-    throw ArchiveWriteError("A backslash in a name cannot be stored: " + utf8);
+    throw ArchiveWriteError("A backslash in a name cannot be stored: " + EscapeForTerminal(utf8));
   }
   std::optional<std::string> cp1251 = Utf8ToCp1251(utf8);
-  if (!cp1251) throw ArchiveWriteError("Name not representable in Windows-1251: " + utf8);
+  if (!cp1251) {
+    throw ArchiveWriteError("Name not representable in Windows-1251: " + EscapeForTerminal(utf8));
+  }
   return *cp1251;
 }
 
@@ -25,74 +33,105 @@ std::string JoinStored(const std::string& parent, const std::string& child) {
 
 class Collector {
  public:
-  Collector(FileSystem& files, const fs::path& exclude) : files_(files), exclude_(exclude) {}
+  Collector(FileSystem& files, const fs::path& exclude, bool strict)
+      : files_(files), exclude_(exclude), strict_(strict) {}
 
   void add(const fs::path& path, const std::string& storedName, bool namedByUser) {
     if (!exclude_.empty() && files_.sameFile(path, exclude_)) {
-      result.skipped.push_back(PathToUtf8(path) + ": the archive itself, not added");
+      result.notes.push_back(Shown(path) + ": the archive itself, not added");
+      return;
+    }
+    if (IsPendingFileName(PathToUtf8(path.filename()))) {
+      result.notes.push_back(Shown(path) + ": a temporary file left by an earlier run, not added");
       return;
     }
     const PathKind kind = files_.kindOf(path);
-    if (kind == PathKind::Missing) throw ArchiveWriteError("No such file: " + PathToUtf8(path));
-    const bool directory = files_.isDirectory(path);
+    if (kind == PathKind::Missing) return problem(path, "no such file or directory");
+    // The kind that counts is the one behind a link: a link to a FIFO must not be opened as a
+    // file, a link to nothing has nothing to store.
+    const PathKind target = kind == PathKind::SymbolicLink ? files_.kindAfterLinks(path) : kind;
+    if (target == PathKind::Missing) return problem(path, "a symbolic link to nothing");
     // A linked directory met during a walk may lead back up the tree; only a path the user
     // named is followed.
-    if (kind == PathKind::SymbolicLink && directory && !namedByUser) {
-      result.skipped.push_back(PathToUtf8(path) + ": a link to a directory, not followed");
+    if (kind == PathKind::SymbolicLink && target == PathKind::Directory && !namedByUser) {
+      result.notes.push_back(Shown(path) + ": a link to a directory, not followed");
       return;
     }
-    if (directory) {
+    if (target == PathKind::Directory) {
       addDirectory(path, storedName);
-    } else if (kind == PathKind::File || kind == PathKind::SymbolicLink) {
+    } else if (target == PathKind::File) {
       addFile(path, storedName);
     } else {
-      result.skipped.push_back(PathToUtf8(path) + ": not a regular file");
+      problem(path, "not a regular file (a FIFO, a device or a socket)");
     }
+  }
+
+  // A problem with one input: the whole run stops in strict mode, otherwise the input is left out
+  // with a notice.
+  void problem(const fs::path& path, const std::string& reason) {
+    std::string text = Shown(path) + ": " + reason;
+    if (strict_) throw ArchiveWriteError(text);
+    result.skipped.push_back(std::move(text));
   }
 
   InputCollection result;
 
  private:
-  FatStamp stampOf(const fs::path& path) {
+  std::optional<FatStamp> stampOf(const fs::path& path) {
     std::int64_t seconds = 0;
     if (!files_.modificationTime(path, seconds)) {
-      throw ArchiveWriteError("Cannot read the time of " + PathToUtf8(path));
+      problem(path, "its modification time cannot be read");
+      return std::nullopt;
     }
     return SecondsToFat(seconds);
   }
 
   void addDirectory(const fs::path& path, const std::string& storedName) {
     if (!storedName.empty()) {
+      const std::optional<FatStamp> stamp = stampOf(path);
+      if (!stamp) return;
       ArchiveItem item;
       item.name = storedName;
       item.directory = true;
-      item.stamp = stampOf(path);
+      item.stamp = *stamp;
       item.attributes = kAttributeDirectory;
       result.items.push_back(std::move(item));
     }
     const DirectoryListing listing = files_.listDirectory(path);
-    if (!listing.ok) throw ArchiveWriteError("Cannot read the directory " + PathToUtf8(path));
+    if (!listing.ok) return problem(path, "the directory cannot be read");
     for (const fs::path& name : listing.names) {
-      add(path / name, JoinStored(storedName, ToStoredComponent(PathToUtf8(name))), false);
+      std::string component;
+      try {
+        component = ToStoredComponent(PathToUtf8(name));
+      } catch (const ArchiveWriteError& error) {
+        problem(path / name, error.what());
+        continue;
+      }
+      add(path / name, JoinStored(storedName, component), false);
     }
   }
 
   void addFile(const fs::path& path, const std::string& storedName) {
-    if (storedName.empty()) throw ArchiveWriteError("No name to store for " + PathToUtf8(path));
+    if (storedName.empty()) return problem(path, "no name to store");
+    const std::optional<FatStamp> stamp = stampOf(path);
+    if (!stamp) return;
     ArchiveItem item;
     item.name = storedName;
-    item.stamp = stampOf(path);
+    item.stamp = *stamp;
     item.attributes = kAttributeArchive | (files_.isWritable(path) ? 0 : kAttributeReadOnly);
     FileSystem* files = &files_;
+    // Opened only when its turn comes and classified on the open file: what was a file when the
+    // tree was walked may be something else by now.
     item.content = [files, path] {
-      std::unique_ptr<InputFile> file = files->openForReading(path);
-      if (!file) throw ArchiveWriteError("Cannot open " + PathToUtf8(path));
+      std::error_code error;
+      std::unique_ptr<InputFile> file = files->openInput(path, error);
+      if (!file) throw ArchiveInputError(Shown(path) + ": " + error.message());
       if (file->size() > kMaxArchiveFileSize) {
-        throw ArchiveWriteError("File too big for an archive: " + PathToUtf8(path));
+        throw ArchiveInputError(Shown(path) + ": too big for an archive");
       }
       std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
       if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-        throw ArchiveWriteError("Cannot read " + PathToUtf8(path));
+        throw ArchiveInputError(Shown(path) + ": cannot be read whole");
       }
       return bytes;
     };
@@ -101,6 +140,7 @@ class Collector {
 
   FileSystem& files_;
   fs::path exclude_;
+  bool strict_;
 };
 
 }  // namespace
@@ -119,10 +159,18 @@ std::string StoredNameFor(const fs::path& given) {
 }
 
 InputCollection CollectArchiveItems(FileSystem& files, std::span<const fs::path> paths,
-                                    const fs::path& base, const fs::path& exclude) {
-  Collector collector(files, exclude);
+                                    const fs::path& base, const fs::path& exclude, bool strict) {
+  Collector collector(files, exclude, strict);
   for (const fs::path& given : paths) {
-    collector.add(base.empty() ? given : base / given, StoredNameFor(given), true);
+    const fs::path path = base.empty() ? given : base / given;
+    std::string stored;
+    try {
+      stored = StoredNameFor(given);
+    } catch (const ArchiveWriteError& error) {
+      collector.problem(path, error.what());
+      continue;
+    }
+    collector.add(path, stored, true);
   }
   return std::move(collector.result);
 }

@@ -6,6 +6,7 @@
 #include "common/Crc32.h"
 #include "common/FatalError.h"
 #include "common/MatchPattern.h"
+#include "common/TerminalText.h"
 #include "platform/PathText.h"
 
 namespace vd {
@@ -31,7 +32,9 @@ ArchiveReader::ArchiveReader(ReaderOptions options)
     : files_(options.files != nullptr ? *options.files : LocalFileSystem()),
       output_(std::move(options.output)),
       console_(options.console),
-      deleteArchiveOnFatal_(options.deleteArchiveOnFatal) {}
+      deleteArchiveOnFatal_(options.deleteArchiveOnFatal),
+      keepExisting_(options.keepExisting),
+      outputLimit_(options.outputLimit) {}
 
 ArchiveReader::~ArchiveReader() = default;
 
@@ -96,7 +99,7 @@ void ArchiveReader::FindArchiveStart() {
   std::uint32_t window = 0;
   std::uint64_t consumed = 0;
   for (;;) {
-    if (remaining == 0) FatalExit(FatalCode::NotAnArchive);
+    if (remaining == 0) FatalExit(FatalCode::NotAnArchive, {"signature search", consumed});
     if (consumed >= 4 && window == kArchiveSignatureWord) break;
     const std::optional<std::uint8_t> byte = stream.tryReadByte();
     if (!byte) FatalExit(FatalCode::IoError);
@@ -104,7 +107,9 @@ void ArchiveReader::FindArchiveStart() {
     ++consumed;
     window = window << 8 | *byte;
   }
-  if (remaining < kBytesNeededAfterSignature) FatalExit(FatalCode::NotAnArchive);
+  if (remaining < kBytesNeededAfterSignature) {
+    FatalExit(FatalCode::NotAnArchive, {"room for a header after the signature", consumed - 4});
+  }
   archiveStart_ = consumed - 4;
 }
 
@@ -114,9 +119,10 @@ void ArchiveReader::ReadHeader() {
   stream.seek(archiveStart_);
   if (stream.read(bytes.data(), bytes.size()) != bytes.size()) FatalExit(FatalCode::IoError);
   if (!std::equal(kArchiveSignature.begin(), kArchiveSignature.end(), bytes.begin())) {
-    FatalExit(FatalCode::NotAnArchive);
+    FatalExit(FatalCode::NotAnArchive, {"signature", archiveStart_});
   }
-  if (bytes[4] != kArchiveVersion) FatalExit(FatalCode::OtherVersion);
+  if (bytes[4] != kArchiveVersion)
+    FatalExit(FatalCode::OtherVersion, {"version", archiveStart_ + 4});
   header_.version = bytes[4];
   std::copy(bytes.begin() + 5, bytes.begin() + 9, header_.reserved.begin());
   header_.entryCount = LoadLe32(&bytes[9]);
@@ -140,11 +146,15 @@ void ArchiveReader::AddSelectionText(std::string_view text) {
 // unshared, so a second open of one still being read fails) rather than recursing until the
 // stack runs out.
 void ArchiveReader::ReadListFile(const fs::path& name) {
+  const std::string shown = EscapeForTerminal(PathToUtf8(name));
   for (const fs::path& open : openLists_) {
-    if (files_.sameFile(open, name)) FatalExitDeleteArchive(FatalCode::IoError);
+    if (files_.sameFile(open, name)) {
+      throw FatalError(FatalCode::IoError, true, shown + ": the list names itself");
+    }
   }
-  std::unique_ptr<InputFile> file = files_.openForReading(name);
-  if (!file) FatalExitDeleteArchive(FatalCode::IoError);
+  std::error_code error;
+  std::unique_ptr<InputFile> file = files_.openInput(name, error);
+  if (!file) throw FatalError(FatalCode::IoError, true, shown + ": " + error.message());
   openLists_.push_back(name);
   struct Pop {
     std::vector<fs::path>& lists;
@@ -168,7 +178,9 @@ void ArchiveReader::ReadListFile(const fs::path& name) {
     }
     if (got == 0) break;
   }
-  if (offset != file->size()) FatalExitDeleteArchive(FatalCode::IoError);
+  if (offset != file->size()) {
+    throw FatalError(FatalCode::IoError, true, shown + ": cannot be read whole");
+  }
   if (!line.empty()) AddSelectionText(line);
 }
 
@@ -185,7 +197,9 @@ void ArchiveReader::ReadDirectory() {
     for (std::uint32_t i = 0; i < header_.entryCount; ++i) {
       std::array<std::uint8_t, kEntryFixedSize> fixed{};
       if (stream.read(fixed.data(), fixed.size()) != fixed.size()) FatalExit(FatalCode::IoError);
-      if (fixed[0] != kEntryMarker) FatalExit(FatalCode::HeaderDamage);
+      if (fixed[0] != kEntryMarker) {
+        FatalExit(FatalCode::HeaderDamage, {"entry marker", stream.position() - fixed.size()});
+      }
       ArchiveEntry entry;
       const std::uint16_t nameLength = DecodeEntryFixed(fixed.data(), entry);
       crc = Crc32Update(crc, fixed.data(), fixed.size());
@@ -198,7 +212,10 @@ void ArchiveReader::ReadDirectory() {
                                                                    : entry.name.find('\0'));
       entries_.push_back(std::move(entry));
     }
-    if (Crc32Finish(crc) != LoadLe32(checksum.data())) FatalExit(FatalCode::HeaderDamage);
+    if (Crc32Finish(crc) != LoadLe32(checksum.data())) {
+      FatalExit(FatalCode::HeaderDamage,
+                {"directory checksum", archiveStart_ + kHeaderSize + header_.directoryOffset});
+    }
   });
 }
 
@@ -206,6 +223,23 @@ bool ArchiveReader::IsSelected(const ArchiveEntry& entry) const {
   return std::any_of(selection_.begin(), selection_.end(),
                      [&](const std::string& pattern) { return MatchPattern(entry.name, pattern); });
 }
+
+std::uint64_t ArchiveReader::DeclaredSize() const {
+  std::uint64_t total = 0;
+  for (const ArchiveEntry& entry : entries_) {
+    if (!entry.isDirectory() && IsSelected(entry)) total += entry.size;
+  }
+  return total;
+}
+
+OutputLimitError::OutputLimitError(std::uint64_t declared, std::uint64_t limit,
+                                   const std::string& where)
+    : UserFacingError("The selected entries declare " + std::to_string(declared) +
+                          " bytes, more than the " + std::to_string(limit) + " bytes " + where +
+                          "; nothing was written",
+                      MessageStyle{"Error", MessageIcon::Error, false}),
+      declared_(declared),
+      limit_(limit) {}
 
 std::vector<std::string> ArchiveReader::selection() const {
   return {selection_.rbegin(), selection_.rend()};

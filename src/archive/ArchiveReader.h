@@ -17,6 +17,7 @@
 #include "archive/ArchiveStream.h"
 #include "archive/BlockDecoder.h"
 #include "archive/EntryPaths.h"
+#include "common/UserFacingError.h"
 #include "platform/FileSystem.h"
 
 namespace vd {
@@ -37,12 +38,30 @@ struct ReaderOptions {
   // Remove the archive file on the failures that ask for it. Only for an archive the program
   // wrote itself (the loading sequence's temporary file); never for one a user named.
   bool deleteArchiveOnFatal = false;
+  // Leave a file that already exists at an entry's place as it is (replacing is the default).
+  bool keepExisting = false;
+  // The most that the selected entries may declare in all when files are written; unset: the
+  // space available at the destination.
+  std::optional<std::uint64_t> outputLimit;
 };
 
 struct ExtractionResult {
   std::uint32_t walked = 0;        // entries of every group passed, selected or not
   std::uint32_t crcFailures = 0;   // selected entries whose data failed their check
-  std::uint32_t refusedNames = 0;  // entries not written because their name leaves the destination
+  std::uint32_t refusedNames = 0;  // entries not written: an unsafe name, or something in the way
+  std::uint32_t kept = 0;          // entries not written because a file of that name was kept
+};
+
+// Refused before anything is written: the selected entries declare more than may be written.
+class OutputLimitError : public UserFacingError {
+ public:
+  OutputLimitError(std::uint64_t declared, std::uint64_t limit, const std::string& where);
+  std::uint64_t declared() const noexcept { return declared_; }
+  std::uint64_t limit() const noexcept { return limit_; }
+
+ private:
+  std::uint64_t declared_;
+  std::uint64_t limit_;
 };
 
 class ArchiveReader {
@@ -65,6 +84,8 @@ class ArchiveReader {
 
   // The stored name matches one of the patterns.
   bool IsSelected(const ArchiveEntry& entry) const;
+  // What the selected file entries declare in all, in bytes.
+  std::uint64_t DeclaredSize() const;
 
   const std::filesystem::path& archiveName() const noexcept { return archiveName_; }
   std::uint64_t archiveStart() const noexcept { return archiveStart_; }
@@ -75,6 +96,7 @@ class ArchiveReader {
 
  private:
   struct Extraction;
+  struct Target;
   class EntryWriter;
 
   void Guarded(const std::function<void()>& operation);
@@ -86,7 +108,15 @@ class ArchiveReader {
 
   void ExtractGroup(Extraction& run, std::size_t first, std::size_t count);
   void ExtractSingle(Extraction& run, const ArchiveEntry& entry);
-  std::optional<std::filesystem::path> PrepareTarget(Extraction& run, const ArchiveEntry& entry);
+  void CheckOutputLimit(const Extraction& run) const;
+  std::unique_ptr<Target> PrepareTarget(Extraction& run, const ArchiveEntry& entry);
+  std::unique_ptr<Target> Refuse(Extraction& run, const ArchiveEntry& entry,
+                                 const std::string& reason);
+  bool OpenDirectories(Extraction& run, const ArchiveEntry& entry,
+                       std::span<const std::string> components, Target& target);
+  std::unique_ptr<EntryWriter> OpenEntryFile(Extraction& run, const ArchiveEntry& entry,
+                                             std::unique_ptr<Target>& target);
+  void RestoreDirectoryTimes(Extraction& run);
   void ShowProgress(const ArchiveEntry& entry);
   std::vector<std::uint8_t> LoadGroup(const ArchiveEntry& first);
   void CheckCompressedMethod() const;
@@ -99,6 +129,8 @@ class ArchiveReader {
   ReaderOutput output_;
   ConsoleEncoding console_;
   bool deleteArchiveOnFatal_;
+  bool keepExisting_;
+  std::optional<std::uint64_t> outputLimit_;
 
   std::unique_ptr<ArchiveStream> stream_;
   std::filesystem::path archiveName_;

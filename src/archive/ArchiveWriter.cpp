@@ -2,19 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/BlockEncoder.h"
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
+#include "common/TerminalText.h"
 
 namespace vd {
 namespace {
 
 class ArchiveBuilder {
  public:
-  ArchiveBuilder(OutputFile& out, const WriteOptions& options) : out_(out), options_(options) {}
+  ArchiveBuilder(OutputFile& out, const WriteOptions& options, const WriteReporting& reporting)
+      : out_(out), options_(options), reporting_(reporting) {}
 
   void run(std::span<const ArchiveItem> items) {
     if (options_.method > kHighestMethod) throw ArchiveWriteError("Unknown method");
@@ -29,8 +32,8 @@ class ArchiveBuilder {
       for (const ArchiveItem& item : items) {
         if (item.directory) {
           addDirectory(item);
-        } else {
-          addSingle(item, load(item));
+        } else if (const auto data = load(item)) {
+          addSingle(item, *data);
         }
       }
     }
@@ -51,8 +54,16 @@ class ArchiveBuilder {
     return entry;
   }
 
-  static std::vector<std::uint8_t> load(const ArchiveItem& item) {
-    std::vector<std::uint8_t> bytes = item.content ? item.content() : std::vector<std::uint8_t>{};
+  // nullopt: the item is left out (already reported).
+  std::optional<std::vector<std::uint8_t>> load(const ArchiveItem& item) {
+    std::vector<std::uint8_t> bytes;
+    try {
+      if (item.content) bytes = item.content();
+    } catch (const ArchiveInputError& error) {
+      if (!reporting_.onSkipped) throw;
+      reporting_.onSkipped(error.what());
+      return std::nullopt;
+    }
     if (bytes.size() > kMaxArchiveFileSize) {
       throw ArchiveWriteError(
           std::string(FatalMessages[static_cast<int>(FatalCode::ArchiveTooBig)]));
@@ -98,7 +109,9 @@ class ArchiveBuilder {
     };
     for (const ArchiveItem& item : items) {
       if (item.directory) continue;
-      std::vector<std::uint8_t> data = load(item);
+      std::optional<std::vector<std::uint8_t>> loaded = load(item);
+      if (!loaded) continue;
+      std::vector<std::uint8_t> data = std::move(*loaded);
       if (!members.empty() && total + data.size() > kMaxBlockLength) flush();
       total += data.size();
       members.push_back(&item);
@@ -176,10 +189,15 @@ class ArchiveBuilder {
     return ArchiveWriteError(
         std::string(FatalMessages[static_cast<std::size_t>(FatalCode::ArchiveTooBig)]));
   }
-  static ArchiveWriteError writeFailed() { return ArchiveWriteError("Cannot write the archive"); }
+  ArchiveWriteError writeFailed() const {
+    std::string text = "Cannot write the archive";
+    if (!reporting_.outputName.empty()) text += ": " + EscapeForTerminal(reporting_.outputName);
+    return ArchiveWriteError(text + ": " + out_.lastError().message());
+  }
 
   OutputFile& out_;
   const WriteOptions& options_;
+  const WriteReporting& reporting_;
   std::uint64_t written_ = 0;
   std::vector<ArchiveEntry> entries_;
 };
@@ -201,9 +219,9 @@ class MemoryOutput final : public OutputFile {
 
 }  // namespace
 
-void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items,
-                  const WriteOptions& options) {
-  ArchiveBuilder(out, options).run(items);
+void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
+                  const WriteReporting& reporting) {
+  ArchiveBuilder(out, options, reporting).run(items);
 }
 
 std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,

@@ -24,20 +24,36 @@ struct ArchiveItem {
   std::function<std::vector<std::uint8_t>()> content;
 };
 
-struct WriteOptions {
-  std::uint8_t method = 0;  // 0 stores; 1..6 compress through the block encoder
-  bool solid = false;       // files in solid groups (directory entries first)
-};
-
 class ArchiveWriteError : public UserFacingError {
  public:
   explicit ArchiveWriteError(const std::string& text)
       : UserFacingError(text, MessageStyle{"Error", MessageIcon::Error, false}) {}
 };
 
+// One item's bytes cannot be had ("PATH: REASON"); the archive itself is still sound.
+class ArchiveInputError : public ArchiveWriteError {
+ public:
+  using ArchiveWriteError::ArchiveWriteError;
+};
+
+struct WriteOptions {
+  std::uint8_t method = 0;  // 0 stores; 1..6 compress through the block encoder
+  bool solid = false;       // files in solid groups (directory entries first)
+};
+
+// How a write on disk reports what went wrong.
+struct WriteReporting {
+  // Set: an item whose content throws ArchiveInputError is left out and passed here. Unset: the
+  // error ends the run.
+  std::function<void(const std::string&)> onSkipped;
+  // The file being written, named in a write failure.
+  std::string outputName;
+};
+
 // Writes the whole archive to `out` from its first byte, patching the header last. Throws
 // ArchiveWriteError on a write failure or an item the format cannot hold.
-void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options);
+void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
+                  const WriteReporting& reporting = {});
 
 // The same archive in memory.
 std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,

@@ -15,8 +15,18 @@ namespace vd {
 namespace {
 
 // Blocks of a single entry: long enough for the repeat transform to find far repeats, short enough
-// that the reader holds little memory at a time.
+// that the reader holds little memory at a time. Where long repeats pay, a block grows to the
+// longest the frame can describe: every block starts its repeat table afresh and has to carry
+// one copy of whatever repeats in it.
 constexpr std::size_t kEntryBlockLength = 4 * 1024 * 1024;
+
+std::size_t NextBlockLength(std::span<const std::uint8_t> rest) {
+  if (rest.size() <= kEntryBlockLength) return rest.size();
+  const std::size_t longest = std::min<std::size_t>(rest.size(), kMaxBlockLength);
+  const std::size_t coded = ForwardRepeatTransform(rest.first(longest)).size();
+  return Packer::worthRepeats(longest, coded) && coded <= kMaxBlockLength ? longest
+                                                                          : kEntryBlockLength;
+}
 
 const MethodParameters& CompressedMethod(std::uint8_t method) {
   if (method == 0 || method > kMaxMethod)
@@ -44,14 +54,19 @@ class StreamWriter {
     WriteBlockLength(encoder, block.size());
     encoder.WriteField(repeats ? 1 : 0, 1);
     if (repeats) WriteBlockLength(encoder, coded.size());
-    EncodeSubBlocks(subBlocks_, encoder, strategy_,
-                    repeats ? std::span<const std::uint8_t>(coded) : block);
+    if (repeats) {
+      EncodeSubBlocks(subBlocks_, encoder, strategy_, coded);
+    } else {
+      EncodeSubBlocks(subBlocks_, encoder, strategy_, block, origin_);
+    }
     encoder.finish();
+    origin_ += block.size();
   }
 
  private:
   SubBlockEncoder subBlocks_;
   PackingStrategy strategy_;
+  std::size_t origin_ = 0;  // where the next block starts in the entry's or group's data
 };
 
 }  // namespace
@@ -63,7 +78,7 @@ std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
   if (data.empty()) return out;
   StreamWriter writer(data, parameters);
   while (!data.empty()) {
-    const std::size_t n = std::min(data.size(), kEntryBlockLength);
+    const std::size_t n = NextBlockLength(data);
     writer.writeBlock(data.first(n), out);
     data = data.subspan(n);
   }

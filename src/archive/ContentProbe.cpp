@@ -36,17 +36,18 @@ std::size_t CountX86Calls(std::span<const std::uint8_t> sample) {
 }
 
 unsigned ProbeRecordSize(std::span<const std::uint8_t> sample) {
-  std::array<std::size_t, 17> close{};
-  for (unsigned n = 1; n <= 16; ++n) {
+  std::array<std::size_t, kMaxProbedRecord + 1> close{};
+  for (unsigned n = 1; n <= kMaxProbedRecord; ++n) {
     for (std::size_t i = n; i < sample.size(); ++i) {
       const int d = static_cast<int>(sample[i]) - static_cast<int>(sample[i - n]);
       if (d >= -2 && d <= 2) ++close[n];
     }
   }
   // A record length stands out only where a fair share of bytes is close to the byte one record
-  // back; in noise every distance scores alike and low.
+  // back; in noise every distance scores alike and low. A multiple of the true length scores
+  // about as well as the length itself, so it has to do clearly better to be taken.
   unsigned best = 1;
-  for (unsigned n = 2; n <= 16; ++n)
+  for (unsigned n = 2; n <= kMaxProbedRecord; ++n)
     if (close[n] > close[best] + close[best] / 8 && close[n] * 8 > sample.size()) best = n;
   return best;
 }

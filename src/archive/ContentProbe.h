@@ -16,7 +16,11 @@ TextCodePage ProbeText(std::span<const std::uint8_t> sample);
 // Near calls and jumps whose 32-bit displacement is small (high bytes 00 00 or FF FF), per 64 KiB.
 std::size_t CountX86Calls(std::span<const std::uint8_t> sample);
 
-// The record length (2..16) at which bytes most often repeat or change little; 1 if none stands
+// Records are looked for up to this length; the 24-byte entries of 64-bit symbol and relocation
+// tables are the longest common ones.
+inline constexpr unsigned kMaxProbedRecord = 32;
+
+// The record length (2..32) at which bytes most often repeat or change little; 1 if none stands
 // out.
 unsigned ProbeRecordSize(std::span<const std::uint8_t> sample);
 

@@ -13,10 +13,12 @@ namespace {
 // four times behind it in the reader's buffer.
 constexpr std::size_t kModelChunk = 256 * 1024;
 constexpr std::size_t kTextChunk = 192 * 1024;
-constexpr std::size_t kX86Chunk = 64 * 1024;
+constexpr std::size_t kX86Chunk = 256 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
 constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
+// No segment gives less than this to a sample, or its piece would be all start-up of the coders.
+constexpr std::size_t kMinShare = 8 * 1024;
 // x86 code holds at least this many call patterns per 64 KiB.
 constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
@@ -36,7 +38,15 @@ std::size_t ChunkFor(const ClassChoice& choice) {
   }
 }
 
-ContentSegment ClassOf(std::span<const std::uint8_t> window) {
+// The channel filter splits at most 16 ways: a longer record is split into equal parts, each part's
+// bytes one channel (24-byte records as 12 channels of two bytes each).
+unsigned ChannelsFor(unsigned recordLength) {
+  for (unsigned parts = kMaxRecordSize; parts > 1; --parts)
+    if (recordLength % parts == 0) return parts;
+  return 1;
+}
+
+ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
   switch (ProbeText(window)) {
     case TextCodePage::Ascii:
       return {ContentClass::AsciiText, 1, 0, 0};
@@ -47,9 +57,28 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window) {
     case TextCodePage::None:
       break;
   }
-  if (CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
+  if (mayBeCode && CountX86Calls(window) * kCallWindow >= kMinCallsPerWindow * window.size())
     return {ContentClass::X86Code, 1, 0, 0};
-  return {ContentClass::Binary, ProbeRecordSize(window), 0, 0};
+  return {ContentClass::Binary, ChannelsFor(ProbeRecordSize(window)), 0, 0};
+}
+
+// Classes the windows of data[from, to) and appends them to `segments`, joining neighbours of one
+// class.
+void ClassifyWindows(std::span<const std::uint8_t> data, std::size_t from, std::size_t to,
+                     bool mayBeCode, std::vector<ContentSegment>& segments) {
+  const std::size_t first = segments.size();
+  for (std::size_t at = from; at < to; at += kWindow) {
+    const std::size_t n = std::min(kWindow, to - at);
+    ContentSegment c = ClassOf(data.subspan(at, n), mayBeCode);
+    if (segments.size() > first && segments.back().contentClass == c.contentClass &&
+        segments.back().recordSize == c.recordSize) {
+      segments.back().length += n;
+    } else {
+      c.offset = at;
+      c.length = n;
+      segments.push_back(c);
+    }
+  }
 }
 
 // Codes one piece; a piece the type cannot carry is halved before it falls back to the plain model.
@@ -78,16 +107,23 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
   }
 }
 
-// Data of one class, gathered from its segments up to the sample size; taken from the middle of
-// a long segment, where headers weigh least.
+// Data of one class, gathered from all its segments in proportion to their lengths up to the
+// sample size, so that the class's first stretches (a file's headers and tables) do not decide
+// for all of it; taken from the middle of each segment, where its own headers weigh least.
 std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
                                    const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
+  const auto same = [&](const ContentSegment& s) {
+    return s.contentClass == key.contentClass && s.recordSize == key.recordSize;
+  };
+  std::size_t total = 0;
+  for (const auto& s : segments)
+    if (same(s)) total += s.length;
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
-    if (s.contentClass != key.contentClass || s.recordSize != key.recordSize) continue;
-    const std::size_t room = kSampleSize - sample.size();
-    const std::size_t n = std::min(room, s.length);
+    if (!same(s)) continue;
+    const std::size_t share = std::max(kMinShare, kSampleSize * s.length / total);
+    const std::size_t n = std::min({share, s.length, kSampleSize - sample.size()});
     const std::size_t from = s.offset + (s.length - n) / 2;
     sample.insert(sample.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
                   data.begin() + static_cast<std::ptrdiff_t>(from + n));
@@ -98,26 +134,34 @@ std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
 
 }  // namespace
 
-std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) {
+std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
+                                            std::span<const ImageRegion> regions,
+                                            std::size_t origin) {
   std::vector<ContentSegment> segments;
-  for (std::size_t at = 0; at < data.size(); at += kWindow) {
-    const std::size_t n = std::min(kWindow, data.size() - at);
-    ContentSegment c = ClassOf(data.subspan(at, n));
-    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
-        segments.back().recordSize == c.recordSize) {
-      segments.back().length += n;
+  if (regions.empty()) {
+    ClassifyWindows(data, 0, data.size(), true, segments);
+    return segments;
+  }
+  const std::size_t end = origin + data.size();
+  for (const ImageRegion& region : regions) {
+    const std::size_t from = std::max(region.offset, origin);
+    const std::size_t to = std::min(region.offset + region.length, end);
+    if (from >= to) continue;
+    if (region.x86Code) {
+      segments.push_back({ContentClass::X86Code, 1, from - origin, to - from});
     } else {
-      c.offset = at;
-      c.length = n;
-      segments.push_back(c);
+      ClassifyWindows(data, from - origin, to - origin, false, segments);
     }
   }
   return segments;
 }
 
 void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
-                     const PackingStrategy& strategy, std::span<const std::uint8_t> data) {
-  for (const auto& segment : ClassifyContent(data))
+                     const PackingStrategy& strategy, std::span<const std::uint8_t> data,
+                     std::optional<std::size_t> origin) {
+  const auto regions =
+      origin ? std::span<const ImageRegion>(strategy.regions) : std::span<const ImageRegion>();
+  for (const auto& segment : ClassifyContent(data, regions, origin.value_or(0)))
     EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
                   data.subspan(segment.offset, segment.length));
 }
@@ -126,13 +170,13 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned 
   std::vector<ClassChoice> out{ClassChoice{}};
   switch (contentClass) {
     case ContentClass::AsciiText:
-      for (std::uint8_t t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({t, 1});
+      for (const int t : {0x10, 0x18, 0x12, 0x1A}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::Windows1251Text:
-      for (std::uint8_t t : {0x12, 0x1A}) out.push_back({t, 1});
+      for (const int t : {0x12, 0x1A}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::Oem866Text:
-      for (std::uint8_t t : {0x11, 0x19}) out.push_back({t, 1});
+      for (const int t : {0x11, 0x19}) out.push_back({static_cast<std::uint8_t>(t), 1});
       return out;
     case ContentClass::X86Code:
       out.push_back({0x20, 1});
@@ -165,7 +209,8 @@ std::size_t Packer::trialSize(const ClassChoice& choice,
 
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
   PackingStrategy strategy;
-  const auto segments = ClassifyContent(data);
+  strategy.regions = ExecutableRegions(data);
+  const auto segments = ClassifyContent(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);

@@ -8,9 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "archive/ExecutableLayout.h"
 #include "archive/SubBlockEncoder.h"
 #include "archive/model/MethodTable.h"
 #include "archive/model/RangeEncoder.h"
@@ -38,9 +40,11 @@ struct ContentSegment {
 
 inline constexpr unsigned kMaxRecordSize = 16;
 
-// The type chosen for each class (and, for binary data, each record length).
+// The type chosen for each class (and, for binary data, each record length), and the layout of
+// an executable image: its code and its tables are told apart by its sections, not by a look.
 struct PackingStrategy {
   std::array<ClassChoice, kContentClasses*(kMaxRecordSize + 1)> choices{};
+  std::vector<ImageRegion> regions;
 
   static std::size_t IndexOf(ContentClass c, unsigned recordSize) {
     return static_cast<std::size_t>(c) * (kMaxRecordSize + 1) + recordSize;
@@ -53,12 +57,18 @@ struct PackingStrategy {
   }
 };
 
-// Cuts data into stretches of one class each, window by window.
-std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data);
+// Cuts data into stretches of one class each, window by window. With an image's regions, `data`
+// starts `origin` bytes into the image: the stretches end at region boundaries, code regions are
+// code, and nothing else is.
+std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
+                                            std::span<const ImageRegion> regions = {},
+                                            std::size_t origin = 0);
 
-// Codes `data` as sub-blocks of the strategy's types into the current block.
+// Codes `data` as sub-blocks of the strategy's types into the current block. `origin` is where
+// `data` starts in the studied bytes; none when the block was reshaped by the repeat transform.
 void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
-                     const PackingStrategy& strategy, std::span<const std::uint8_t> data);
+                     const PackingStrategy& strategy, std::span<const std::uint8_t> data,
+                     std::optional<std::size_t> origin = std::nullopt);
 
 class Packer {
  public:

@@ -14,7 +14,8 @@ constexpr std::uint32_t kOneByteLimit = 255;
 constexpr std::uint32_t kTwoByteLimit = 65535;
 
 std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
 }
 
 // The table slot for the eight bytes before `end`.
@@ -100,7 +101,8 @@ std::vector<std::uint8_t> ForwardRepeatTransform(std::span<const std::uint8_t> d
   const std::size_t n = data.size();
   std::vector<std::uint8_t> coded;
   coded.reserve(n);
-  coded.insert(coded.end(), data.begin(), data.begin() + std::min(n, kSeed));
+  coded.insert(coded.end(), data.begin(),
+               data.begin() + static_cast<std::ptrdiff_t>(std::min(n, kSeed)));
   std::vector<std::uint32_t> table(kRepeatTableSize, 0);
   std::size_t p = kSeed;
   while (p < n) {
@@ -114,7 +116,8 @@ std::vector<std::uint8_t> ForwardRepeatTransform(std::span<const std::uint8_t> d
       continue;
     }
     while (p + m < n && data[p + m] == data[q + m]) ++m;
-    coded.insert(coded.end(), data.begin() + p, data.begin() + p + kRepeatMinMatch);
+    const auto from = data.begin() + static_cast<std::ptrdiff_t>(p);
+    coded.insert(coded.end(), from, from + static_cast<std::ptrdiff_t>(kRepeatMinMatch));
     const std::uint64_t e = m - kRepeatMinMatch;
     if (e < kOneByteLimit) {
       coded.push_back(static_cast<std::uint8_t>(e));

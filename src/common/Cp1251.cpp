@@ -72,6 +72,9 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& i) {
     if ((cont & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (cont & 0x3F);
   }
+  // A longer form than needed would smuggle "." or "/" past a check made on the bytes.
+  static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kShortest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
   i += static_cast<std::size_t>(extra) + 1;
   return c;
 }

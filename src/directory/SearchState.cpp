@@ -36,6 +36,7 @@ SearchState::SearchState(const DirectoryTables& tables)
 SearchState::~SearchState() = default;
 
 void SearchState::tablesLoaded() {
+  ++loadGeneration_;
   ordering_->invalidate();
 }
 
@@ -152,7 +153,7 @@ void SearchState::runFlatSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::FlatSur), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::FlatIni), NormaliseInitials);
   LoadQuery(query_.addressPattern, fieldText(SearchField::FlatAdr), NormaliseQuery);
-  texts_->prepare();
+  texts_->prepare(loadGeneration_);
   CollectFlatMatches(*texts_, query_, flatResults_);
   if (flatSortMode_ == FlatSortMode::ByName) {
     ordering_->sortFlatByName(flatResults_.items());
@@ -166,7 +167,7 @@ void SearchState::runOrgSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::OrgName), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::OrgDep), NormaliseQuery);
   LoadQuery(query_.addressPattern, fieldText(SearchField::OrgAddr), NormaliseQuery);
-  texts_->prepare();
+  texts_->prepare(loadGeneration_);
   CollectOrgMatches(*texts_, query_, orgResults_);
   switch (orgSortMode_) {
     case OrgSortMode::ByPhone:
@@ -186,7 +187,7 @@ void SearchState::runPhoneSearch() {
   SetPatternText(query_.namePattern, NoConditionPattern);
   SetPatternText(query_.subPattern, NoConditionPattern);
   SetPatternText(query_.addressPattern, NoConditionPattern);
-  texts_->prepare();
+  texts_->prepare(loadGeneration_);
   CollectPhoneMatches(*texts_, query_, phoneResults_);
   ordering_->sortPhoneList(phoneResults_.items());
 }

@@ -100,6 +100,8 @@ class SearchState {
   ResultList orgResults_;
   ResultList phoneResults_;
   CodeResultList codeResults_;
+  // Counts the calls of tablesLoaded(); the match texts are rebuilt whenever it moves on.
+  std::uint64_t loadGeneration_ = 0;
   std::unique_ptr<SearchTexts> texts_;
   std::unique_ptr<SearchOrdering> ordering_;
 };

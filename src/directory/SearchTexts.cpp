@@ -20,11 +20,15 @@ void TextColumn::add(std::string_view text) {
   starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
 }
 
-void SearchTexts::prepare() {
+void SearchTexts::prepare(std::uint64_t loadGeneration) {
   const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
   const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
-  if (prepared_ && flatPhone_.size() == flatCount && orgPhone_.size() == orgCount) return;
+  if (prepared_ && preparedGeneration_ == loadGeneration && flatPhone_.size() == flatCount &&
+      orgPhone_.size() == orgCount) {
+    return;
+  }
   prepared_ = true;
+  preparedGeneration_ = loadGeneration;
 
   flatSurname_.clear(flatCount);
   flatInitials_.clear(flatCount);

@@ -83,9 +83,10 @@ class SearchTexts {
  public:
   explicit SearchTexts(const DirectoryTables& tables) : tables_(tables) {}
 
-  // Builds the texts unless they were built for tables of the same size; forget() forces it.
-  void prepare();
-  void forget() noexcept { prepared_ = false; }
+  // Builds the texts unless they were built for this load of the tables. The sizes are compared
+  // too, so that a caller who refills the tables without a new generation still never scans past
+  // them; refilled tables of the same size are only noticed through the generation.
+  void prepare(std::uint64_t loadGeneration);
 
   std::size_t flatCount() const noexcept { return flatPhone_.size(); }
   std::size_t orgLineCount() const noexcept { return orgPhone_.size(); }
@@ -114,6 +115,7 @@ class SearchTexts {
  private:
   const DirectoryTables& tables_;
   bool prepared_ = false;
+  std::uint64_t preparedGeneration_ = 0;  // the load the texts were built from
   TextColumn flatSurname_;
   TextColumn flatInitials_;
   std::vector<std::uint16_t> surnameOrder_;  // entries by surname bytes, for prefix look-ups

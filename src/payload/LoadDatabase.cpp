@@ -10,6 +10,7 @@
 #include "directory/DialingCodes.h"
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "payload/DatabaseLimits.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
 #include "payload/PrivateTempDirectory.h"
@@ -35,6 +36,26 @@ void WriteArchive(const std::filesystem::path& path, std::span<const std::uint8_
   if (!out->close() || !written) throw UnpackError("cannot write the temporary archive");
 }
 
+// Before anything is written: an entry larger than its file can be, or more in all than a
+// directory's files can be, is not a directory but something meant to fill the disk.
+void CheckDeclaredSizes(std::span<const ArchiveEntry> entries) {
+  std::uint64_t total = 0;
+  for (const ArchiveEntry& entry : entries) {
+    if (entry.isDirectory()) continue;
+    total += entry.size;
+    const auto bound = MaxDatabaseFileSize(entry.name);
+    if (bound && entry.size > *bound) {
+      throw UnpackError(entry.name + " declares " + std::to_string(entry.size) +
+                        " bytes, more than its largest possible " + std::to_string(*bound));
+    }
+  }
+  if (total > kMaxDatabaseContents) {
+    throw UnpackError("the entries declare " + std::to_string(total) +
+                      " bytes, more than a directory's files can hold (" +
+                      std::to_string(kMaxDatabaseContents) + ")");
+  }
+}
+
 void Extract(const std::filesystem::path& archivePath, const std::filesystem::path& destination,
              FileSystem& files) {
   ReaderOptions readerOptions;
@@ -42,10 +63,12 @@ void Extract(const std::filesystem::path& archivePath, const std::filesystem::pa
   readerOptions.output.progress = [](std::string_view) {};
   readerOptions.output.problem = [](std::string_view) {};
   readerOptions.deleteArchiveOnFatal = true;
+  readerOptions.outputLimit = kMaxDatabaseContents;
   ArchiveReader reader(std::move(readerOptions));
   reader.OpenArchive(archivePath);
   reader.AddSelection("*");
   reader.ReadDirectory();
+  CheckDeclaredSizes(reader.entries());
   const ExtractionResult result = reader.ExtractSelected(destination, true, true);
   reader.CloseArchive();
   // Loading whatever a damaged entry decoded to would show wrong numbers as if they were right.

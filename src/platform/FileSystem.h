@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace vd {
@@ -28,10 +31,47 @@ class OutputFile {
   virtual bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) = 0;
   // Flushes and closes; false when anything could not be written.
   virtual bool close() = 0;
+  // Why the last call that returned false failed, when the implementation knows.
+  virtual std::error_code lastError() const { return std::make_error_code(std::errc::io_error); }
+};
+
+// What a committed file gets besides its bytes.
+struct FileStamp {
+  std::optional<std::int64_t> modified;  // seconds since 1970, taken as they are
+  bool readOnly = false;
+};
+
+// A new file written under a unique temporary name beside its target. Only commit() gives it the
+// target's name, replacing whatever had that name without writing through it (a link, a hard link
+// to a file elsewhere). Dropped uncommitted, it leaves nothing behind.
+class PendingFile : public OutputFile {
+ public:
+  // Closes, sets the stamp on the open file and renames it into place; false with lastError().
+  virtual bool commit(const FileStamp& stamp) = 0;
+  // The name it has in its directory until then (empty where it has none of its own), for a
+  // signal handler that must remove it when the program is interrupted.
+  virtual std::string temporaryName() const { return {}; }
 };
 
 // What a path names, without following a symbolic link at its end.
 enum class PathKind { Missing, Directory, File, SymbolicLink, Other };
+
+// A directory held open, so that the names below it are looked up in it and nowhere else: a
+// directory swapped for a link between two steps is never followed.
+class DirectoryHandle {
+ public:
+  virtual ~DirectoryHandle() = default;
+  // What `name` is in this directory, without following a link.
+  virtual PathKind kindOf(const std::string& name) = 0;
+  // The subdirectory `name`, made first when missing and `create` is set. A link there is never
+  // followed: it fails like anything else that is not a directory.
+  virtual std::unique_ptr<DirectoryHandle> openSubdirectory(const std::string& name, bool create,
+                                                            std::error_code& error) = 0;
+  // A new file to become `name` in this directory when committed.
+  virtual std::unique_ptr<PendingFile> createFile(const std::string& name,
+                                                  std::error_code& error) = 0;
+  virtual bool setModificationTime(std::int64_t seconds, std::error_code& error) = 0;
+};
 
 struct DirectoryListing {
   std::vector<std::filesystem::path> names;  // sorted by their bytes, "." and ".." left out
@@ -63,6 +103,20 @@ class FileSystem {
   virtual bool isWritable(const std::filesystem::path& path) = 0;
   // Read-only takes every write permission away; writable gives the owner's back.
   virtual bool setReadOnly(const std::filesystem::path& path, bool readOnly) = 0;
+
+  // Opens a regular file for reading without blocking on what is not one (a FIFO, a device); the
+  // kind is decided on the opened file, after any link was followed. nullptr with the reason.
+  virtual std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                               std::error_code& error);
+  // What `path` names after following links (Missing for a dangling link).
+  virtual PathKind kindAfterLinks(const std::filesystem::path& path);
+  // The directory a user named (links in its path are the user's choice), made with its parents
+  // when missing and `create` is set.
+  virtual std::unique_ptr<DirectoryHandle> openDirectory(const std::filesystem::path& path,
+                                                         bool create, std::error_code& error);
+  // Bytes that may still be written below `path` (or its nearest existing parent); nullopt when
+  // unknown.
+  virtual std::optional<std::uint64_t> availableSpace(const std::filesystem::path& path);
 };
 
 // The machine's own files. Holds no state.

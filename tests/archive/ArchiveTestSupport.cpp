@@ -11,21 +11,6 @@
 namespace vd::test {
 namespace fs = std::filesystem;
 
-Bytes ToBytes(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
-
-void AppendLe32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void AppendBe32(Bytes& out, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void AppendBe16(Bytes& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
 ArchiveBytes::ArchiveBytes(std::size_t prefix, std::uint8_t methodByte)
     : method(methodByte), prefix_(prefix) {}
 
@@ -113,48 +98,6 @@ Bytes ArchiveBytes::build() const {
   return out;
 }
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "vd-archive-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ec;
-  // Read-only files and directories are removable by their owner once their parent is writable.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != decltype(it)();
-       it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(path_, ec);
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Tree(const fs::path& root) {
-  std::vector<std::string> lines;
-  std::error_code ec;
-  if (!fs::exists(root, ec)) return lines;
-  for (const auto& item : fs::recursive_directory_iterator(root)) {
-    const std::string name = item.path().lexically_relative(root).generic_string();
-    if (item.is_directory()) {
-      lines.push_back("d " + name + "/");
-    } else {
-      lines.push_back("f " + name + " " + std::to_string(item.file_size()));
-    }
-  }
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
 namespace {
 ReaderOptions CapturingOptions(CapturingReader& self, FileSystem* files, bool deleteOnFatal) {
   ReaderOptions options;
@@ -176,7 +119,7 @@ std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action) {
   try {
     action();
   } catch (const FatalError& error) {
-    return FatalOutcome{error.code(), error.deleteArchive()};
+    return FatalOutcome{error.code(), error.deleteArchive(), error.what(), error.detail()};
   }
   return std::nullopt;
 }

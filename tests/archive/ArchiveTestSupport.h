@@ -10,15 +10,10 @@
 
 #include "archive/ArchiveReader.h"
 #include "platform/FileSystem.h"
+#include "support/Bytes.h"
+#include "support/Files.h"
 
 namespace vd::test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ToBytes(std::string_view text);
-void AppendLe32(Bytes& out, std::uint32_t v);
-void AppendBe32(Bytes& out, std::uint32_t v);
-void AppendBe16(Bytes& out, std::uint16_t v);
 
 // One directory entry exactly as it will be written.
 struct RawEntry {
@@ -64,24 +59,6 @@ class ArchiveBytes {
   std::vector<RawEntry> entries_;
 };
 
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
-Bytes ReadFile(const std::filesystem::path& path);
-// Every directory ("d name/") and file ("f name size") below root, sorted; "/" between parts.
-std::vector<std::string> Tree(const std::filesystem::path& root);
-
 // A reader whose texts are collected.
 struct CapturingReader {
   explicit CapturingReader(FileSystem* files = nullptr, bool deleteArchiveOnFatal = false);
@@ -94,6 +71,8 @@ struct CapturingReader {
 struct FatalOutcome {
   FatalCode code;
   bool deleteArchive;
+  std::string message;  // what the user reads
+  std::string detail;   // where it was found, for logs
 };
 std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
 
@@ -106,6 +85,8 @@ class FaultyFileSystem : public FileSystem {
   // Writes fail once this many bytes have gone to one output file.
   std::size_t writeLimit = static_cast<std::size_t>(-1);
   bool failPatch = false;
+  // What availableSpace reports (unset: unknown).
+  std::optional<std::uint64_t> space;
 
   std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override;
@@ -119,6 +100,9 @@ class FaultyFileSystem : public FileSystem {
   bool setModificationTime(const std::filesystem::path& path, std::int64_t seconds) override;
   bool isWritable(const std::filesystem::path& path) override;
   bool setReadOnly(const std::filesystem::path& path, bool readOnly) override;
+  std::optional<std::uint64_t> availableSpace(const std::filesystem::path&) override {
+    return space;
+  }
 };
 
 }  // namespace vd::test

@@ -2,8 +2,6 @@
 // driver's guard against blocks that do not add up to an entry's size.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/BlockEncoder.h"
@@ -14,15 +12,6 @@ namespace vd::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Until the block coder is part of the build its writing side refuses; these tests wait for it.
-std::optional<Bytes> TryEncode(const Bytes& data, std::uint8_t method) {
-  try {
-    return EncodeEntryStream(data, method);
-  } catch (const std::logic_error&) {
-    return std::nullopt;
-  }
-}
 
 Bytes Text(std::size_t size) {
   Bytes text;
@@ -42,7 +31,6 @@ ArchiveItem Item(const std::string& name, const Bytes& bytes) {
 }
 
 TEST(CompressedEntries, RoundTripEveryMethod) {
-  if (!TryEncode(Text(10), 1)) GTEST_SKIP() << "the block encoder is not part of this build";
   const std::vector<ArchiveItem> items = {Item("a.txt", Text(50000)), Item("empty", {}),
                                           Item("sub\\b.bin", Bytes(3000, 0xAB)),
                                           Item("c.txt", Text(777))};
@@ -71,17 +59,16 @@ TEST(CompressedEntries, RoundTripEveryMethod) {
 // An entry whose blocks give more bytes than its size is damaged: refused, not wrapped around.
 TEST(CompressedEntries, BlocksBeyondTheSizeAreRefused) {
   const Bytes data = Text(5000);
-  const std::optional<Bytes> packed = TryEncode(data, 2);
-  if (!packed) GTEST_SKIP() << "the block encoder is not part of this build";
+  const Bytes packed = EncodeEntryStream(data, 2);
   for (const std::uint32_t claimed : {4999u, 1u}) {
     ArchiveBytes archive(0, 2);
     RawEntry e;
     e.size = claimed;
     e.crc = Crc32(data);
-    e.packedSize = static_cast<std::uint32_t>(packed->size());
+    e.packedSize = static_cast<std::uint32_t>(packed.size());
     e.offset = archive.here();
     e.name = "short";
-    archive.addData(*packed);
+    archive.addData(packed);
     archive.addEntry(e);
     ScratchDirectory dir;
     WriteFile(dir / "a.cxf", archive.build());
@@ -101,8 +88,7 @@ TEST(CompressedEntries, BlocksBeyondTheSizeAreRefused) {
 // useful is no obstacle, and a file cut short is "Unexpected end of file!".
 TEST(CompressedEntries, DataRunUntilTheEndOfTheFile) {
   const Bytes data = Text(20000);
-  const std::optional<Bytes> packed = TryEncode(data, 3);
-  if (!packed) GTEST_SKIP() << "the block encoder is not part of this build";
+  const Bytes packed = EncodeEntryStream(data, 3);
   const auto archiveWith = [&](const Bytes& stream, bool directoryFirst) {
     Bytes out = {0x43, 0x58, 0x46, 0x1A, 0x75, 0, 0, 0, 0};
     AppendLe32(out, 1);
@@ -143,12 +129,12 @@ TEST(CompressedEntries, DataRunUntilTheEndOfTheFile) {
   };
   {
     ScratchDirectory dir;
-    EXPECT_EQ(run(archiveWith(*packed, false), dir).crcFailures, 0u);
+    EXPECT_EQ(run(archiveWith(packed, false), dir).crcFailures, 0u);
     EXPECT_EQ(ReadFile(dir / "out" / "x"), data);
   }
   {
     ScratchDirectory dir;
-    Bytes cut(packed->begin(), packed->end() - static_cast<std::ptrdiff_t>(packed->size() / 3));
+    Bytes cut(packed.begin(), packed.end() - static_cast<std::ptrdiff_t>(packed.size() / 3));
     const auto failure = CatchFatal([&] { run(archiveWith(cut, true), dir); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, FatalCode::UnexpectedEof);

@@ -61,6 +61,57 @@ TEST(EntryPathComponents, SplitsOrRefuses) {
   }
 }
 
+// Both rule sets are checked on every build: a name Windows would read as something else passes
+// the POSIX rules as the ordinary name it is there.
+TEST(EntryPathComponents, WindowsRulesRefuseWhatWindowsWouldReadDifferently) {
+  using Parts = std::vector<std::string>;
+  const struct {
+    std::string name;
+    std::optional<Parts> posix;
+    bool windowsRefuses;
+  } cases[] = {
+      {".. \\evil", Parts{".. ", "evil"}, true},  // ".. " is ".." there
+      {"a\\C:x", Parts{"a", "C:x"}, true},        // a stream of a, or a drive
+      {"dir.\\f", Parts{"dir.", "f"}, true},      // "dir." is "dir"
+      {"f ", Parts{"f "}, true},
+      {"a\\b:stream", Parts{"a", "b:stream"}, true},
+      {"CON", Parts{"CON"}, true},
+      {"sub\\nul.txt", Parts{"sub", "nul.txt"}, true},  // a device whatever the extension
+      {"com1", Parts{"com1"}, true},
+      {"LPT9.log", Parts{"LPT9.log"}, true},
+      {"aux \\x", Parts{"aux ", "x"}, true},
+      {"console\\com10", Parts{"console", "com10"}, false},
+      {"COM0", Parts{"COM0"}, false},
+      {"a.b\\.c", Parts{"a.b", ".c"}, false},
+      {"\xCF\xF0\xE8\\f.txt", Parts{"\xCF\xF0\xE8", "f.txt"}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EntryPathComponents(c.name, true, NameRules::Posix), c.posix) << c.name;
+    const auto windows = EntryPathComponents(c.name, true, NameRules::Windows);
+    EXPECT_EQ(!windows.has_value(), c.windowsRefuses) << c.name;
+    if (windows) {
+      EXPECT_EQ(windows, c.posix) << c.name;
+    }
+  }
+}
+
+TEST(DisplayName, EscapesControlBytesOfAName) {
+  const struct {
+    std::string name;
+    std::string shownStart;
+  } cases[] = {
+      {"\x1B]0;owned\x07", "\\033]0;owned\\a"},
+      {"\x1B[2J", "\\033[2J"},
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"del\x7F", "del\\177"},
+      {"c1\x98", "c1\\302\\230"},  // the code page's one hole travels as U+0098, a C1 control
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DisplayName(c.name).substr(0, c.shownStart.size()), c.shownStart) << c.shownStart;
+    EXPECT_EQ(DisplayName(c.name, ConsoleEncoding::Cp866).find('\x1B'), std::string::npos);
+  }
+}
+
 TEST(FatTime, ConvertsWithoutATimeZone) {
   const struct {
     FatStamp stamp;

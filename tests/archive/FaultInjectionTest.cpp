@@ -63,7 +63,8 @@ TEST(FaultInjection, TestModeNeedsNoDisk) {
   files.failCreate = true;
   files.failDirectory = true;
   files.writeLimit = 0;
-  ArchiveReader reader(ReaderOptions{&files, {}, ConsoleEncoding::Utf8, false});
+  ArchiveReader reader(
+      ReaderOptions{&files, {}, ConsoleEncoding::Utf8, false, false, std::nullopt});
   reader.OpenArchive(dir / "a.cxf");
   reader.AddSelection("*");
   reader.ReadDirectory();

@@ -48,6 +48,53 @@ TEST(OpenArchive, FindsTheSignatureWithinTheSearchLimit) {
   }
 }
 
+Bytes Padded(Bytes bytes) {
+  bytes.resize(bytes.size() + 4, 0);  // the smallest archive needs room after its header
+  return bytes;
+}
+
+// The user reads the numbered message alone; the detail names the failed check and the offset it
+// looked at, for logs and `ctxf -v`.
+TEST(OpenArchive, FatalErrorsTellWhichCheckFailedAndWhere) {
+  ArchiveBytes badVersion(10);
+  badVersion.version = 0x74;
+  ArchiveBytes badChecksum(3);
+  badChecksum.addStored("a", ToBytes("abc"));
+  const std::uint32_t directoryAt = badChecksum.here();
+  badChecksum.checksum = 0;
+  ArchiveBytes badMarker;
+  badMarker.addStored("a", ToBytes("abc"));
+  const std::uint32_t firstEntryAt = badMarker.here() + 4;
+  badMarker.entries()[0].marker = 0x1C;
+  const struct {
+    const char* what;
+    Bytes bytes;
+    FatalCode code;
+    std::string detail;
+  } cases[] = {
+      {"version", Padded(badVersion.build()), FatalCode::OtherVersion, "version at offset 14 ("},
+      {"checksum", badChecksum.build(), FatalCode::HeaderDamage,
+       "directory checksum at offset " + std::to_string(directoryAt) + " ("},
+      {"marker", badMarker.build(), FatalCode::HeaderDamage,
+       "entry marker at offset " + std::to_string(firstEntryAt) + " ("},
+      {"no signature", Bytes(100, 0), FatalCode::NotAnArchive, "signature search at offset 100 ("},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory dir;
+    WriteFile(dir / "a.cxf", c.bytes);
+    ArchiveReader reader;
+    const auto failure = CatchFatal([&] {
+      reader.OpenArchive(dir / "a.cxf");
+      reader.ReadDirectory();
+    });
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->code, c.code) << c.what;
+    EXPECT_EQ(failure->message, FatalMessages[static_cast<std::size_t>(c.code)]) << c.what;
+    EXPECT_EQ(failure->detail.substr(0, c.detail.size()), c.detail) << c.what;
+    EXPECT_NE(failure->detail.find("ArchiveReader.cpp:"), std::string::npos) << failure->detail;
+  }
+}
+
 TEST(OpenArchive, RefusesFilesThatCannotHoldAnArchive) {
   Bytes min22 = ArchiveBytes().build();
   ASSERT_EQ(min22.size(), 22u);

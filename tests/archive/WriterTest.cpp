@@ -196,7 +196,7 @@ TEST_F(DiskTree, LeavesOutTheArchiveItselfAndRefusesMissingPaths) {
   const InputCollection inputs =
       CollectArchiveItems(LocalFileSystem(), paths, src_, src_ / "docs" / "out.cxf");
   for (const ArchiveItem& item : inputs.items) EXPECT_NE(item.name, "docs\\out.cxf");
-  EXPECT_EQ(inputs.skipped.size(), 1u);
+  EXPECT_EQ(inputs.notes.size(), 1u);
   const std::vector<fs::path> missing = {"nothing-here"};
   EXPECT_THROW(CollectArchiveItems(LocalFileSystem(), missing, src_, {}), ArchiveWriteError);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/Crc32.h"
+#include "support/Files.h"
 
 namespace vd {
 namespace {
@@ -17,14 +18,8 @@ namespace fs = std::filesystem;
 
 #ifdef VD_CTXF_PATH
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadText;
+using test::WriteText;
 
 class ArchiverCommand : public ::testing::Test {
  protected:
@@ -36,9 +31,9 @@ class ArchiverCommand : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "vd-ctxf-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "src" / "docs" / "inner");
-    WriteAll(root_ / "src" / "docs" / "a.txt", "alpha");
-    WriteAll(root_ / "src" / "docs" / "inner" / "b.txt", std::string(5000, 'b'));
-    WriteAll(root_ / "src" / "top.bin", "top");
+    WriteText(root_ / "src" / "docs" / "a.txt", "alpha");
+    WriteText(root_ / "src" / "docs" / "inner" / "b.txt", std::string(5000, 'b'));
+    WriteText(root_ / "src" / "top.bin", "top");
     for (const auto& item : fs::recursive_directory_iterator(root_ / "src")) {
       // An even second: the archive keeps times to two seconds.
       fs::last_write_time(item.path(), std::chrono::file_clock::from_sys(
@@ -61,8 +56,8 @@ class ArchiverCommand : public ::testing::Test {
     const std::string command = "cd '" + root_.string() + "' && '" VD_CTXF_PATH "' " + arguments +
                                 " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(root_ / "stdout.txt"),
-                  ReadAll(root_ / "stderr.txt")};
+    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(root_ / "stdout.txt"),
+                  ReadText(root_ / "stderr.txt")};
     fs::remove(root_ / "stdout.txt");
     fs::remove(root_ / "stderr.txt");
     return result;
@@ -83,7 +78,7 @@ TEST_F(ArchiverCommand, CreatesListsTestsAndExtracts) {
     EXPECT_FALSE(fs::exists(root_ / "docs"));
     const Result extract = ctxf("x a.cxf -o out 'docs\\*'");
     EXPECT_EQ(extract.status, 0) << extract.err;
-    EXPECT_EQ(ReadAll(root_ / "out" / "docs" / "inner" / "b.txt"), std::string(5000, 'b'));
+    EXPECT_EQ(ReadText(root_ / "out" / "docs" / "inner" / "b.txt"), std::string(5000, 'b'));
     EXPECT_FALSE(fs::exists(root_ / "out" / "top.bin"));
     EXPECT_EQ(fs::last_write_time(root_ / "out" / "docs" / "a.txt"),
               fs::last_write_time(root_ / "src" / "docs" / "a.txt"));
@@ -99,12 +94,12 @@ TEST_F(ArchiverCommand, CreatesListsTestsAndExtracts) {
 TEST_F(ArchiverCommand, SameInputGivesTheSameArchive) {
   ASSERT_EQ(ctxf("a -m0 -C src one.cxf docs top.bin").status, 0);
   ASSERT_EQ(ctxf("a -m0 -C src two.cxf docs top.bin").status, 0);
-  EXPECT_EQ(ReadAll(root_ / "one.cxf"), ReadAll(root_ / "two.cxf"));
+  EXPECT_EQ(ReadText(root_ / "one.cxf"), ReadText(root_ / "two.cxf"));
 }
 
 TEST_F(ArchiverCommand, ListFilesSelect) {
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf docs top.bin").status, 0);
-  WriteAll(root_ / "pick.lst", "top.bin\r\n\r\ndocs\\a.txt");
+  WriteText(root_ / "pick.lst", "top.bin\r\n\r\ndocs\\a.txt");
   EXPECT_EQ(ctxf("x a.cxf -o out @pick.lst").status, 0);
   EXPECT_TRUE(fs::exists(root_ / "out" / "top.bin"));
   EXPECT_TRUE(fs::exists(root_ / "out" / "docs" / "a.txt"));
@@ -114,12 +109,12 @@ TEST_F(ArchiverCommand, ListFilesSelect) {
 // Names typed on a UTF-8 terminal meet the Windows-1251 names of the archive.
 TEST_F(ArchiverCommand, CyrillicNamesAndPatterns) {
   fs::create_directories(root_ / "src" / "справочник");
-  WriteAll(root_ / "src" / "справочник" / "Телефоны.txt", "т");
+  WriteText(root_ / "src" / "справочник" / "Телефоны.txt", "т");
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf справочник top.bin").status, 0);
   const Result list = ctxf("l a.cxf");
   EXPECT_NE(list.out.find("справочник\\Телефоны.txt"), std::string::npos) << list.out;
   EXPECT_EQ(ctxf("x a.cxf -o out '*\\Тел*'").status, 0);
-  EXPECT_EQ(ReadAll(root_ / "out" / "справочник" / "Телефоны.txt"), "т");
+  EXPECT_EQ(ReadText(root_ / "out" / "справочник" / "Телефоны.txt"), "т");
   EXPECT_FALSE(fs::exists(root_ / "out" / "top.bin"));
   EXPECT_EQ(ctxf("x a.cxf -o out '日本'").status, 3);
 }
@@ -127,25 +122,25 @@ TEST_F(ArchiverCommand, CyrillicNamesAndPatterns) {
 // Status 2: the run finished, but an entry failed its check; every file is still written.
 TEST_F(ArchiverCommand, CrcFailureEndsWithStatusTwo) {
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf top.bin").status, 0);
-  std::string bytes = ReadAll(root_ / "a.cxf");
+  std::string bytes = ReadText(root_ / "a.cxf");
   const std::size_t data = bytes.find("top", 18);
   ASSERT_NE(data, std::string::npos);
   bytes[data] = 'T';
-  WriteAll(root_ / "a.cxf", bytes);
+  WriteText(root_ / "a.cxf", bytes);
   for (const char* mode : {"t a.cxf", "x a.cxf -o out"}) {
     const Result run = ctxf(mode);
     EXPECT_EQ(run.status, 2) << mode;
     EXPECT_NE(run.out.find("\nSeveral CRC errors detected."), std::string::npos) << run.out;
   }
-  EXPECT_EQ(ReadAll(root_ / "out" / "top.bin"), "Top");
+  EXPECT_EQ(ReadText(root_ / "out" / "top.bin"), "Top");
 }
 
 // Status 2 as well for an entry whose name would climb out of the destination: the others are
 // written.
 TEST_F(ArchiverCommand, RefusedNameEndsWithStatusTwo) {
-  WriteAll(root_ / "src" / "abcd", "escape");
+  WriteText(root_ / "src" / "abcd", "escape");
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf abcd top.bin").status, 0);
-  std::string bytes = ReadAll(root_ / "a.cxf");
+  std::string bytes = ReadText(root_ / "a.cxf");
   const std::size_t name = bytes.rfind("abcd");
   ASSERT_NE(name, std::string::npos);
   bytes.replace(name, 4, "..\\q");
@@ -155,17 +150,17 @@ TEST_F(ArchiverCommand, RefusedNameEndsWithStatusTwo) {
       18 + (raw[13] | raw[14] << 8 | raw[15] << 16 | static_cast<std::size_t>(raw[16]) << 24);
   const std::uint32_t crc = Crc32(raw + directory + 4, bytes.size() - directory - 4);
   for (int i = 0; i < 4; ++i) bytes[directory + i] = static_cast<char>(crc >> (8 * i));
-  WriteAll(root_ / "a.cxf", bytes);
+  WriteText(root_ / "a.cxf", bytes);
   fs::create_directories(root_ / "deep" / "out");
   const Result run = ctxf("x a.cxf -o deep/out");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("..\\q"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(root_ / "deep" / "q"));
-  EXPECT_EQ(ReadAll(root_ / "deep" / "out" / "top.bin"), "top");
+  EXPECT_EQ(ReadText(root_ / "deep" / "out" / "top.bin"), "top");
 }
 
 TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
-  WriteAll(root_ / "junk.cxf", std::string(100, 'j'));
+  WriteText(root_ / "junk.cxf", std::string(100, 'j'));
   const Result notArchive = ctxf("t junk.cxf");
   EXPECT_EQ(notArchive.status, 1);
   EXPECT_EQ(notArchive.err, "ctxf: Not a CTXf archive!\n");
@@ -180,9 +175,9 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Extract entries"), std::string::npos);
   // A failed creation leaves neither a partial archive nor a changed old one.
-  WriteAll(root_ / "keep.cxf", "old");
+  WriteText(root_ / "keep.cxf", "old");
   EXPECT_EQ(ctxf("a -m0 keep.cxf no-such-file").status, 1);
-  EXPECT_EQ(ReadAll(root_ / "keep.cxf"), "old");
+  EXPECT_EQ(ReadText(root_ / "keep.cxf"), "old");
   EXPECT_FALSE(fs::exists(root_ / "keep.cxf.partial"));
 }
 

@@ -17,15 +17,16 @@
 #include "Sha256.h"
 #include "archive/ArchiveReader.h"
 #include "common/FatalError.h"
+#include "support/Files.h"
 
 namespace vd {
 namespace {
 namespace fs = std::filesystem;
+using test::ReadText;
+using test::ScratchDirectory;
 
 const fs::path kDataDir = VD_CONFORMANCE_DIR;
 constexpr std::string_view kCrcReport = "\nSeveral CRC errors detected.";
-// What the placeholder block decoder says until compressed decoding lands.
-constexpr std::string_view kNoDecoderYet = "Compressed entries are not supported by this build";
 // Every file of the set carries this stamp (2021-06-15 10:20:30), as seconds since 1970.
 constexpr std::int64_t kStampSeconds = 1623752430;
 
@@ -67,11 +68,6 @@ std::vector<std::string> Patterns(const std::string& selection) {
   std::stringstream split(selection);
   for (std::string pattern; split >> pattern;) patterns.push_back(pattern);
   return patterns;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The tree below `root` in the listing's own form, sorted.
@@ -117,70 +113,6 @@ class WorkingDirectory {
   fs::path saved_;
 };
 
-// The selected entries whose groups need the block decoder, and the names of those that do not.
-struct DecoderNeeds {
-  bool any = false;
-  std::vector<std::string> plainNames;
-};
-
-DecoderNeeds FindDecoderNeeds(const ArchiveReader& reader) {
-  DecoderNeeds needs;
-  const auto entries = reader.entries();
-  for (std::size_t first = 0; first < entries.size();) {
-    std::size_t count = 1;
-    while (first + count < entries.size() && entries[first + count].continuesGroup()) ++count;
-    const ArchiveEntry& lead = entries[first];
-    const bool coded = !lead.stored() && (count > 1 || (lead.size != 0 && !lead.isDirectory()));
-    for (const ArchiveEntry& e : entries.subspan(first, count)) {
-      if (!reader.IsSelected(e)) continue;
-      if (coded) needs.any = true;
-      if (!coded) needs.plainNames.push_back(e.name);
-    }
-    first += count;
-  }
-  return needs;
-}
-
-// Until compressed decoding lands, the entries that need none are still checked: each file they
-// give must appear in the listing exactly. false when that cannot be done either.
-bool CheckPlainEntries(const ConformanceCase& c, const std::vector<std::string>& names,
-                       const fs::path& destination) {
-  ArchiveReader reader;
-  try {
-    WorkingDirectory inData(kDataDir);
-    reader.OpenArchive(c.archive);
-    for (const std::string& name : names) reader.AddSelection(name);
-    reader.ReadDirectory();
-    reader.ExtractSelected(destination, true, true);
-  } catch (const UserFacingError&) {
-    return false;  // a plain name also names a coded entry
-  }
-  const std::vector<std::string> expected = ExpectedTree(kDataDir / c.expected);
-  const std::vector<std::string> produced = ListTree(destination);
-  for (const std::string& line : produced) {
-    EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), line)) << line;
-  }
-  return !produced.empty();
-}
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "vd-conformance-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 struct ToolRun {
   int status = -1;
   std::string out;
@@ -217,26 +149,16 @@ TEST_P(Conformance, ExtractsAsListed) {
   ArchiveReader reader(options);
   ExtractionResult result;
   std::string fatal;
-  DecoderNeeds needs;
   {
     WorkingDirectory inData(kDataDir);
     try {
       reader.OpenArchive(c.archive);
       for (const std::string& pattern : Patterns(c.selection)) reader.AddSelection(pattern);
       reader.ReadDirectory();
-      needs = FindDecoderNeeds(reader);
       result = reader.ExtractSelected(destination, true, true);
     } catch (const FatalError& error) {
       fatal = error.what();
     } catch (const UserFacingError& error) {
-      if (needs.any && error.what() == kNoDecoderYet) {
-        const bool plainChecked = c.kind != "fatal" && !needs.plainNames.empty() &&
-                                  CheckPlainEntries(c, needs.plainNames, scratch.path() / "plain");
-        GTEST_SKIP() << "needs compressed decoding, which the block decoder of this build "
-                        "refuses"
-                     << (plainChecked ? " (its stored entries were checked)" : "") << ": "
-                     << c.exercises;
-      }
       FAIL() << "unexpected error: " << error.what();
     }
   }

@@ -32,6 +32,11 @@ struct Case {
   bool goodArchiveSize = false;
 };
 
+// Names the fixture in test names and messages instead of dumping the pointers the case holds.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.file;
+}
+
 const Case kCases[] = {
     // Archives that extract.
     {"good-stored.cxf", Kind::Success, ""},

@@ -143,6 +143,19 @@ TEST(BlockFrame, LargeEntriesSpanSeveralBlocks) {
   EXPECT_GE(blocks, 2u);
 }
 
+TEST(BlockFrame, LongRepeatsShareOneLargeBlock) {
+  // Noise repeated: every block stores one copy before its repeat table can find it, so where
+  // repeats pay, an entry longer than the usual block goes into one block of up to 16 MiB.
+  const Bytes piece = Noise(256 * 1024, 11);
+  Bytes data;
+  for (int i = 0; i < 20; ++i) data.insert(data.end(), piece.begin(), piece.end());
+  std::size_t blocks = 0;
+  const Bytes stream = EncodeEntryStream(data, 1);
+  EXPECT_EQ(DecodeEntry(stream, 1, data.size(), &blocks), data);
+  EXPECT_EQ(blocks, 1u);
+  EXPECT_LT(stream.size(), piece.size() * 11 / 10);
+}
+
 TEST(BlockFrame, GroupBlockAndEmptyData) {
   EXPECT_TRUE(EncodeEntryStream({}, 3).empty());
   const Bytes empty = EncodeGroupBlock({}, 3);

@@ -124,8 +124,12 @@ struct Case {
   const char* archive;
   const char* entry;
   std::uint64_t restarts, prunes;
-  bool large;
 };
+
+// Names the case in failure messages instead of dumping its bytes, which hold pointers.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.archive << ':' << c.entry;
+}
 
 class ConformanceStream : public ::testing::TestWithParam<Case> {};
 
@@ -135,9 +139,6 @@ class ConformanceStream : public ::testing::TestWithParam<Case> {};
 // range-coder arithmetic and the same end of every block's stream.
 TEST_P(ConformanceStream, DecodesAndWritesAgainTheWritersBytes) {
   const Case& c = GetParam();
-#ifdef VD_SANITIZED_BUILD
-  if (c.large) GTEST_SKIP() << "large archive: normal build only";
-#endif
   const Archive a = openArchive(c.archive);
   const Entry* entry = nullptr;
   for (const Entry& e : a.entries)
@@ -177,16 +178,16 @@ TEST_P(ConformanceStream, DecodesAndWritesAgainTheWritersBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ConformanceStream,
-                         ::testing::Values(Case{"method-1.cxf", "text.txt", 0, 0, false},
-                                           Case{"method-2.cxf", "text.txt", 0, 0, false},
-                                           Case{"method-3.cxf", "text.txt", 0, 0, false},
-                                           Case{"method-4.cxf", "text.txt", 0, 0, false},
-                                           Case{"method-5.cxf", "text.txt", 0, 0, false},
-                                           Case{"method-6.cxf", "text.txt", 0, 0, false},
-                                           Case{"pbc-high.cxf", "h70.bin", 0, 0, false},
-                                           Case{"pbc-high.cxf", "hFF.bin", 0, 0, false},
-                                           Case{"big-method1-restart.cxf", "big.bin", 2, 0, true},
-                                           Case{"big-method6-prune.cxf", "big.txt", 0, 1, true}),
+                         ::testing::Values(Case{"method-1.cxf", "text.txt", 0, 0},
+                                           Case{"method-2.cxf", "text.txt", 0, 0},
+                                           Case{"method-3.cxf", "text.txt", 0, 0},
+                                           Case{"method-4.cxf", "text.txt", 0, 0},
+                                           Case{"method-5.cxf", "text.txt", 0, 0},
+                                           Case{"method-6.cxf", "text.txt", 0, 0},
+                                           Case{"pbc-high.cxf", "h70.bin", 0, 0},
+                                           Case{"pbc-high.cxf", "hFF.bin", 0, 0},
+                                           Case{"big-method1-restart.cxf", "big.bin", 2, 0},
+                                           Case{"big-method6-prune.cxf", "big.txt", 0, 1}),
                          [](const ::testing::TestParamInfo<Case>& param) {
                            std::string n =
                                std::string(param.param.archive) + "_" + param.param.entry;

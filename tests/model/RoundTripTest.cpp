@@ -263,9 +263,6 @@ TEST(ModelRoundTrip, SmallPoolsRecoverInStep) {
 
 // The same with the methods' own pools.
 TEST(ModelRoundTrip, MethodPoolsRestartAndPruneInStep) {
-#ifdef VD_SANITIZED_BUILD
-  GTEST_SKIP() << "large inputs run in the normal build";
-#else
   Bytes restartData = repeatedStretches(800000, 21);
   const Bytes text = englishLike(300000, 22);
   restartData.insert(restartData.end(), text.begin(), text.end());
@@ -279,7 +276,6 @@ TEST(ModelRoundTrip, MethodPoolsRestartAndPruneInStep) {
   pruneData.insert(pruneData.end(), more.begin(), more.end());
   expectRoundTrip(MethodTable[6], pruneData, 1u << 20, 300000, &coded);
   EXPECT_GE(coded.prunes, 1u);
-#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 set -euo pipefail
 
 build_dir="" app_file="" source_dir="" app_id="" version="" programs="" icon_sizes="" archive=""
+hardened=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir=$2 ;;
@@ -15,6 +16,7 @@ while [ $# -gt 0 ]; do
     --programs) programs=$2 ;;
     --icon-sizes) icon_sizes=$2 ;;
     --archive) archive=$2 ;;
+    --hardened) hardened=$2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -164,6 +166,16 @@ bin="$root/usr/bin"
 for p in $programs; do
   if readelf -d "$bin/$p" | grep -Eq 'RPATH|RUNPATH'; then fail "$p carries a run path"; fi
 done
+# Hardened as the distribution's own packages (optimised builds only).
+if [ "$hardened" = 1 ]; then
+  for p in $programs; do
+    if bash "$source_dir/tests/packaging/check-hardening.sh" "$bin/$p"; then
+      pass "$p is hardened"
+    else
+      fail "$p is not hardened"
+    fi
+  done
+fi
 # Every job a tool's help lists has its own section in the manual page, and every option the help
 # of the tool or of a job names is documented there; jobs are found in the help texts themselves,
 # so a job added later without documentation is caught.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "BombArchives.h"
 #include "FaultyFileSystem.h"
 #include "TestFiles.h"
 #include "archive/ArchiveWriter.h"
@@ -224,6 +225,39 @@ TEST_F(Loading, FileFailuresOnTheWayAreTheUnpackingError) {
     EXPECT_EQ(ShownBy([&] { LoadDatabase(program, archive.size(), Options(&files)); }), kUnpacking)
         << c.what;
     EXPECT_TRUE(TempIsEmpty()) << c.what;
+  }
+}
+
+// A payload that declares more than a directory's files can be is refused before any of its
+// entries is written: only the temporary archive itself is ever created.
+TEST_F(Loading, ArchivesDeclaringMoreThanADirectoryHoldsAreRefusedBeforeWriting) {
+  std::vector<vd::test::BombArchive> bombs = vd::test::BombArchives();
+  {
+    vd::test::ArchiveBytes tooBigFlat;
+    tooBigFlat.addStored("indices.vdb", kIndices);
+    vd::test::RawEntry flat;
+    flat.size = 40'000'000;  // more than 32,768 residential entries can fill
+    flat.flags = 2;
+    flat.offset = tooBigFlat.here();
+    flat.name = "flat.vdb";
+    tooBigFlat.addEntry(flat);
+    bombs.push_back({"flat.vdb larger than it can be", tooBigFlat.build(), 0});
+  }
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb.shape);
+    const fs::path program = ProgramCarrying(bomb.bytes);
+    testing::FaultyFileSystem files;
+    std::vector<std::string> created;
+    files.onCreateForWriting = [&](const fs::path& p) {
+      created.push_back(p.filename().string());
+      return LocalFileSystem().createForWriting(p);
+    };
+    std::string detail;
+    EXPECT_EQ(ShownBy([&] { LoadDatabase(program, bomb.bytes.size(), Options(&files)); }, &detail),
+              kUnpacking);
+    EXPECT_NE(detail.find("more than"), std::string::npos) << detail;
+    EXPECT_EQ(created, std::vector<std::string>{"vdm.tmp"});
+    EXPECT_TRUE(TempIsEmpty());
   }
 }
 

@@ -177,7 +177,7 @@ TEST_F(SearchEngines, ReverseLookupMergesBothKindsInPhoneOrder) {
 
 TEST_F(SearchEngines, MatchersTestOnlyActiveConditions) {
   SearchTexts texts(*f.tables);
-  texts.prepare();
+  texts.prepare(0);
   QuerySet query;
   SetPatternText(query.phonePattern, "**");
   SetPatternText(query.namePattern, "**");
@@ -282,6 +282,52 @@ TEST_F(SearchEngines, PagesKeepTheirOwnResults) {
   EXPECT_EQ(state->rowCount(SearchPage::Flat), 3u);
   EXPECT_EQ(state->rowCount(SearchPage::Phone), 16u);
   EXPECT_EQ(Utf(state->row(SearchPage::Flat, 1).columns[1]), "ПЕТРОИВАНОВ В.П.");
+}
+
+// Tables refilled with the same counts but other texts: the searches after tablesLoaded() match
+// the new texts, and no stale text finds a row that shows another.
+TEST(SearchReload, SameSizeReloadMatchesTheNewTexts) {
+  DirectoryFixture f;
+  f.addFlat(100, "ААА", "ИП");
+  f.addFlat(200, "ВВВ", "ИП");
+  f.addOrganisation(1, "АПТЕКА");
+  f.addDepartment(1, "ПРИЕМНАЯ");
+  f.addOrgLine(300, 1, 1);
+  SearchState state(*f.tables);
+  state.setFieldText(SearchField::FlatSur, Win("ААА"));
+  state.setFieldText(SearchField::OrgName, Win("АПТЕКА"));
+  ASSERT_EQ(state.rowCount(SearchPage::Flat), 1u);
+  ASSERT_EQ(state.rowCount(SearchPage::Org), 1u);
+
+  f.tables->flatCount = 0;
+  f.tables->orgEntryCount = 0;
+  f.addFlat(100, "БББ", "ИП");
+  f.addFlat(200, "ВВВ", "ИП");
+  f.addOrganisation(1, "ЗАВОД");
+  f.addOrgLine(300, 1, 1);
+  state.tablesLoaded();
+
+  struct Case {
+    SearchField field;
+    SearchPage page;
+    const char* text;
+    std::vector<std::uint16_t> expected;
+  };
+  const Case cases[] = {
+      {SearchField::FlatSur, SearchPage::Flat, "ААА", {}},
+      {SearchField::FlatSur, SearchPage::Flat, "БББ", {0}},
+      {SearchField::FlatSur, SearchPage::Flat, "ВВВ", {1}},
+      {SearchField::OrgName, SearchPage::Org, "АПТЕКА", {}},
+      {SearchField::OrgName, SearchPage::Org, "ЗАВОД", {0}},
+  };
+  for (const Case& c : cases) {
+    state.setFieldText(c.field, Win(c.text));
+    state.showPage(c.page);
+    const auto list = state.results(c.page);
+    EXPECT_EQ(std::vector<std::uint16_t>(list.begin(), list.end()), c.expected) << c.text;
+  }
+  state.setFieldText(SearchField::FlatSur, Win("БББ"));
+  EXPECT_EQ(Utf(state.row(SearchPage::Flat, 0).columns[1]), "БББ И.П.");
 }
 
 TEST(SearchCap, ReverseLookupKeepsTheFirstThirtyThousandMatches) {

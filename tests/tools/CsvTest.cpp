@@ -79,5 +79,40 @@ TEST(Csv, WrittenRowsReadBackUnchanged) {
   EXPECT_EQ(table->records[1].line, 4u);
 }
 
+// A spreadsheet must show these as text, and compiling them again must give them back.
+TEST(Csv, CellsThatASpreadsheetWouldRunAreWrittenAsText) {
+  const struct {
+    std::string cell;
+    std::string written;
+  } cases[] = {
+      {"=CMD|' /C CALC'!A0", "'=CMD|' /C CALC'!A0"},
+      {"+7 495", "'+7 495"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\r=1", "\"'\r=1\""},
+      {"'=already marked", "''=already marked"},
+      {"''", "'''"},
+      {"'plain apostrophe", "'plain apostrophe"},
+      {"O'Brien", "O'Brien"},
+      {"12-3", "12-3"},
+      {"Жук", "Жук"},
+  };
+  std::string text = "name,other\n";
+  for (const auto& c : cases) {
+    std::string row;
+    AppendCsvRow(row, {c.cell, "x"});
+    EXPECT_EQ(row, c.written + ",x\n") << c.cell;
+    text += row;
+  }
+  Diagnostics diagnostics;
+  const auto table = ParseCsv(text, "t.csv", diagnostics);
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->records.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(table->records[i].fields[0], cases[i].cell);
+  }
+}
+
 }  // namespace
 }  // namespace vd::dialumdb

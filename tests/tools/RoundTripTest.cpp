@@ -7,6 +7,7 @@
 #include "DirectoryFileReader.h"
 #include "FileIo.h"
 #include "ScratchDirectory.h"
+#include "SourceFixture.h"
 #include "SourceReader.h"
 #include "SourceWriter.h"
 #include "TownGenerator.h"
@@ -17,6 +18,8 @@ namespace vd::dialumdb {
 namespace {
 
 using testing::ScratchDirectory;
+using testing::SmallTownTables;
+using testing::WriteTables;
 using vd::testing::ImageBytes;
 using vd::testing::W;
 
@@ -142,6 +145,36 @@ TEST(RoundTrip, OddButValidFilesSurviveDumpAndCompile) {
   EXPECT_EQ(again.indices, Bytes(files.indices));
   EXPECT_EQ(again.flat, Bytes(files.flat));
   EXPECT_EQ(again.org, Bytes(files.org));
+}
+
+// Texts that a spreadsheet would run as formulas come out of dump marked as text, and compile
+// takes them back unchanged.
+TEST(RoundTrip, FormulaLikeTextsAreDumpedAsTextAndCompileBack) {
+  ScratchDirectory dir;
+  auto tables = SmallTownTables();
+  tables[std::string(kResidentsCsv)] =
+      "phone,surname,initials,street_id,house,flat\n"
+      "3,\"=CMD|' /C CALC'!A0\",И,5,1,\n"
+      "4,+ЖУК,П,5,1,\n"
+      "5,'@АДАМ,П,5,1,\n";
+  tables[std::string(kDepartmentsCsv)] = "id,name\n9,-КАССА-\n";
+  WriteTables(dir, tables);
+  Diagnostics diagnostics;
+  const SourceTables source = ReadSourceTables(dir.path() / "src", diagnostics);
+  const auto first = CompileSourceTables(source, diagnostics);
+  ASSERT_TRUE(first.has_value());
+  const FileImage indices(first->indices), flat(first->flat), org(first->org);
+  const DirectorySource dumped = DecodeDirectory(indices, flat, org);
+  const auto written = FormatSourceTables(dumped);
+  const std::string& residents = written.at(std::string(kResidentsCsv));
+  for (const char* marked : {"'=CMD|' /C CALC'!A0", "'+ЖУК", "'@АДАМ"}) {
+    EXPECT_NE(residents.find(marked), std::string::npos) << marked << "\n" << residents;
+  }
+  EXPECT_NE(written.at(std::string(kDepartmentsCsv)).find("'-КАССА-"), std::string::npos);
+  const EncodedDirectory again = CompileThroughCsv(dumped, dir, "again");
+  EXPECT_EQ(again.indices, first->indices);
+  EXPECT_EQ(again.flat, first->flat);
+  EXPECT_EQ(again.org, first->org);
 }
 
 int RunTool(const std::string& arguments, const std::filesystem::path& errors) {

@@ -6,11 +6,13 @@
 #include <iostream>
 #include <system_error>
 
+#include "InterruptCleanup.h"
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
+#include "common/TerminalText.h"
 #include "platform/PathText.h"
 
 namespace vd::ctxf {
@@ -18,9 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ReportFailure(const std::exception& error) {
+// The message is the system's own text; with -v a second line tells the developer where a fatal
+// error was found.
+int ReportFailure(const std::exception& error, bool verbose) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
+  if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
+    std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
+  }
   return kExitFatal;
 }
 
@@ -44,14 +51,16 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
 
 }  // namespace
 
-int ListArchive(const fs::path& archive) {
+int ListArchive(const fs::path& archive, bool verbose) {
   try {
     ArchiveReader reader;
     reader.OpenArchive(archive);
     reader.ReadDirectory();
-    std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries\n",
-                PathToUtf8(reader.archiveName()).c_str(), reader.archiveStart(),
-                reader.header().method, reader.header().entryCount);
+    reader.AddSelection("*");
+    std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries, %" PRIu64
+                " bytes declared\n",
+                EscapeForTerminal(PathToUtf8(reader.archiveName())).c_str(), reader.archiveStart(),
+                reader.header().method, reader.header().entryCount, reader.DeclaredSize());
     std::printf("%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time", "Attr", "Size",
                 "Packed", "CRC", "Group", "Kind", "Name");
     unsigned group = 0;
@@ -64,11 +73,11 @@ int ListArchive(const fs::path& archive) {
                                          : "packed";
       std::printf("%s %-5s %10u %10u %08X %5u %-6s %s\n", FatText(e.fatDate, e.fatTime).c_str(),
                   AttributeLetters(e.attributes).c_str(), e.size, e.packedSize, e.crc, group, kind,
-                  Cp1251ToUtf8(e.name).c_str());
+                  EscapeForTerminal(Cp1251ToUtf8(e.name)).c_str());
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, verbose);
   }
 }
 
@@ -83,12 +92,16 @@ int ExtractArchive(const ExtractRequest& request) {
     std::cout.flush();
     std::cerr << "ctxf: " << line << '\n';
   };
+  options.keepExisting = request.keepExisting;
+  options.outputLimit = request.outputLimit;
   try {
     ArchiveReader reader(std::move(options));
     reader.OpenArchive(request.archive);
     if (request.selection.empty()) reader.AddSelection("*");
     for (const std::string& pattern : request.selection) reader.AddSelection(pattern);
     reader.ReadDirectory();
+    std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
+    std::fflush(stdout);
     const ExtractionResult result =
         reader.ExtractSelected(request.destination, request.writeFiles, request.keepPaths);
     reader.CloseArchive();
@@ -97,41 +110,54 @@ int ExtractArchive(const ExtractRequest& request) {
     return result.crcFailures != 0 || result.refusedNames != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     std::cout << '\n';
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 
-// Written under a neighbouring name and moved into place at the end, so that a failed run leaves
-// an existing archive of that name as it was.
+// Written under a unique temporary name beside it and renamed into place at the end, so that a
+// failed or interrupted run leaves an existing archive of that name as it was, and nothing planted
+// at a guessable name is ever written through.
 int CreateArchive(const AddRequest& request) {
-  fs::path partial = request.archive;
-  partial += ".partial";
   try {
     FileSystem& files = LocalFileSystem();
     const InputCollection inputs =
-        CollectArchiveItems(files, request.paths, request.base, request.archive);
+        CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
+    for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
-    std::unique_ptr<OutputFile> out = files.createForWriting(partial);
-    if (!out) throw ArchiveWriteError("Cannot create " + PathToUtf8(partial));
-    try {
-      WriteArchive(*out, inputs.items, {request.method, request.solid});
-      if (!out->close()) throw ArchiveWriteError("Cannot write " + PathToUtf8(partial));
-    } catch (...) {
-      out.reset();
-      files.remove(partial);
-      throw;
+    std::size_t skipped = inputs.skipped.size();
+    // Replacing an archive with an empty one because every input failed would lose it for nothing.
+    if (inputs.items.empty() && skipped != 0) {
+      throw ArchiveWriteError("Nothing to add: every input was skipped");
     }
-    std::error_code ec;
-    fs::rename(partial, request.archive, ec);
-    if (ec) {
-      files.remove(partial);
-      throw ArchiveWriteError("Cannot create " + PathToUtf8(request.archive) + ": " + ec.message());
+
+    const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
+    std::error_code error;
+    const fs::path parent = request.archive.parent_path();
+    std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);
+    if (!directory) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+    std::unique_ptr<PendingFile> out =
+        directory->createFile(PathToUtf8(request.archive.filename()), error);
+    if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+    const RemoveOnInterrupt guard(parent / out->temporaryName());
+
+    WriteReporting reporting;
+    reporting.outputName = PathToUtf8(request.archive);
+    if (!request.strict) {
+      reporting.onSkipped = [&skipped](const std::string& note) {
+        ++skipped;
+        std::cerr << "ctxf: skipped " << note << '\n';
+      };
     }
-    std::printf("Added %zu entries to %s\n", inputs.items.size(),
-                PathToUtf8(request.archive).c_str());
-    return kExitOk;
+    WriteArchive(*out, inputs.items, {request.method, request.solid}, reporting);
+    if (!out->commit({})) {
+      throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
+                              out->lastError().message());
+    }
+    std::printf("Added %zu entries to %s\n",
+                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
+    return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error);
+    return ReportFailure(error, request.verbose);
   }
 }
 

@@ -1,10 +1,11 @@
 // The archiver's four jobs. Each returns the process's exit status: 0 all well, 1 a fatal error
-// (its message already on standard error), 2 finished but some entry failed its check or was not
-// written.
+// (its message already on standard error), 2 finished but some entry failed its check, was not
+// written or was skipped.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,26 @@ inline constexpr int kExitUsage = 3;
 
 struct ExtractRequest {
   std::filesystem::path archive;
+  bool verbose = false;                // a fatal error also tells which check failed and where
   std::vector<std::string> selection;  // Windows-1251 patterns or "@LIST"; empty means every entry
   std::filesystem::path destination;
   bool writeFiles = true;
   bool keepPaths = true;
+  bool keepExisting = false;                 // leave files that exist as they are
+  std::optional<std::uint64_t> outputLimit;  // unset: the free space of the destination
 };
 
 struct AddRequest {
   std::filesystem::path archive;
+  bool verbose = false;
   std::vector<std::filesystem::path> paths;
   std::filesystem::path base;
   std::uint8_t method = 0;
   bool solid = false;
+  bool strict = false;  // stop at the first input that cannot be stored
 };
 
-int ListArchive(const std::filesystem::path& archive);
+int ListArchive(const std::filesystem::path& archive, bool verbose = false);
 int ExtractArchive(const ExtractRequest& request);
 int CreateArchive(const AddRequest& request);
 

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
       "stored name with its backslashes, or @FILE naming a list of patterns, one a line; none "
       "means every entry";
 
+  bool verbose = false;
+  app.add_flag("-v,--verbose", verbose,
+               "after a fatal error, also tell which check failed and at what offset");
+
   CLI::App* list = app.add_subcommand("l",
                                       "List the entries of an archive: date and time, "
                                       "attributes, size, packed size, CRC, solid group, name");
@@ -72,6 +76,13 @@ int main(int argc, char** argv) {
   extract->add_flag("-e,--no-paths", dropPaths,
                     "drop the stored directories: every file goes directly into the destination");
   extract->add_option("patterns", patterns, patternHelp);
+  bool keepExisting = false;
+  extract->add_flag("-n,--keep", keepExisting,
+                    "leave files that already exist as they are (by default they are replaced)");
+  std::optional<std::uint64_t> outputLimit;
+  extract->add_option("--max-total", outputLimit,
+                      "refuse, before writing anything, when the selected entries declare more "
+                      "than this many bytes in all (default: the free space of the destination)");
 
   CLI::App* add = app.add_subcommand(
       "a",
@@ -81,6 +92,10 @@ int main(int argc, char** argv) {
                   "method: 0 stores, 1 (quickest) to 6 (extreme) compress; default 3")
       ->check(CLI::Range(0, 6));
   add->add_flag("--solid", solid, "pack the files in solid groups");
+  bool strict = false;
+  add->add_flag("--strict", strict,
+                "stop at the first file that cannot be stored (by default it is skipped with a "
+                "notice and the run ends with status 2)");
   add->add_option("-C,--directory", base,
                   "take the paths relative to this directory (names are stored as given)");
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
@@ -94,23 +109,28 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : kExitUsage;
   }
 
-  if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive));
+  if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive), verbose);
   if (test->parsed() || extract->parsed()) {
     const auto selection = StoredPatterns(patterns);
     if (!selection) return kExitUsage;
     vd::ctxf::ExtractRequest request;
     request.archive = vd::PathFromUtf8(archive);
+    request.verbose = verbose;
     request.selection = *selection;
     request.writeFiles = extract->parsed();
     if (extract->parsed()) request.destination = vd::PathFromUtf8(destination);
     request.keepPaths = !dropPaths;
+    request.keepExisting = keepExisting;
+    request.outputLimit = outputLimit;
     return vd::ctxf::ExtractArchive(request);
   }
   vd::ctxf::AddRequest request;
   request.archive = vd::PathFromUtf8(archive);
+  request.verbose = verbose;
   for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
   request.base = vd::PathFromUtf8(base);
   request.method = static_cast<std::uint8_t>(method);
   request.solid = solid;
+  request.strict = strict;
   return vd::ctxf::CreateArchive(request);
 }

@@ -1,28 +1,33 @@
 #include "FileIo.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
+
+#include "common/TerminalText.h"
+#include "platform/FileSystem.h"
 
 namespace vd::dialumdb {
 namespace {
 
-[[noreturn]] void Fail(const char* action, const std::filesystem::path& path) {
-  throw std::runtime_error(std::string("cannot ") + action + " " + path.string() + ": " +
-                           std::strerror(errno));
+[[noreturn]] void Fail(const char* action, const std::filesystem::path& path,
+                       const std::error_code& error) {
+  throw std::runtime_error(std::string("cannot ") + action + " " +
+                           EscapeForTerminal(path.string()) + ": " + error.message());
 }
 
 }  // namespace
 
+// Opened as a regular file or not at all: a directory or a FIFO named in place of a table says so
+// instead of failing somewhere inside the reading.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("open", path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) Fail("read", path);
+  std::error_code error;
+  const std::unique_ptr<InputFile> in = LocalFileSystem().openInput(path, error);
+  if (!in) Fail("read", path, error);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in->size()));
+  if (in->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
+    Fail("read", path, std::make_error_code(std::errc::io_error));
+  }
   return bytes;
 }
 
@@ -31,49 +36,26 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-namespace {
-
-std::filesystem::path TemporaryName(const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  return temporary;
-}
-
-void WriteTemporary(const std::filesystem::path& temporary, const void* data, std::size_t size) {
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) Fail("create", temporary);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.flush();
-  if (!out) Fail("write", temporary);
-}
-
-void RemoveQuietly(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
-}  // namespace
-
+// Each file is made under a unique name of its own in its directory (nothing planted at a fixed
+// name is written through) and takes its real name only when every file of the set was written;
+// one that fails leaves no temporary behind.
 void WriteFilesTogether(const std::vector<FileToWrite>& files) {
-  std::size_t written = 0;
-  try {
-    for (; written < files.size(); ++written) {
-      const FileToWrite& file = files[written];
-      WriteTemporary(TemporaryName(file.path), file.contents.data(), file.contents.size());
+  FileSystem& local = LocalFileSystem();
+  std::vector<std::unique_ptr<DirectoryHandle>> directories;
+  std::vector<std::unique_ptr<PendingFile>> pending;
+  for (const FileToWrite& file : files) {
+    std::error_code error;
+    directories.push_back(local.openDirectory(file.path.parent_path(), false, error));
+    if (!directories.back()) Fail("write", file.path, error);
+    pending.push_back(directories.back()->createFile(file.path.filename().string(), error));
+    if (!pending.back()) Fail("create", file.path, error);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.contents.data());
+    if (!pending.back()->write(bytes, file.contents.size())) {
+      Fail("write", file.path, pending.back()->lastError());
     }
-  } catch (...) {
-    for (std::size_t i = 0; i <= written && i < files.size(); ++i) {
-      RemoveQuietly(TemporaryName(files[i].path));
-    }
-    throw;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code error;
-    std::filesystem::rename(TemporaryName(files[i].path), files[i].path, error);
-    if (error) {
-      for (std::size_t j = i; j < files.size(); ++j) RemoveQuietly(TemporaryName(files[j].path));
-      throw std::runtime_error("cannot write " + files[i].path.string() + ": " + error.message());
-    }
+    if (!pending[i]->commit({})) Fail("write", files[i].path, pending[i]->lastError());
   }
 }
 

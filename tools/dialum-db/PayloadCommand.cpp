@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,21 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "FileIo.h"
 #include "archive/ArchiveFormat.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 
 namespace vd::dialumdb {
 namespace {
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path + ": cannot be read");
-  return bytes;
-}
 
 // The loading sequence would only fail later, in front of a user, on anything else.
 std::vector<std::uint8_t> ReadArchive(const std::string& path) {
@@ -38,14 +28,6 @@ std::vector<std::uint8_t> ReadArchive(const std::string& path) {
     throw std::runtime_error(path + ": not a CTXf archive");
   }
   return archive;
-}
-
-void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error(path + ": cannot be written");
 }
 
 // Runs a command's body; a failure is printed and becomes exit status 1.
@@ -75,7 +57,7 @@ void Unwrap(const PayloadArgs& args) {
                        : (fileSize >= kPayloadTrailerSize ? fileSize - kPayloadTrailerSize : 0);
   const std::vector<std::uint8_t> payload =
       ReadPayload(args.input, static_cast<std::size_t>(archiveSize));
-  WriteWholeFile(args.output, std::span(payload).first(payload.size() - kPayloadTrailerSize));
+  WriteWholeFile(args.output, payload.data(), payload.size() - kPayloadTrailerSize);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "HouseText.h"
 #include "SourceFormat.h"
 #include "common/Cp1251.h"
+#include "common/TerminalText.h"
 #include "directory/DirectoryTables.h"
 
 namespace vd::dialumdb {
@@ -35,7 +36,7 @@ std::string FirstUnwritable(std::string_view utf8) {
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     const std::string_view character = utf8.substr(i, length);
     if (!Utf8ToCp1251(character)) {
-      if (lead >= 0x80 && (lead < 0xC2 || lead > 0xF4 || character.size() < length)) {
+      if (!IsValidUtf8(character)) {
         return "a byte that is not UTF-8 (save the table as \"CSV UTF-8\")";
       }
       return Quoted(character);

@@ -81,7 +81,7 @@ void ContextModel::resetModel(int order, bool cutOffWhenFull) {
   maxOrder_ = depthDeficit_ = order;
   cutOffWhenFull_ = cutOffWhenFull;
   pool_.reset();
-  runLengthStart_ = runLength_ = -std::min(order, 12) - 1;
+  runLengthStart_ = runLength_ = -std::min(order, kRunOrderCap) - 1;
 
   const Ref root = pool_.allocContext();
   pool_.store32(root + kSuffixAt, kNone);
@@ -119,9 +119,9 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
   for (std::size_t i = 0; i < length; ++i) {
     const std::uint8_t sym = kDecoding<Coder> ? 0 : in[i];
     if (lastSlot(ctx) != 0)
-      decodeMulti(coder, ctx, sym);
+      codeInMulti(coder, ctx, sym);
     else
-      decodeSingle(coder, ctx, sym);
+      codeInSingle(coder, ctx, sym);
     coder.narrow();
     while (foundSlot_ == kNone) {
       coder.normalize();
@@ -132,7 +132,7 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
         ctx = suffix(ctx);
         if (ctx == kNone) return i;
       } while (lastSlot(ctx) == maskedLastSlot_ || lastSlot(ctx) == 0);
-      decodeMasked(coder, ctx, sym);
+      codeMasked(coder, ctx, sym);
       coder.narrow();
     }
     if constexpr (kDecoding<Coder>) out[i] = symbol(foundSlot_);
@@ -154,7 +154,7 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
 }
 
 template <class Coder>
-void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
+void ContextModel::codeInSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = onlySlot(ctx);
   prefetchContext(successor(s));
   const unsigned row = countClass[freq(s) - 1u];
@@ -162,25 +162,27 @@ void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
   // The shorter context's slots are read next whether this one escapes or teaches it the symbol.
   prefetchContext(slots(shorter));
   const unsigned column =
-      (suffixSizeClass[lastSlot(shorter)] + lastHit_ + flags(ctx) + (runLength_ < 0 ? 32 : 0)) &
+      (static_cast<unsigned>(suffixSizeClass[lastSlot(shorter)] + lastHit_ + flags(ctx)) +
+       (runLength_ < 0 ? kShortRunColumns : 0u)) &
       (kSingleProbColumns - 1);
   std::uint16_t& p = singleProb_[row][column];
 
-  coder.scaleShift(14);
+  coder.scaleShift(kSingleProbBits);
   const bool hit = endsBelow(coder, p, symbol(s) == sym);
   if (hit) {
     foundSlot_ = s;
     if (freq(s) < kSingleFreqLimit) ++freq(s);
     coder.cumLow = 0;
     coder.cumHigh = p;
-    p = static_cast<std::uint16_t>(p + 128 - ((p + 32) >> 7));
+    p = static_cast<std::uint16_t>(p + kSingleProbStep -
+                                   ((p + kSingleProbRound) >> kSingleProbShift));
     lastHit_ = 1;
     ++runLength_;
   } else {
     coder.cumLow = p;
-    coder.cumHigh = 16384;
-    p = static_cast<std::uint16_t>(p - ((p + 32) >> 7));
-    binaryEscapeSeed_ = escapeSeedByProb[p >> 10];
+    coder.cumHigh = kSingleProbOne;
+    p = static_cast<std::uint16_t>(p - ((p + kSingleProbRound) >> kSingleProbShift));
+    binaryEscapeSeed_ = escapeSeedByProb[p >> kEscapeSeedShift];
     maskedAt_[symbol(s)] = maskStamp_;
     lastHit_ = 0;
     maskedLastSlot_ = 0;
@@ -189,7 +191,7 @@ void ContextModel::decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
 }
 
 template <class Coder>
-void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
+void ContextModel::codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
   prefetchContext(successor(s));
@@ -200,11 +202,11 @@ void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   if (endsBelow(coder, hi, symbol(s) == sym)) {
     coder.cumHigh = hi;
     lastHit_ = 2 * hi >= coder.total ? 1 : 0;
-    freq(s) = static_cast<std::uint8_t>(hi + 4);
-    setFreqTotal(ctx, freqTotal(ctx) + 4u);
+    freq(s) = static_cast<std::uint8_t>(hi + kFreqStep);
+    setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
     runLength_ += lastHit_;
     foundSlot_ = s;
-    if (hi + 4 > kFreqLimit) halveFrequencies(ctx);
+    if (hi + kFreqStep > kFreqLimit) halveFrequencies(ctx);
     coder.cumLow = 0;
     return;
   }
@@ -228,8 +230,8 @@ void ContextModel::decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
 
 void ContextModel::promoteSlot(Ref ctx, Ref slot) {
   foundSlot_ = slot;
-  freq(slot) = static_cast<std::uint8_t>(freq(slot) + 4);
-  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  freq(slot) = static_cast<std::uint8_t>(freq(slot) + kFreqStep);
+  setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
   const Ref ahead = slot - kSlotBytes;
   if (freq(slot) > freq(ahead)) {
     swapSlots(slot, ahead);
@@ -239,15 +241,15 @@ void ContextModel::promoteSlot(Ref ctx, Ref slot) {
 }
 
 template <class Coder>
-void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
+void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   std::uint32_t escapeTotal = 0;
   EscapeEstimator& e = pickEstimator(ctx, escapeTotal);
 
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
-  const int wanted = static_cast<int>(n) - maskedLastSlot_;
+  const std::size_t wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0;
   std::array<Ref, 256> candidates;
-  int m = 0;
+  std::size_t m = 0;
   std::uint32_t hi = 0;
   // Written without a branch on the mask: whether a symbol was excluded is close to random, and
   // mispredicting it costs more than the arithmetic.
@@ -257,7 +259,7 @@ void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
     const Ref sk = slotAt(s, k);
     const std::uint32_t open = maskedAt_[base[sk + kSymbolAt]] != stamp ? 1 : 0;
     candidates[m] = sk;
-    m += static_cast<int>(open);
+    m += open;
     hi += base[sk + kFreqAt] & (0u - open);
   }
 
@@ -266,7 +268,7 @@ void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
 
   if (endsBelow(coder, hi, true)) {
     std::uint32_t sum = 0;
-    for (int j = 0; j < m; ++j) {
+    for (std::size_t j = 0; j < m; ++j) {
       const Ref c = candidates[j];
       sum += freq(c);
       if (endsBelow(coder, sum, symbol(c) == sym)) {
@@ -280,7 +282,7 @@ void ContextModel::decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   }
   coder.cumLow = hi;
   coder.cumHigh = coder.total;
-  for (int j = 0; j < m; ++j) maskedAt_[symbol(candidates[j])] = maskStamp_;
+  for (std::size_t j = 0; j < m; ++j) maskedAt_[symbol(candidates[j])] = maskStamp_;
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
   foundSlot_ = kNone;
@@ -310,7 +312,7 @@ std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
 }
 
 void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
-  if (e.shift >= 7) return;
+  if (e.shift >= kEstimatorShiftLimit) return;
   if (--e.countdown == 0) {
     e.sum = static_cast<std::uint16_t>(e.sum * 2);
     e.countdown = static_cast<std::uint8_t>(3 << e.shift);
@@ -320,8 +322,8 @@ void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
 
 void ContextModel::rewardSlot(Ref ctx, Ref slot) {
   foundSlot_ = slot;
-  freq(slot) = static_cast<std::uint8_t>(freq(slot) + 4);
-  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  freq(slot) = static_cast<std::uint8_t>(freq(slot) + kFreqStep);
+  setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
   if (freq(slot) > kFreqLimit) halveFrequencies(ctx);
   ++maskStamp_;
   runLength_ = runLengthStart_;
@@ -332,8 +334,8 @@ void ContextModel::halveFrequencies(Ref ctx) {
   Ref s = slots(ctx);
   for (Ref p = foundSlot_; p != s; p -= kSlotBytes) swapSlots(p, p - kSlotBytes);
 
-  freq(s) = static_cast<std::uint8_t>(freq(s) + 4);
-  setFreqTotal(ctx, freqTotal(ctx) + 4u);
+  freq(s) = static_cast<std::uint8_t>(freq(s) + kFreqStep);
+  setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
   int esc = freqTotal(ctx) - freq(s);
   const unsigned adder = depthDeficit_ != 0 ? 1 : 0;
   freq(s) = static_cast<std::uint8_t>((freq(s) + adder) >> 1);
@@ -366,7 +368,7 @@ void ContextModel::halveFrequencies(Ref ctx) {
       pool_.freeUnits(s, oldUnits);
       setSlot(onlySlot(ctx), sym, static_cast<std::uint8_t>(std::max(f, 1u)), succ);
       flags(ctx) = static_cast<std::uint8_t>((flags(ctx) & kFlagHighEntry) +
-                                             (sym >= 0x40 ? kFlagHighSymbol : 0));
+                                             (sym >= kHighSymbolFrom ? kFlagHighSymbol : 0));
       foundSlot_ = onlySlot(ctx);
       return;
     }
@@ -374,7 +376,7 @@ void ContextModel::halveFrequencies(Ref ctx) {
     setSlots(ctx, s);
     std::uint8_t f = flags(ctx) & static_cast<std::uint8_t>(~kFlagHighSymbol);
     for (unsigned k = 0; k <= left; ++k)
-      if (symbol(slotAt(s, k)) >= 0x40) f |= kFlagHighSymbol;
+      if (symbol(slotAt(s, k)) >= kHighSymbolFrom) f |= kFlagHighSymbol;
     flags(ctx) = f;
   }
   esc -= esc >> 1;

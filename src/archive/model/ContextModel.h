@@ -72,9 +72,35 @@ class ContextModel {
   // SymbolSlot: 6 bytes, packed.
   static constexpr Ref kSlotBytes = 6, kSymbolAt = 0, kFreqAt = 1, kSuccessorAt = 2;
 
+  // Context flags: its frequencies were halved at least once; it holds a symbol of
+  // kHighSymbolFrom or above; it was entered through such a symbol.
   static constexpr std::uint8_t kFlagHalved = 0x04, kFlagHighSymbol = 0x08, kFlagHighEntry = 0x10;
+  static constexpr std::uint8_t kHighSymbolFrom = 0x40;
+
+  // Several-symbol contexts: a coded symbol gains kFreqStep, and the context's frequencies are
+  // halved once one of them passes kFreqLimit.
+  static constexpr unsigned kFreqStep = 4;
   static constexpr unsigned kFreqLimit = 124;
+  // A one-symbol context's count stops growing here.
   static constexpr unsigned kSingleFreqLimit = 196;
+
+  // One-symbol contexts code with a probability p of a hit, a fraction of 2^kSingleProbBits. A hit
+  // adds kSingleProbStep, and every outcome takes back (p + kSingleProbRound) >> kSingleProbShift,
+  // so p settles where hits and misses balance.
+  static constexpr unsigned kSingleProbBits = 14;
+  static constexpr std::uint32_t kSingleProbOne = 1u << kSingleProbBits;
+  static constexpr int kSingleProbStep = 128;
+  static constexpr int kSingleProbRound = 32;
+  static constexpr int kSingleProbShift = 7;
+  // After a miss, p's top bits choose the escape weight of the context's coming second symbol.
+  static constexpr int kEscapeSeedShift = 10;
+  // The half of the one-symbol table used while a run of hits is still short (runLength_ < 0).
+  static constexpr unsigned kShortRunColumns = 32;
+
+  // Escape estimators double their period until their shift reaches this; then it stays.
+  static constexpr unsigned kEstimatorShiftLimit = 7;
+  // A run of hits counts up from below zero: one less than the order, at most kRunOrderCap.
+  static constexpr int kRunOrderCap = 12;
 
   // Record fields.
   std::uint8_t& lastSlot(Ref ctx) noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
@@ -109,12 +135,15 @@ class ContextModel {
   // encoding, `sym` is the byte to code; when decoding it is ignored.
   template <class Coder>
   std::size_t codeRun(Coder& coder, std::uint8_t* out, const std::uint8_t* in, std::size_t length);
+  // One symbol in a context of one symbol: a binary choice between it and an escape.
   template <class Coder>
-  void decodeSingle(Coder& coder, Ref ctx, std::uint8_t sym);
+  void codeInSingle(Coder& coder, Ref ctx, std::uint8_t sym);
+  // One symbol in a context of several, none of them excluded.
   template <class Coder>
-  void decodeMulti(Coder& coder, Ref ctx, std::uint8_t sym);
+  void codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym);
+  // One symbol in a shorter context after escapes, leaving out the symbols already refused.
   template <class Coder>
-  void decodeMasked(Coder& coder, Ref ctx, std::uint8_t sym);
+  void codeMasked(Coder& coder, Ref ctx, std::uint8_t sym);
   model::EscapeEstimator& pickEstimator(Ref ctx, std::uint32_t& total);
   static std::uint32_t estimatorMean(model::EscapeEstimator& e) noexcept;
   static void estimatorUpdate(model::EscapeEstimator& e) noexcept;
@@ -130,26 +159,28 @@ class ContextModel {
   void repackSlots(Ref ctx, unsigned oldUnits, bool halve);
   Ref pruneTree(Ref ctx, int order);
 
-  model::UnitPool pool_;
-  std::size_t poolLimitBytes_;
-  bool started_ = false;
-  std::uint64_t restarts_ = 0;
-  std::uint64_t prunes_ = 0;
+  model::UnitPool pool_;        // every context, slot and history byte the model holds
+  std::size_t poolLimitBytes_;  // a larger pool is refused like memory the system cannot give
+  bool started_ = false;        // between start() and stop()
+  std::uint64_t restarts_ = 0;  // full-pool restarts since start()
+  std::uint64_t prunes_ = 0;    // full-pool prunings since start()
 
-  int maxOrder_ = 0;
-  bool cutOffWhenFull_ = false;
-  Ref topContext_ = model::kNone;
-  Ref foundSlot_ = model::kNone;
-  int depthDeficit_ = 0;
-  int runLength_ = 0;
-  int runLengthStart_ = 0;
-  int binaryEscapeSeed_ = 0;
-  std::uint8_t maskStamp_ = 1;
-  std::array<std::uint8_t, 256> maskedAt_{};
-  std::uint8_t maskedLastSlot_ = 0;
-  std::uint8_t lastHit_ = 0;
+  int maxOrder_ = 0;               // the longest context the method keeps, in bytes
+  bool cutOffWhenFull_ = false;    // a full pool restarts the model; otherwise it prunes the tree
+  Ref topContext_ = model::kNone;  // the longest known context of the bytes coded so far
+  Ref foundSlot_ = model::kNone;   // the slot of the symbol just coded; kNone after an escape
+  int depthDeficit_ = 0;           // how many orders topContext_ lies below maxOrder_
+  int runLength_ = 0;           // likeliest-symbol hits in a row, counted up from runLengthStart_
+  int runLengthStart_ = 0;      // where runLength_ restarts after a symbol found by escaping
+  int binaryEscapeSeed_ = 0;    // escape weight for a one-symbol context that gains a second
+  std::uint8_t maskStamp_ = 1;  // the current exclusion round; 0 once it wrapped around
+  std::array<std::uint8_t, 256> maskedAt_{};  // per symbol, the round that last excluded it
+  std::uint8_t maskedLastSlot_ = 0;           // lastSlot of the context last escaped from
+  std::uint8_t lastHit_ = 0;                  // 1 when the last symbol was its context's likeliest
+  // Escape estimators, by the context's size and how its frequencies compare with its suffix's.
   model::EstimatorTable escapeEstimators_{};
-  model::EscapeEstimator frozenEstimator_ = model::frozenEstimator;
+  model::EscapeEstimator frozenEstimator_ = model::frozenEstimator;  // the root's, never adapts
+  // Hit probabilities of one-symbol contexts, by count class and neighbourhood.
   model::SingleProbTable singleProb_{};
 };
 

@@ -74,7 +74,7 @@ void ContextModel::learnSymbol(Ref codingContext) {
   // the writer's model does the same, so the odd value is part of the format.
   const unsigned ns = lastSlot(codingContext);
   const std::uint32_t s0 = std::uint32_t{freqTotal(codingContext)} - ns - fFreq;
-  const std::uint8_t fFlag = fSym >= 0x40 ? kFlagHighSymbol : 0;
+  const std::uint8_t fFlag = fSym >= kHighSymbolFrom ? kFlagHighSymbol : 0;
 
   // Every longer context escaped (or was skipped), so none holds the symbol yet.
   for (Ref pc = topContext_; pc != codingContext && pc != kNone; pc = suffix(pc)) {
@@ -101,9 +101,11 @@ void ContextModel::learnSymbol(Ref codingContext) {
     const std::uint32_t inherited = 2 * fFreq * (std::uint32_t{freqTotal(pc)} + 6);
     const std::uint32_t sf = s0 + freqTotal(pc);
     const bool seldom = inherited < 6 * sf;
-    const std::uint32_t seldomFreq = 1 + (inherited > sf ? 1 : 0) + (inherited >= 4 * sf ? 1 : 0);
-    const std::uint32_t oftenFreq = 4 + (inherited > 9 * sf ? 1 : 0) +
-                                    (inherited > 12 * sf ? 1 : 0) + (inherited > 15 * sf ? 1 : 0);
+    const std::uint32_t seldomFreq =
+        1u + (inherited > sf ? 1u : 0u) + (inherited >= 4 * sf ? 1u : 0u);
+    const std::uint32_t oftenFreq = 4u + (inherited > 9 * sf ? 1u : 0u) +
+                                    (inherited > 12 * sf ? 1u : 0u) +
+                                    (inherited > 15 * sf ? 1u : 0u);
     const std::uint32_t cf = seldom ? seldomFreq : oftenFreq;
     setFreqTotal(pc, freqTotal(pc) + (seldom ? 4u : oftenFreq));
     const unsigned added = ++lastSlot(pc);
@@ -162,8 +164,9 @@ Ref ContextModel::growSuccessors(bool skip, Ref p1, Ref ctx) {
   // The symbol that followed last time, and the frequency the new contexts inherit for it.
   const std::uint8_t sym = pool_.byteAt(up);
   const Ref succ = up + 1;
-  const std::uint8_t newFlags = static_cast<std::uint8_t>((sym0 >= 0x40 ? kFlagHighEntry : 0) +
-                                                          (sym >= 0x40 ? kFlagHighSymbol : 0));
+  const std::uint8_t newFlags =
+      static_cast<std::uint8_t>((sym0 >= kHighSymbolFrom ? kFlagHighEntry : 0) +
+                                (sym >= kHighSymbolFrom ? kFlagHighSymbol : 0));
   unsigned f;
   if (lastSlot(pc) != 0) {
     const Ref s = findSlot(pc, sym);
@@ -244,7 +247,7 @@ void ContextModel::recoverFromFullPool(Ref stop, Ref codingContext) {
     if (n == 0) {
       const Ref s = slots(pc);
       flags(pc) = static_cast<std::uint8_t>((flags(pc) & kFlagHighEntry) +
-                                            (symbol(s) >= 0x40 ? kFlagHighSymbol : 0));
+                                            (symbol(s) >= kHighSymbolFrom ? kFlagHighSymbol : 0));
       copySlot(onlySlot(pc), s);
       pool_.freeUnitAtBase(s);
       freq(onlySlot(pc)) = static_cast<std::uint8_t>((freq(onlySlot(pc)) + 11) >> 3);
@@ -258,7 +261,7 @@ void ContextModel::recoverFromFullPool(Ref stop, Ref codingContext) {
       freq(s) = static_cast<std::uint8_t>(freq(s) - (freq(s) >> 1));
     } else {
       setFreqTotal(pc, freqTotal(pc) + 4u);
-      if (freqTotal(pc) > 128 + 4 * lastSlot(pc)) repackSlots(pc, (lastSlot(pc) + 2) >> 1, true);
+      if (freqTotal(pc) > 128 + 4 * lastSlot(pc)) repackSlots(pc, (lastSlot(pc) + 2u) >> 1, true);
     }
   }
 
@@ -288,7 +291,7 @@ void ContextModel::repackSlots(Ref ctx, unsigned oldUnits, bool halve) {
   const Ref s = pool_.shrinkUnits(slots(ctx), oldUnits, (n + 2) >> 1);
   setSlots(ctx, s);
   std::uint8_t f = static_cast<std::uint8_t>((flags(ctx) & (kFlagHighEntry + 4 * h)) +
-                                             (symbol(s) >= 0x40 ? kFlagHighSymbol : 0));
+                                             (symbol(s) >= kHighSymbolFrom ? kFlagHighSymbol : 0));
   int esc = freqTotal(ctx) - freq(s);
   freq(s) = static_cast<std::uint8_t>((freq(s) + h) >> h);
   unsigned total = freq(s);
@@ -297,7 +300,7 @@ void ContextModel::repackSlots(Ref ctx, unsigned oldUnits, bool halve) {
     esc -= freq(sk);
     freq(sk) = static_cast<std::uint8_t>((freq(sk) + h) >> h);
     total += freq(sk);
-    if (symbol(sk) >= 0x40) f |= kFlagHighSymbol;
+    if (symbol(sk) >= kHighSymbolFrom) f |= kFlagHighSymbol;
   }
   flags(ctx) = f;
   setFreqTotal(ctx, total + static_cast<unsigned>((esc + static_cast<int>(h)) >> h));
@@ -314,7 +317,7 @@ Ref ContextModel::pruneTree(Ref ctx, int order) {
     return kNone;
   }
 
-  const unsigned oldUnits = (lastSlot(ctx) + 2) >> 1;
+  const unsigned oldUnits = (lastSlot(ctx) + 2u) >> 1;
   const Ref s = pool_.raiseUnits(slots(ctx), oldUnits);
   setSlots(ctx, s);
   int i = lastSlot(ctx);
@@ -340,7 +343,7 @@ Ref ContextModel::pruneTree(Ref ctx, int order) {
   lastSlot(ctx) = static_cast<std::uint8_t>(i);
   if (i == 0) {
     flags(ctx) = static_cast<std::uint8_t>((flags(ctx) & kFlagHighEntry) +
-                                           (symbol(s) >= 0x40 ? kFlagHighSymbol : 0));
+                                           (symbol(s) >= kHighSymbolFrom ? kFlagHighSymbol : 0));
     copySlot(onlySlot(ctx), s);
     pool_.freeUnits(s, oldUnits);
     freq(onlySlot(ctx)) = static_cast<std::uint8_t>((freq(onlySlot(ctx)) + 11) >> 3);

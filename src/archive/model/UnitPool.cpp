@@ -27,7 +27,7 @@ void UnitPool::reset() noexcept {
   freeLists.fill(FreeList{});
   textTop = 0;
   gapHigh = heapSize;
-  unitsBase = gapLow = gapHigh - 84 * (heapSize / 96);
+  unitsBase = gapLow = gapHigh - kUnitAreaShare * (heapSize / kPoolShares);
   mergeCountdown = 0;
 }
 
@@ -157,7 +157,7 @@ void UnitPool::mergeFreeBlocks() {
     fileBlock(b, c, unitsOfClass[c]);
     b = next;
   }
-  mergeCountdown = 8192;
+  mergeCountdown = kMergeInterval;
 }
 
 Ref UnitPool::growUnits(Ref p, unsigned oldN) {

@@ -75,15 +75,22 @@ class UnitPool {
     Ref first = kNone;
   };
 
-  std::uint32_t heapSize = 0;
-  Ref textTop = 0;
-  Ref unitsBase = 0;
-  Ref gapLow = 0;
-  Ref gapHigh = 0;
-  std::array<FreeList, kSizeClasses> freeLists{};
-  int mergeCountdown = 0;
+  std::uint32_t heapSize = 0;  // bytes of the whole pool
+  Ref textTop = 0;             // where the next history byte goes
+  Ref unitsBase = 0;           // end of the text area, start of the unit area
+  Ref gapLow = 0;              // the never-used gap: slot arrays are cut from here upwards
+  Ref gapHigh = 0;             // and context nodes from here downwards
+  std::array<FreeList, kSizeClasses> freeLists{};  // released blocks, one list per size class
+  int mergeCountdown = 0;  // fallback allocations left before free blocks are merged again
 
  private:
+  // The unit area takes kUnitAreaShare of every kPoolShares bytes of the pool (7/8), the text
+  // area the rest; cut in whole shares so that both sides split a pool alike.
+  static constexpr std::uint32_t kUnitAreaShare = 84, kPoolShares = 96;
+  // Fallback allocations between two merges of the free blocks: a merge walks every free block,
+  // so it is done only this seldom.
+  static constexpr int kMergeInterval = 8192;
+
   // Free block header: the mark, the next block on its list, the size in units.
   static constexpr std::uint32_t kMarkAt = 0, kNextAt = 4, kCountAt = 8;
 

@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FileProblems.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
+#include "platform/windows/WindowsFiles.h"
+#include "platform/windows/WindowsHandle.h"
 
 namespace vd {
 namespace fs = std::filesystem;
+using windows::Handle;
+using windows::WriteAllAt;
 
 namespace {
 
@@ -15,50 +21,11 @@ namespace {
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) noexcept : handle_(handle) {}
-  ~Handle() { reset(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  HANDLE get() const noexcept { return handle_; }
-  bool valid() const noexcept { return handle_ != INVALID_HANDLE_VALUE; }
-  // The new owner of the handle closes it from now on.
-  HANDLE release() noexcept {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return handle;
-  }
-  bool reset() noexcept {
-    const bool ok = !valid() || CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
-};
-
 OVERLAPPED At(std::uint64_t offset) {
   OVERLAPPED where{};
   where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
   where.OffsetHigh = static_cast<DWORD>(offset >> 32);
   return where;
-}
-
-// Reads or writes in pieces a DWORD can count; false when a piece comes up short.
-bool WriteAllAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    OVERLAPPED where = At(offset);
-    DWORD done = 0;
-    if (!WriteFile(file, data, piece, &done, &where) || done != piece) return false;
-    offset += piece;
-    data += piece;
-    size -= piece;
-  }
-  return true;
 }
 
 class WinInputFile final : public InputFile {
@@ -150,14 +117,30 @@ class WinFileSystem final : public FileSystem {
     return std::make_unique<WinOutputFile>(file.release());
   }
 
-  PathKind kindOf(const fs::path& path) override {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return PathKind::SymbolicLink;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return PathKind::Directory;
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::Other;
-    return PathKind::File;
+  std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
+    std::unique_ptr<InputFile> file = openForReading(path);
+    if (!file) {
+      const PathKind kind = windows::KindAfterLinks(path);
+      error = kind == PathKind::Missing ? std::make_error_code(std::errc::no_such_file_or_directory)
+              : kind == PathKind::File
+                  ? std::error_code(static_cast<int>(GetLastError()), std::system_category())
+                  : make_error_code(FileProblem::NotRegularFile);
+    }
+    return file;
   }
+
+  PathKind kindAfterLinks(const fs::path& path) override { return windows::KindAfterLinks(path); }
+
+  std::unique_ptr<DirectoryHandle> openDirectory(const fs::path& path, bool create,
+                                                 std::error_code& error) override {
+    return windows::OpenDirectory(path, create, error);
+  }
+
+  std::optional<std::uint64_t> availableSpace(const fs::path& path) override {
+    return windows::AvailableSpace(path);
+  }
+
+  PathKind kindOf(const fs::path& path) override { return windows::KindOfName(path.wstring()); }
 
   bool isDirectory(const fs::path& path) override {
     BY_HANDLE_FILE_INFORMATION info;

@@ -1,0 +1,339 @@
+#include "platform/PosixFiles.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/FileProblems.h"
+#include "platform/PendingNames.h"
+
+namespace vd::posix {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code LastSystemError() {
+  return {errno, std::generic_category()};
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) noexcept : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const noexcept { return fd_; }
+  bool valid() const noexcept { return fd_ >= 0; }
+  // close() can report a write that failed late (a full disk over NFS); the caller wants to know.
+  bool close() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+  int release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+PathKind KindOfMode(mode_t mode) {
+  if (S_ISDIR(mode)) return PathKind::Directory;
+  if (S_ISREG(mode)) return PathKind::File;
+  if (S_ISLNK(mode)) return PathKind::SymbolicLink;
+  return PathKind::Other;
+}
+
+class PosixInput final : public InputFile {
+ public:
+  PosixInput(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size && offset + done < size_) {
+      const ssize_t got =
+          ::pread(fd_.get(), out + done, size - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+ private:
+  Descriptor fd_;
+  std::uint64_t size_;
+};
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::error_code& error) {
+  while (size != 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = put < 0 ? LastSystemError() : std::make_error_code(std::errc::no_space_on_device);
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Written through a buffer of our own: extraction hands over many small blocks.
+class PosixPendingFile final : public PendingFile {
+ public:
+  PosixPendingFile(int directory, int fd, std::string temporary, std::string name)
+      : directory_(directory), fd_(fd), temporary_(std::move(temporary)), name_(std::move(name)) {
+    buffer_.reserve(kBufferSize);
+  }
+  ~PosixPendingFile() override {
+    if (!committed_) {
+      fd_.reset();
+      ::unlinkat(directory_.get(), temporary_.c_str(), 0);
+    }
+  }
+
+  bool write(const std::uint8_t* data, std::size_t size) override {
+    if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));
+    if (buffer_.size() + size > kBufferSize && !flush()) return false;
+    if (size >= kBufferSize) return WriteAll(fd_.get(), data, size, error_);
+    buffer_.insert(buffer_.end(), data, data + size);
+    return true;
+  }
+
+  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
+    if (!fd_.valid() || !flush()) return false;
+    while (size != 0) {
+      const ssize_t put = ::pwrite(fd_.get(), data, size, static_cast<off_t>(offset));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0)
+        return fail(put < 0 ? LastSystemError() : std::make_error_code(std::errc::io_error));
+      data += put;
+      offset += static_cast<std::uint64_t>(put);
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool close() override {
+    if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));
+    const bool flushed = flush();
+    if (!fd_.close() && flushed) return fail(LastSystemError());
+    return flushed;
+  }
+
+  bool commit(const FileStamp& stamp) override {
+    if (!fd_.valid() || !flush()) return false;
+    // Stamp and attribute go on the open file: the name might already lead somewhere else.
+    if (stamp.modified) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*stamp.modified), 0}};
+      ::futimens(fd_.get(), times);
+    }
+    struct stat status {};
+    if (stamp.readOnly && ::fstat(fd_.get(), &status) == 0) {
+      ::fchmod(fd_.get(), status.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH));
+    }
+    if (!fd_.close()) return fail(LastSystemError());
+    if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) != 0) {
+      return fail(LastSystemError());
+    }
+    committed_ = true;
+    return true;
+  }
+
+  std::error_code lastError() const override { return error_; }
+  std::string temporaryName() const override { return temporary_; }
+
+ private:
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+
+  bool flush() {
+    if (buffer_.empty()) return true;
+    const bool ok = WriteAll(fd_.get(), buffer_.data(), buffer_.size(), error_);
+    buffer_.clear();
+    return ok;
+  }
+  bool fail(std::error_code error) {
+    error_ = error;
+    return false;
+  }
+
+  Descriptor directory_;
+  Descriptor fd_;
+  std::string temporary_;
+  std::string name_;
+  std::vector<std::uint8_t> buffer_;
+  std::error_code error_;
+  bool committed_ = false;
+};
+
+std::string RandomPendingName() {
+  unsigned char random[kPendingRandomDigits / 2] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Without the kernel's randomness the name is still unique: O_EXCL refuses anything there.
+    const auto seed =
+        static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::clock());
+    std::memcpy(random, &seed, std::min(sizeof seed, sizeof random));
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name(kPendingPrefix);
+  for (const unsigned char byte : random) {
+    name += kHex[byte >> 4];
+    name += kHex[byte & 0x0F];
+  }
+  name += kPendingSuffix;
+  return name;
+}
+
+class PosixDirectory final : public DirectoryHandle {
+ public:
+  explicit PosixDirectory(int fd) : fd_(fd) {}
+
+  PathKind kindOf(const std::string& name) override {
+    struct stat status {};
+    if (::fstatat(fd_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      return PathKind::Missing;
+    }
+    return KindOfMode(status.st_mode);
+  }
+
+  std::unique_ptr<DirectoryHandle> openSubdirectory(const std::string& name, bool create,
+                                                    std::error_code& error) override {
+    int fd = openChild(name);
+    if (fd < 0 && errno == ENOENT && create) {
+      if (::mkdirat(fd_.get(), name.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = LastSystemError();
+        return nullptr;
+      }
+      fd = openChild(name);
+    }
+    if (fd < 0) {
+      error = LastSystemError();
+      return nullptr;
+    }
+    return std::make_unique<PosixDirectory>(fd);
+  }
+
+  std::unique_ptr<PendingFile> createFile(const std::string& name,
+                                          std::error_code& error) override {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string temporary = RandomPendingName();
+      const int fd = ::openat(fd_.get(), temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) break;
+      const int directory = ::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);
+      if (directory < 0) {
+        error = LastSystemError();
+        ::close(fd);
+        ::unlinkat(fd_.get(), temporary.c_str(), 0);
+        return nullptr;
+      }
+      return std::make_unique<PosixPendingFile>(directory, fd, std::move(temporary), name);
+    }
+    error = LastSystemError();
+    return nullptr;
+  }
+
+  bool setModificationTime(std::int64_t seconds, std::error_code& error) override {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    if (::futimens(fd_.get(), times) == 0) return true;
+    error = LastSystemError();
+    return false;
+  }
+
+ private:
+  int openChild(const std::string& name) {
+    return ::openat(fd_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  }
+
+  Descriptor fd_;
+};
+
+}  // namespace
+
+std::FILE* OpenForWriting(const fs::path& path) {
+  Descriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  struct stat status {};
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::ftruncate(fd.get(), 0) != 0) {
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd.get(), "wb");
+  if (file != nullptr) fd.release();
+  return file;
+}
+
+std::unique_ptr<InputFile> OpenInput(const fs::path& path, std::error_code& error) {
+  // Non-blocking, so that a FIFO (also behind a link) cannot hold the open up; no terminal may
+  // become ours by being opened.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) {
+    error = LastSystemError();
+    return nullptr;
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) {
+    error = LastSystemError();
+    return nullptr;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = FileProblem::NotRegularFile;
+    return nullptr;
+  }
+  return std::make_unique<PosixInput>(fd.release(), static_cast<std::uint64_t>(status.st_size));
+}
+
+PathKind KindAfterLinks(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return PathKind::Missing;
+  return KindOfMode(status.st_mode);
+}
+
+std::unique_ptr<DirectoryHandle> OpenDirectory(const fs::path& path, bool create,
+                                               std::error_code& error) {
+  if (create) {
+    std::error_code ignored;
+    fs::create_directories(path, ignored);
+  }
+  const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = LastSystemError();
+    return nullptr;
+  }
+  return std::make_unique<PosixDirectory>(fd);
+}
+
+std::optional<std::uint64_t> AvailableSpace(const fs::path& path) {
+  fs::path existing = path.empty() ? fs::path(".") : path;
+  struct statvfs info {};
+  while (::statvfs(existing.c_str(), &info) != 0) {
+    if (errno != ENOENT) return std::nullopt;
+    fs::path parent = existing.parent_path();
+    if (parent.empty()) parent = ".";
+    if (parent == existing) return std::nullopt;
+    existing = std::move(parent);
+  }
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+}  // namespace vd::posix

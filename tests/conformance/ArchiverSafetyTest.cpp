@@ -1,0 +1,210 @@
+// The archiver among other users' files: what it will not store and says so, links planted where
+// it writes, temporaries that never outlive a run, files it keeps, and archives that declare more
+// than there is room for.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef VD_CTXF_PATH
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class ArchiverSafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vd-ctxf-safety-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directories(root_ / "src");
+    WriteAll(root_ / "src" / "good.txt", "good");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  struct Result {
+    int status;
+    std::string out;
+    std::string err;
+  };
+
+  // Runs a shell line in the scratch folder with $CTXF naming the archiver.
+  Result run(const std::string& line) {
+    const std::string command = "cd '" + root_.string() + "' && CTXF='" VD_CTXF_PATH "' && " +
+                                line + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(root_ / "stdout.txt"),
+                  ReadAll(root_ / "stderr.txt")};
+    fs::remove(root_ / "stdout.txt");
+    fs::remove(root_ / "stderr.txt");
+    return result;
+  }
+  Result ctxf(const std::string& arguments) { return run("\"$CTXF\" " + arguments); }
+
+  // Files a run of ours is writing, or left behind.
+  std::vector<std::string> Temporaries(const fs::path& folder) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".partial")) found.push_back(name);
+    }
+    return found;
+  }
+
+  fs::path root_;
+};
+
+// One problem input no longer stops the run: it is named with its reason, the archive is
+// finished without it, and the status says so. --strict stops at the first one instead.
+TEST_F(ArchiverSafety, ProblemInputsAreSkippedByNameUnlessStrict) {
+  ASSERT_EQ(mkfifo((root_ / "src" / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(root_ / "src" / "fifo", root_ / "src" / "to-fifo");
+  fs::create_symlink("/dev/zero", root_ / "src" / "to-zero");
+  fs::create_symlink(root_ / "nowhere", root_ / "src" / "dangling");
+  WriteAll(root_ / "src" / "back\\slash", "b");
+  WriteAll(root_ / "src" / "中文.txt", "c");
+  const struct {
+    const char* name;
+    const char* reason;
+  } skipped[] = {
+      {"back\\slash", "A backslash in a name cannot be stored"},
+      {"dangling", "a symbolic link to nothing"},
+      {"fifo", "not a regular file (a FIFO, a device or a socket)"},
+      {"to-fifo", "not a regular file (a FIFO, a device or a socket)"},
+      {"to-zero", "not a regular file (a FIFO, a device or a socket)"},
+      {"中文.txt", "Name not representable in Windows-1251"},
+  };
+  const Result lenient = ctxf("a -m0 a.cxf src");
+  EXPECT_EQ(lenient.status, 2) << lenient.err;
+  for (const auto& s : skipped) {
+    EXPECT_NE(lenient.err.find("ctxf: skipped src/" + std::string(s.name) + ": " + s.reason),
+              std::string::npos)
+        << s.name << "\n"
+        << lenient.err;
+  }
+  EXPECT_NE(lenient.out.find("Added 2 entries to a.cxf"), std::string::npos) << lenient.out;
+  const Result list = ctxf("l a.cxf");
+  EXPECT_NE(list.out.find("src\\good.txt"), std::string::npos) << list.out;
+
+  WriteAll(root_ / "b.cxf", "old");
+  const Result strict = ctxf("a -m0 --strict b.cxf src");
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("ctxf: src/"), std::string::npos) << strict.err;
+  EXPECT_EQ(ReadAll(root_ / "b.cxf"), "old");
+  EXPECT_EQ(Temporaries(root_), std::vector<std::string>{});
+}
+
+// Another user who can write the folder plants links where the archive goes: at the fixed
+// temporary name older versions used and at the archive's own name. Neither target changes.
+TEST_F(ArchiverSafety, LinksPlantedWhereTheArchiveGoesAreNeverWrittenThrough) {
+  WriteAll(root_ / "victim", "precious");
+  WriteAll(root_ / "other-victim", "also precious");
+  fs::create_symlink(root_ / "victim", root_ / "x.cxf.partial");
+  fs::create_symlink(root_ / "other-victim", root_ / "x.cxf");
+  const Result created = ctxf("a -m0 x.cxf src");
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(ReadAll(root_ / "victim"), "precious");
+  EXPECT_EQ(ReadAll(root_ / "other-victim"), "also precious");
+  EXPECT_FALSE(fs::is_symlink(root_ / "x.cxf"));
+  EXPECT_EQ(ctxf("t x.cxf").status, 0);
+}
+
+// A temporary file a killed run left in a folder being archived is not taken for an input, and a
+// run that is killed itself leaves none.
+TEST_F(ArchiverSafety, TemporariesNeverOutliveARunNorBecomeInputs) {
+  WriteAll(root_ / "src" / ".vd-0123456789abcdef.partial", "left by a killed run");
+  const Result created = ctxf("a -m0 a.cxf src");
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(ctxf("l a.cxf").out.find(".partial"), std::string::npos);
+
+  // Enough to pack that the signals arrive while the archive is being written.
+  run("head -c 40000000 /dev/urandom > src/big.bin");
+  for (const char* signal : {"TERM", "INT", "HUP"}) {
+    const Result killed = run("(\"$CTXF\" a -m6 k.cxf src & pid=$!; sleep 0.5; kill -" +
+                              std::string(signal) + " $pid; wait $pid; exit $?)");
+    EXPECT_EQ(Temporaries(root_), std::vector<std::string>{}) << signal;
+    EXPECT_FALSE(fs::exists(root_ / "k.cxf") && killed.status != 0) << signal;
+  }
+}
+
+// The declared total comes first; more than the limit is refused before anything is written.
+TEST_F(ArchiverSafety, DeclaredTotalIsShownAndBoundsTheExtraction) {
+  WriteAll(root_ / "src" / "more.txt", std::string(1000, 'm'));
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt more.txt").status, 0);
+  EXPECT_NE(ctxf("l a.cxf").out.find("2 entries, 1004 bytes declared"), std::string::npos);
+  EXPECT_EQ(ctxf("t a.cxf").out.rfind("The selected entries declare 1004 bytes.\n", 0), 0u);
+  const Result refused = ctxf("x a.cxf -o out --max-total 1000");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "ctxf: The selected entries declare 1004 bytes, more than the 1000 bytes allowed; "
+            "nothing was written\n");
+  EXPECT_FALSE(fs::exists(root_ / "out"));
+  EXPECT_EQ(ctxf("x a.cxf -o out --max-total 1004").status, 0);
+  EXPECT_EQ(ctxf("x a.cxf -o out 'good*' --max-total 4").status, 0);
+}
+
+// Replacing is the default; --keep leaves what exists and counts it. An I/O error names the path
+// and the system's reason after the format's own message.
+TEST_F(ArchiverSafety, KeepingAndReplacingExistingFiles) {
+  WriteAll(root_ / "src" / "new.txt", "new");
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt new.txt").status, 0);
+  fs::create_directories(root_ / "out");
+  WriteAll(root_ / "out" / "good.txt", "mine");
+  fs::permissions(root_ / "out" / "good.txt", fs::perms::owner_read);
+  const Result kept = ctxf("x a.cxf -o out -n");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_NE(kept.out.find("\nKept 1 existing file(s).\nDecompressed 2 file(s) in "),
+            std::string::npos)
+      << kept.out;
+  EXPECT_EQ(ReadAll(root_ / "out" / "good.txt"), "mine");
+  EXPECT_EQ(ReadAll(root_ / "out" / "new.txt"), "new");
+  const Result replaced = ctxf("x a.cxf -o out");
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(ReadAll(root_ / "out" / "good.txt"), "good");
+
+  WriteAll(root_ / "blocked", "a file where the destination should be");
+  const Result blocked = ctxf("x a.cxf -o blocked/out");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("ctxf: I/O error: blocked/out: Not a directory"), std::string::npos)
+      << blocked.err;
+}
+
+// Directories come back with their times, however many files were written into them later.
+TEST_F(ArchiverSafety, DirectoryTimesSurviveARoundTrip) {
+  fs::create_directories(root_ / "src" / "dir" / "inner");
+  WriteAll(root_ / "src" / "dir" / "inner" / "f.txt", "f");
+  const std::chrono::sys_seconds when =
+      std::chrono::sys_days{std::chrono::year{2010} / 5 / 4} + std::chrono::hours{3};
+  const auto stamp = std::chrono::file_clock::from_sys(when);
+  for (const char* folder : {"dir", "dir/inner"})
+    fs::last_write_time(root_ / "src" / folder, stamp);
+  for (const char* solid : {"", "--solid "}) {
+    ASSERT_EQ(ctxf(std::string("a -m1 ") + solid + "-C src a.cxf dir").status, 0) << solid;
+    ASSERT_EQ(ctxf("x a.cxf -o out").status, 0) << solid;
+    for (const char* folder : {"dir", "dir/inner"}) {
+      EXPECT_EQ(fs::last_write_time(root_ / "out" / folder), stamp) << solid << folder;
+    }
+    fs::remove_all(root_ / "out");
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace vd
