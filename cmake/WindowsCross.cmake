@@ -6,6 +6,9 @@ set(VD_WINDOWS_CROSS ON)
 set(VD_BUILD_APP OFF CACHE BOOL "" FORCE)    # Debian has no Qt for MinGW
 set(VD_BUILD_BENCH OFF CACHE BOOL "" FORCE)  # nor Google Benchmark
 set(VD_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
+# The hardening flags are the distribution's for its ELF binaries (RELRO, bind-now); GCC 12 for
+# MinGW also fails inside itself on -fstack-clash-protection. Windows executables go without.
+set(VD_HARDEN OFF CACHE BOOL "" FORCE)
 
 set(VD_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources (libgtest-dev)")
 set(VD_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11 headers (libcli11-dev)")

@@ -48,10 +48,16 @@ std::string Describe(const fs::path& path, const std::error_code& error) {
 
 // Failures that no later entry can escape either: the run stops. Anything else is about this one
 // entry's place (a link, a file in the way, a name the file system refuses) and skips it.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;  // where quotas have no code of their own, a full disk
+#endif
+
 bool StopsTheRun(const std::error_code& error) {
   const int code = error.value();
   return error.category() == std::generic_category() &&
-         (code == ENOSPC || code == EDQUOT || code == EROFS || code == EIO);
+         (code == ENOSPC || code == kQuotaExceeded || code == EROFS || code == EIO);
 }
 
 std::string KindReason(PathKind kind) {

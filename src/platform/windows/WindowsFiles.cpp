@@ -27,8 +27,18 @@ constexpr DWORD kShareAllButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
 
+// The failures that end a whole extraction are told apart by their portable codes.
 std::error_code LastSystemError() {
-  return {static_cast<int>(GetLastError()), std::system_category()};
+  const DWORD code = GetLastError();
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_WRITE_PROTECT:
+      return std::make_error_code(std::errc::read_only_file_system);
+    default:
+      return {static_cast<int>(code), std::system_category()};
+  }
 }
 
 FILETIME ToFileTime(std::int64_t seconds) {
