@@ -265,8 +265,10 @@ PathKind KindAfterLinks(const fs::path& path) {
   return GetFileType(file.get()) == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
 }
 
-std::unique_ptr<DirectoryHandle> OpenDirectory(const fs::path& path, bool create,
+std::unique_ptr<DirectoryHandle> OpenDirectory(const fs::path& given, bool create,
                                                std::error_code& error) {
+  // A bare file name's directory is the current one.
+  const fs::path path = given.empty() ? fs::path(L".") : given;
   if (create && !MakeDirectories(path)) {
     error = LastSystemError();
     return nullptr;
@@ -290,7 +292,7 @@ std::unique_ptr<DirectoryHandle> OpenDirectory(const fs::path& path, bool create
 }
 
 std::optional<std::uint64_t> AvailableSpace(const fs::path& path) {
-  fs::path existing = path;
+  fs::path existing = path.empty() ? fs::path(L".") : path;
   while (!existing.empty() && GetFileAttributesW(existing.c_str()) == INVALID_FILE_ATTRIBUTES) {
     const fs::path parent = existing.parent_path();
     if (parent == existing) break;
