@@ -76,6 +76,12 @@ TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
   const std::size_t at = acl.find(mine);
   ASSERT_NE(at, std::wstring::npos) << acl.c_str();
   acl.erase(at, mine.size());
+  // Wine keeps no access lists of its own: it shows the Unix mode bits of the folder as grants,
+  // and a folder it made reads back with one for everybody. Only Windows can show the rest.
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+    EXPECT_TRUE(RemoveDirectoryTree(made));
+    GTEST_SKIP() << "under Wine the access list mirrors Unix mode bits: " << acl.c_str();
+  }
   if (const std::size_t system = acl.find(L"(A;OICI;FA;;;SY)"); system != std::wstring::npos) {
     acl.erase(system, 16);
   }
