@@ -2,12 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-windows
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run test test-main test-asan test-fuzz bench fuzz package install clean format
+.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows bench \
+        fuzz package install clean format
 
 all: build
 
@@ -32,6 +34,7 @@ test: deps
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-windows
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -50,6 +53,19 @@ test-asan:
 test-fuzz:
 	@FUZZ_SMOKE=1 bash scripts/fuzz.sh $(FUZZ_BUILD)
 
+# The core, the tools and their tests for 64-bit Windows, statically linked (.exe files in
+# $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
+windows: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target dialum-db ctxf
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DVD_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin \
+	      $(CMAKE_ARGS)
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Windows build's core and tool tests under Wine.
+test-windows: windows
+	@bash scripts/test-windows.sh $(WIN_BUILD) $(JOBS)
+
 bench: deps build
 	@bash scripts/bench.sh $(BUILD)
 
@@ -67,4 +83,4 @@ format:
 	@bash scripts/format-files.sh | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

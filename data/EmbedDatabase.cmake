@@ -11,10 +11,10 @@ function(vd_embed_database target)
   endif()
   get_target_property(archive vd_default_database_files VD_ARCHIVE)
   target_link_libraries(${target} PRIVATE vd_default_database)
-  add_dependencies(${target} vd_default_database_files dialum-db)
+  add_dependencies(${target} vd_default_database_files ${VD_HOST_DIALUM_DB_TARGET})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${archive}")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND $<TARGET_FILE:dialum-db> embed $<TARGET_FILE:${target}> "${archive}"
+    COMMAND ${VD_HOST_DIALUM_DB} embed $<TARGET_FILE:${target}> "${archive}"
     COMMENT "Appending the default database to ${target}"
     VERBATIM)
 endfunction()

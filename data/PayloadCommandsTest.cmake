@@ -1,4 +1,5 @@
-# cmake -DTOOL=dialum-db -DARCHIVE=... -DPROGRAM=... -DWORK=... -P PayloadCommandsTest.cmake
+# cmake -DTOOL=dialum-db -DARCHIVE=... -DPROGRAM=... -DWORK=... [-DEMULATOR=runner]
+#       -P PayloadCommandsTest.cmake
 # The publisher's commands from the outside: wrap and unwrap give the archive back, embed twice
 # leaves one payload that unwrap finds at the end of the program, and a file that is no archive
 # is refused.
@@ -7,7 +8,7 @@ file(MAKE_DIRECTORY "${WORK}")
 file(SIZE "${ARCHIVE}" archive_size)
 
 function(run expected_status)
-  execute_process(COMMAND "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
                   ERROR_VARIABLE err WORKING_DIRECTORY "${WORK}")
   if(NOT status EQUAL expected_status)
     message(FATAL_ERROR "dialum-db ${ARGN}: status ${status}, expected ${expected_status}: ${err}")

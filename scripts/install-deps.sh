@@ -14,6 +14,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox fonts-dejavu-core fonts-liberation2
   # fuzzing; the format check
   clang libclang-rt-14-dev clang-format
+  # the Windows build (MinGW-w64, posix thread model) and its tests under Wine
+  g++-mingw-w64-x86-64-posix wine64
   # benchmark peers and inputs
   libsqlite3-dev bzip2 xz-utils zstd brotli fortunes-ru openssl
   # packaging and desktop metadata

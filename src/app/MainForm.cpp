@@ -18,10 +18,7 @@
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
 #include "directory/ResultList.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "platform/KeyboardLayout.h"
 
 namespace vd::app {
 
@@ -630,11 +627,8 @@ void TSingleForm::RussKbCheckClick() {
 
 void TSingleForm::LayoutTimerTimer() {
   if (settings_.RussianKb == 0) return;
-#ifdef Q_OS_WIN
-  if (HKL layout = LoadKeyboardLayoutA("00000419", KLF_ACTIVATE))
-    ActivateKeyboardLayout(layout, KLF_SETFORPROCESS);
-#endif
-  // Elsewhere no layout belongs to a process; the search fields translate keys themselves.
+  // Where no layout belongs to a process, the search fields translate keys themselves.
+  ActivateRussianKeyboardLayout();
 }
 
 void ShowLoadFailure(const UserFacingError& error) {

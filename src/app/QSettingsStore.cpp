@@ -4,6 +4,8 @@
 #include <QString>
 #include <limits>
 
+#include "platform/SettingsPlace.h"
+
 namespace vd::app {
 
 namespace {
@@ -14,15 +16,11 @@ QString Key(std::string_view name) {
 
 }  // namespace
 
-QSettingsStore::QSettingsStore()
-#ifdef Q_OS_WIN
-    : settings_(std::make_unique<QSettings>(
-          QStringLiteral("HKEY_CURRENT_USER\\Software\\VarnelDialum"), QSettings::NativeFormat))
-#else
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            QStringLiteral("VarnelDialum")))
-#endif
-{
+QSettingsStore::QSettingsStore() {
+  const SettingsPlace place = UserSettingsPlace();
+  settings_ = place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
+                            : std::make_unique<QSettings>(QSettings::NativeFormat,
+                                                          QSettings::UserScope, Key(place.name));
 }
 
 QSettingsStore::~QSettingsStore() = default;

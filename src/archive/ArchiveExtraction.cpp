@@ -13,6 +13,7 @@
 #include "common/Crc32.h"
 #include "common/FatalError.h"
 #include "common/TerminalText.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -42,15 +43,21 @@ void Emit(const ReaderOutput& output, std::string_view text) {
 }
 
 std::string Describe(const fs::path& path, const std::error_code& error) {
-  return EscapeForTerminal(path.string()) + ": " + error.message();
+  return EscapeForTerminal(PathToUtf8(path)) + ": " + error.message();
 }
 
 // Failures that no later entry can escape either: the run stops. Anything else is about this one
 // entry's place (a link, a file in the way, a name the file system refuses) and skips it.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;  // where quotas have no code of their own, a full disk
+#endif
+
 bool StopsTheRun(const std::error_code& error) {
   const int code = error.value();
   return error.category() == std::generic_category() &&
-         (code == ENOSPC || code == EDQUOT || code == EROFS || code == EIO);
+         (code == ENOSPC || code == kQuotaExceeded || code == EROFS || code == EIO);
 }
 
 std::string KindReason(PathKind kind) {
@@ -146,7 +153,7 @@ void ArchiveReader::CheckOutputLimit(const Extraction& run) const {
   const std::optional<std::uint64_t> available = files_.availableSpace(run.destination);
   if (available && declared > *available) {
     throw OutputLimitError(declared, *available,
-                           "available in " + EscapeForTerminal(run.destination.string()));
+                           "available in " + EscapeForTerminal(PathToUtf8(run.destination)));
   }
 }
 
@@ -172,13 +179,13 @@ bool ArchiveReader::OpenDirectories(Extraction& run, const ArchiveEntry& entry,
   target.directory = run.root.get();
   for (const std::string& component : components) {
     const std::string name = Cp1251ToUtf8(component);
-    target.shown /= name;
+    target.shown /= PathFromUtf8(name);
     std::error_code error;
     std::unique_ptr<DirectoryHandle> next = target.directory->openSubdirectory(name, true, error);
     if (!next) {
       const PathKind kind = target.directory->kindOf(name);
       if (kind != PathKind::Directory && kind != PathKind::Missing) {
-        Refuse(run, entry, EscapeForTerminal(target.shown.string()) + " " + KindReason(kind));
+        Refuse(run, entry, EscapeForTerminal(PathToUtf8(target.shown)) + " " + KindReason(kind));
         return false;
       }
       if (StopsTheRun(error)) FatalIoError(Describe(target.shown, error));
@@ -212,12 +219,13 @@ std::unique_ptr<ArchiveReader::Target> ArchiveReader::PrepareTarget(Extraction& 
     return nullptr;
   }
   target->name = Cp1251ToUtf8(components->back());
-  target->shown /= target->name;
+  target->shown /= PathFromUtf8(target->name);
   const PathKind kind = target->directory->kindOf(target->name);
   // A link there is left alone rather than replaced: it may be the user's own, and what it
   // points at is never written through either way.
   if (kind == PathKind::Directory || kind == PathKind::Other || kind == PathKind::SymbolicLink) {
-    return Refuse(run, entry, EscapeForTerminal(target->shown.string()) + " " + KindReason(kind));
+    return Refuse(run, entry,
+                  EscapeForTerminal(PathToUtf8(target->shown)) + " " + KindReason(kind));
   }
   if (kind != PathKind::Missing && keepExisting_) {
     ++run.result.kept;

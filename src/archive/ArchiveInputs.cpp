@@ -4,6 +4,7 @@
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
 #include "platform/FileProblems.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Shown(const fs::path& path) {
-  return EscapeForTerminal(path.string());
+  return EscapeForTerminal(PathToUtf8(path));
 }
 
 std::string ToStoredComponent(const std::string& utf8) {
@@ -40,7 +41,7 @@ class Collector {
       result.notes.push_back(Shown(path) + ": the archive itself, not added");
       return;
     }
-    if (IsPendingFileName(path.filename().string())) {
+    if (IsPendingFileName(PathToUtf8(path.filename()))) {
       result.notes.push_back(Shown(path) + ": a temporary file left by an earlier run, not added");
       return;
     }
@@ -101,7 +102,7 @@ class Collector {
     for (const fs::path& name : listing.names) {
       std::string component;
       try {
-        component = ToStoredComponent(name.string());
+        component = ToStoredComponent(PathToUtf8(name));
       } catch (const ArchiveWriteError& error) {
         problem(path / name, error.what());
         continue;
@@ -148,7 +149,7 @@ std::string StoredNameFor(const fs::path& given) {
   std::string stored;
   bool leading = true;
   for (const fs::path& part : given.lexically_normal().relative_path()) {
-    const std::string text = part.string();
+    const std::string text = PathToUtf8(part);
     if (text.empty() || text == ".") continue;
     if (leading && text == "..") continue;
     leading = false;

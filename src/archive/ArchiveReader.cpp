@@ -7,6 +7,7 @@
 #include "common/FatalError.h"
 #include "common/MatchPattern.h"
 #include "common/TerminalText.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -64,8 +65,8 @@ void ArchiveReader::OpenArchive(const fs::path& name) {
   Guarded([&] {
     stream_.reset();
     archiveName_.clear();
-    const std::string& given = name.native();
-    const fs::path alternative = EndsWithCxf(given) ? name : fs::path(given + ".cxf");
+    const std::string given = PathToUtf8(name);
+    const fs::path alternative = EndsWithCxf(given) ? name : PathFromUtf8(given + ".cxf");
     std::unique_ptr<InputFile> file = files_.openForReading(name);
     archiveName_ = name;
     if (!file) {
@@ -135,7 +136,7 @@ void ArchiveReader::AddSelection(std::string_view text) {
 
 void ArchiveReader::AddSelectionText(std::string_view text) {
   if (!text.empty() && text.front() == '@') {
-    ReadListFile(fs::path(std::string(text.substr(1))));
+    ReadListFile(PathFromUtf8(text.substr(1)));
     return;
   }
   selection_.emplace_back(text);
@@ -145,7 +146,7 @@ void ArchiveReader::AddSelectionText(std::string_view text) {
 // unshared, so a second open of one still being read fails) rather than recursing until the
 // stack runs out.
 void ArchiveReader::ReadListFile(const fs::path& name) {
-  const std::string shown = EscapeForTerminal(name.string());
+  const std::string shown = EscapeForTerminal(PathToUtf8(name));
   for (const fs::path& open : openLists_) {
     if (files_.sameFile(open, name)) {
       throw FatalError(FatalCode::IoError, true, shown + ": the list names itself");

@@ -1,11 +1,4 @@
-// Where the running program's own file is: the payload is read from there.
+// The payload is read from the running program's own file; the system says where that is.
 #pragma once
 
-#include <filesystem>
-
-namespace vd {
-
-// Empty when the system will not say; opening an empty path then fails like any unopenable file.
-std::filesystem::path RunningExecutablePath();
-
-}  // namespace vd
+#include "platform/ExecutablePath.h"

@@ -2,6 +2,7 @@
 // and fuzzers): every step goes by path through its other services. The machine's own file system
 // replaces all of this with calls that hold the directories open.
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -39,11 +40,13 @@ class PathDirectory final : public DirectoryHandle {
  public:
   PathDirectory(FileSystem& files, fs::path path) : files_(files), path_(std::move(path)) {}
 
-  PathKind kindOf(const std::string& name) override { return files_.kindOf(path_ / name); }
+  PathKind kindOf(const std::string& name) override {
+    return files_.kindOf(path_ / PathFromUtf8(name));
+  }
 
   std::unique_ptr<DirectoryHandle> openSubdirectory(const std::string& name, bool create,
                                                     std::error_code& error) override {
-    const fs::path path = path_ / name;
+    const fs::path path = path_ / PathFromUtf8(name);
     PathKind kind = files_.kindOf(path);
     if (kind == PathKind::Missing && create && files_.createDirectory(path)) {
       kind = PathKind::Directory;
@@ -65,7 +68,7 @@ class PathDirectory final : public DirectoryHandle {
 
   std::unique_ptr<PendingFile> createFile(const std::string& name,
                                           std::error_code& error) override {
-    const fs::path path = path_ / name;
+    const fs::path path = path_ / PathFromUtf8(name);
     std::unique_ptr<OutputFile> out = files_.createForWriting(path);
     if (!out) {
       error = std::make_error_code(std::errc::io_error);

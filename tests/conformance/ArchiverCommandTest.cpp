@@ -24,6 +24,10 @@ using test::WriteText;
 class ArchiverCommand : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the commands are POSIX shell lines (quotes, cd &&), which cmd.exe reads "
+                    "otherwise; the Windows archiver runs in the script tests instead";
+#endif
     std::string pattern = (fs::temp_directory_path() / "vd-ctxf-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "src" / "docs" / "inner");
@@ -37,7 +41,9 @@ class ArchiverCommand : public ::testing::Test {
                                            std::chrono::hours{3} + std::chrono::seconds{6}));
     }
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    fs::remove_all(root_);
+  }
 
   struct Result {
     int status;

@@ -186,6 +186,10 @@ TEST_P(Conformance, ExtractsAsListed) {
   }
 
 #ifdef VD_CTXF_PATH
+#ifdef _WIN32
+  GTEST_SKIP() << "decoded and checked; the archiver's own run is a POSIX shell line, which "
+                  "cmd.exe reads otherwise";
+#endif
   // The archiver tells the same story through its exit status and its two streams.
   if (c.kind != "files") {
     const ToolRun run = RunArchiver(c, scratch.path());

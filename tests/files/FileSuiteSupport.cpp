@@ -123,7 +123,8 @@ Outcome RunPayload(const Bytes& payload, std::size_t archiveSize) {
   }
   // Whatever the end, nothing but the program may be left behind.
   for (const auto& item : fs::recursive_directory_iterator(scratch)) {
-    if (item.path() != executable) o.extracted[item.path().lexically_relative(scratch)] = {};
+    if (item.path() != executable)
+      o.extracted[item.path().lexically_relative(scratch).generic_string()] = {};
   }
   fs::remove_all(scratch);
   return o;

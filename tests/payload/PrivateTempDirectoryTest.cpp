@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "TestFiles.h"
 #include "payload/LoadErrors.h"
@@ -17,13 +20,20 @@ TEST(PrivateTempDirectory, IsOwnedByThisUserAloneAndNamedAfterItsPrefix) {
   EXPECT_EQ(first.path().parent_path(), PrivateTempDirectory::SystemTempParent());
   EXPECT_EQ(first.path().filename().string().rfind("vdm", 0), 0u);
 
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no mode bits; its access list is checked by the Windows tests";
+#else
   struct stat info {};
   ASSERT_EQ(::stat(first.path().c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+#endif
 }
 
 TEST(PrivateTempDirectory, TakesEverythingInsideWithItButNothingALinkPointsAt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege that Windows test runs do not have";
+#endif
   const PrivateTempDirectory outside(PrivateTempDirectory::SystemTempParent(), "vdtest");
   const fs::path precious = outside.path() / "precious";
   testing::WriteBytes(precious, testing::BytesOf("keep me"));

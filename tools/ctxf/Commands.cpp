@@ -13,6 +13,7 @@
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
 #include "common/TerminalText.h"
+#include "platform/PathText.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ int ListArchive(const fs::path& archive, bool verbose) {
     reader.AddSelection("*");
     std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries, %" PRIu64
                 " bytes declared\n",
-                EscapeForTerminal(reader.archiveName().string()).c_str(), reader.archiveStart(),
+                EscapeForTerminal(PathToUtf8(reader.archiveName())).c_str(), reader.archiveStart(),
                 reader.header().method, reader.header().entryCount, reader.DeclaredSize());
     std::printf("%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time", "Attr", "Size",
                 "Packed", "CRC", "Group", "Kind", "Name");
@@ -129,18 +130,18 @@ int CreateArchive(const AddRequest& request) {
       throw ArchiveWriteError("Nothing to add: every input was skipped");
     }
 
-    const std::string shown = EscapeForTerminal(request.archive.string());
+    const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
     std::error_code error;
     const fs::path parent = request.archive.parent_path();
     std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);
     if (!directory) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
     std::unique_ptr<PendingFile> out =
-        directory->createFile(request.archive.filename().string(), error);
+        directory->createFile(PathToUtf8(request.archive.filename()), error);
     if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
     const RemoveOnInterrupt guard(parent / out->temporaryName());
 
     WriteReporting reporting;
-    reporting.outputName = request.archive.string();
+    reporting.outputName = PathToUtf8(request.archive);
     if (!request.strict) {
       reporting.onSkipped = [&skipped](const std::string& note) {
         ++skipped;

@@ -5,6 +5,8 @@
 
 #include "Commands.h"
 #include "common/Cp1251.h"
+#include "platform/CommandLine.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
       "Exit status: 0 success, 1 fatal error, 2 some entry failed its CRC check or was not\n"
       "written, 3 wrong usage."};
   app.require_subcommand(1);
+  // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
+  app.allow_windows_style_options(false);
 
   std::string archive;
   std::vector<std::string> patterns;
@@ -97,33 +101,34 @@ int main(int argc, char** argv) {
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
   add->add_option("paths", paths, "files and directories to add")->required();
 
+  vd::Utf8CommandLine arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.argc(), arguments.argv());
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
   }
 
-  if (list->parsed()) return vd::ctxf::ListArchive(archive, verbose);
+  if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive), verbose);
   if (test->parsed() || extract->parsed()) {
     const auto selection = StoredPatterns(patterns);
     if (!selection) return kExitUsage;
     vd::ctxf::ExtractRequest request;
-    request.archive = archive;
+    request.archive = vd::PathFromUtf8(archive);
     request.verbose = verbose;
     request.selection = *selection;
     request.writeFiles = extract->parsed();
-    request.destination = extract->parsed() ? destination : std::string();
+    if (extract->parsed()) request.destination = vd::PathFromUtf8(destination);
     request.keepPaths = !dropPaths;
     request.keepExisting = keepExisting;
     request.outputLimit = outputLimit;
     return vd::ctxf::ExtractArchive(request);
   }
   vd::ctxf::AddRequest request;
-  request.archive = archive;
+  request.archive = vd::PathFromUtf8(archive);
   request.verbose = verbose;
-  request.paths.assign(paths.begin(), paths.end());
-  request.base = base;
+  for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
+  request.base = vd::PathFromUtf8(base);
   request.method = static_cast<std::uint8_t>(method);
   request.solid = solid;
   request.strict = strict;

@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "PayloadCommand.h"
+#include "platform/CommandLine.h"
 
 int main(int argc, char** argv) {
   CLI::App app(
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
       "files, dumps them back, and generates a synthetic town.",
       "dialum-db");
   app.require_subcommand(1);
+  // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
+  app.allow_windows_style_options(false);
 
   vd::dialumdb::AddCompileCommand(app);
   vd::dialumdb::AddDumpCommand(app);
@@ -20,8 +23,9 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddPayloadCommand(app);
   vd::dialumdb::AddEmbedCommand(app);
 
+  vd::Utf8CommandLine arguments(argc, argv);
   try {
-    app.parse(argc, argv);
+    app.parse(arguments.argc(), arguments.argv());
   } catch (const CLI::Error& error) {
     // Parse errors print themselves; a command that failed has reported already and throws
     // CLI::RuntimeError. Every failure ends with status 1.

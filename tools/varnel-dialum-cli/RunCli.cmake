@@ -1,4 +1,4 @@
-# cmake -DCLI=... -DWORK=... -DMODE=load|damaged -P RunCli.cmake
+# cmake -DCLI=... -DWORK=... -DMODE=load|damaged [-DEMULATOR=runner] -P RunCli.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
 set(program "${CLI}")
@@ -9,9 +9,15 @@ if(MODE STREQUAL "damaged")
   file(APPEND "${program}" "SIGNATURE")
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp "${program}"
+# Wine gives a Windows program the temporary directory of its prefix whatever the environment
+# says (and keeps files of its own in TMPDIR), so there the Windows tests check in-process that a
+# load leaves its temporary directory empty.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp ${EMULATOR} "${program}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(GLOB leftovers "${WORK}/tmp/*")
+set(leftovers "")
+if(NOT EMULATOR)
+  file(GLOB leftovers "${WORK}/tmp/*")
+endif()
 
 if(MODE STREQUAL "load")
   if(NOT status EQUAL 0)

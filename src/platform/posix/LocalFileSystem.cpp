@@ -4,47 +4,12 @@
 #include <system_error>
 
 #include "platform/FileSystem.h"
-#ifndef _WIN32
 #include "platform/PosixFiles.h"
-#endif
 
 namespace vd {
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef _WIN32
-// Our own buffering sits above these (the archive stream keeps a 256 KiB window), so the C
-// library's buffer is switched off for input.
-class StdInputFile final : public InputFile {
- public:
-  StdInputFile(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
-  ~StdInputFile() override { std::fclose(file_); }
-  StdInputFile(const StdInputFile&) = delete;
-  StdInputFile& operator=(const StdInputFile&) = delete;
-
-  std::uint64_t size() const override { return size_; }
-
-  std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
-    if (offset >= size_ || size == 0) return 0;
-    // Archives are refused above 0x7F800000 bytes, so every offset fits a long.
-    if (offset != position_ && std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
-      position_ = kUnknown;
-      return 0;
-    }
-    const std::size_t got = std::fread(out, 1, size, file_);
-    position_ = offset + got;
-    return got;
-  }
-
- private:
-  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
-  std::FILE* file_;
-  std::uint64_t size_;
-  std::uint64_t position_ = 0;
-};
-
-#endif
 
 class StdOutputFile final : public OutputFile {
  public:
@@ -82,7 +47,6 @@ class StdOutputFile final : public OutputFile {
 
 class StdFileSystem final : public FileSystem {
  public:
-#ifndef _WIN32
   std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
     std::error_code ignored;
     return posix::OpenInput(path, ignored);
@@ -90,9 +54,7 @@ class StdFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
     return posix::OpenInput(path, error);
   }
-  PathKind kindAfterLinks(const fs::path& path) override {
-    return posix::KindAfterLinks(path);
-  }
+  PathKind kindAfterLinks(const fs::path& path) override { return posix::KindAfterLinks(path); }
   std::unique_ptr<DirectoryHandle> openDirectory(const fs::path& path, bool create,
                                                  std::error_code& error) override {
     return posix::OpenDirectory(path, create, error);
@@ -100,33 +62,10 @@ class StdFileSystem final : public FileSystem {
   std::optional<std::uint64_t> availableSpace(const fs::path& path) override {
     return posix::AvailableSpace(path);
   }
-#else
-  std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return nullptr;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-      std::fclose(file);
-      return nullptr;
-    }
-    const long length = std::ftell(file);
-    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-      std::fclose(file);
-      return nullptr;
-    }
-    return std::make_unique<StdInputFile>(file, static_cast<std::uint64_t>(length));
-  }
-#endif
 
   std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
-#ifdef _WIN32
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-#else
     // A link or a FIFO planted at the name is refused, not written through or waited on.
     std::FILE* file = posix::OpenForWriting(path);
-#endif
     if (file == nullptr) return nullptr;
     return std::make_unique<StdOutputFile>(file);
   }

@@ -1,4 +1,3 @@
-#ifndef _WIN32
 #include "platform/PosixFiles.h"
 
 #include <fcntl.h>
@@ -338,4 +337,3 @@ std::optional<std::uint64_t> AvailableSpace(const fs::path& path) {
 }
 
 }  // namespace vd::posix
-#endif

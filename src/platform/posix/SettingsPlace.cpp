@@ -1,0 +1,9 @@
+#include "platform/SettingsPlace.h"
+
+namespace vd {
+
+SettingsPlace UserSettingsPlace() {
+  return {false, "VarnelDialum"};
+}
+
+}  // namespace vd

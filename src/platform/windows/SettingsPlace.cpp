@@ -1,0 +1,9 @@
+#include "platform/SettingsPlace.h"
+
+namespace vd {
+
+SettingsPlace UserSettingsPlace() {
+  return {true, "HKEY_CURRENT_USER\\Software\\VarnelDialum"};
+}
+
+}  // namespace vd

@@ -1,0 +1,180 @@
+// The Windows side of the platform layer, run under Windows (or Wine) only.
+#include <gtest/gtest.h>
+
+// clang-format off
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+// clang-format on
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "payload/LoadDatabase.h"
+#include "platform/PathText.h"
+#include "platform/PrivateDirectory.h"
+
+namespace vd::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring CurrentUserSid() {
+  HANDLE token = nullptr;
+  EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  EXPECT_TRUE(GetTokenInformation(token, TokenUser, buffer.data(), size, &size));
+  CloseHandle(token);
+  wchar_t* text = nullptr;
+  EXPECT_TRUE(
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text));
+  std::wstring sid = text;
+  LocalFree(text);
+  return sid;
+}
+
+// The access list as SDDL text, e.g. "D:P(A;OICI;FA;;;S-1-5-21-...)".
+std::wstring AccessListOf(const fs::path& path) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  const DWORD status =
+      GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &descriptor);
+  EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
+  if (status != ERROR_SUCCESS) return {};
+  wchar_t* text = nullptr;
+  EXPECT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+  std::wstring sddl = text != nullptr ? text : L"";
+  LocalFree(text);
+  LocalFree(descriptor);
+  return sddl;
+}
+
+std::set<std::wstring> NamesIn(const fs::path& directory) {
+  std::set<std::wstring> names;
+  for (const auto& item : fs::directory_iterator(directory)) {
+    names.insert(item.path().filename().wstring());
+  }
+  return names;
+}
+
+TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
+  const fs::path parent = UserTemporaryDirectory();
+  const fs::path made = CreatePrivateDirectory(parent, "vdm");
+  ASSERT_FALSE(made.empty());
+  EXPECT_EQ(made.parent_path(), parent);
+  // Full access for this user, passed on to what is made inside, and nothing for anybody else.
+  // Windows keeps exactly that entry, protected from the parent's ("P"); Wine stores its own
+  // default beside it, a grant to the system account, which is no other user.
+  std::wstring acl = AccessListOf(made);
+  const std::wstring mine = L"(A;OICI;FA;;;" + CurrentUserSid() + L")";
+  const std::size_t at = acl.find(mine);
+  ASSERT_NE(at, std::wstring::npos) << acl.c_str();
+  acl.erase(at, mine.size());
+  // Wine keeps no access lists of its own: it shows the Unix mode bits of the folder as grants,
+  // and a folder it made reads back with one for everybody. Only Windows can show the rest.
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
+    EXPECT_TRUE(RemoveDirectoryTree(made));
+    GTEST_SKIP() << "under Wine the access list mirrors Unix mode bits: " << acl.c_str();
+  }
+  if (const std::size_t system = acl.find(L"(A;OICI;FA;;;SY)"); system != std::wstring::npos) {
+    acl.erase(system, 16);
+  }
+  EXPECT_TRUE(acl == L"D:P" || acl == L"D:") << "other grants left: " << acl.c_str();
+
+  // A read-only file and a subfolder go with it.
+  fs::create_directories(made / "sub");
+  WriteFile(made / "sub" / "ro.txt", ToBytes("x"));
+  SetFileAttributesW((made / "sub" / "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(RemoveDirectoryTree(made));
+  EXPECT_FALSE(fs::exists(made));
+}
+
+// Stored names are Windows-1251; on the disk they must be the same letters in UTF-16, not the
+// ANSI code page's guess at the bytes.
+TEST(WindowsNames, CyrillicStoredNameExtractsToTheSameUtf16Name) {
+  ScratchDirectory dir;
+  ArchiveBytes archive;
+  // "Справка\Жук.txt" in Windows-1251.
+  archive.addStored("\xD1\xEF\xF0\xE0\xE2\xEA\xE0\\\xC6\xF3\xEA.txt", ToBytes("beetle"));
+  WriteFile(dir / "a.cxf", archive.build());
+  CapturingReader run;
+  run.reader.OpenArchive(dir / "a.cxf");
+  run.reader.AddSelection("*");
+  run.reader.ReadDirectory();
+  const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+  EXPECT_EQ(result.refusedNames, 0u);
+  EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"Справка"});
+  EXPECT_EQ(NamesIn(dir.path() / "out" / L"Справка"), std::set<std::wstring>{L"Жук.txt"});
+  EXPECT_EQ(ReadFile(dir.path() / "out" / L"Справка" / L"Жук.txt"), ToBytes("beetle"));
+  EXPECT_EQ(PathToUtf8(fs::path(L"Жук.txt")), "Жук.txt");
+  EXPECT_EQ(PathFromUtf8("Жук.txt").wstring(), L"Жук.txt");
+}
+
+// Names that Windows would turn into another place: a drive, a stream, a device, or a component
+// whose trailing dots and blanks it silently drops. None is written; the good entry is.
+TEST(WindowsNames, NamesWindowsWouldMisreadAreNotWritten) {
+  struct Case {
+    const char* stored;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"C:evil.txt", "drive letter"},
+      {"c:\\evil.txt", "drive letter with a root"},
+      {"..\\evil.txt", "parent directory"},
+      {".. \\evil.txt", "parent directory with a trailing blank"},
+      {"sub.\\evil.txt", "trailing dot"},
+      {"evil.txt ", "trailing blank"},
+      {"evil.txt.", "trailing dot on the file"},
+      {"a\\C:x", "stream colon after a directory"},
+      {"file.txt:hidden", "alternate stream"},
+      {"NUL", "device name"},
+      {"sub\\con.txt", "device name with an extension"},
+      {"COM1", "serial port"},
+      {"lpt9.log", "printer port with an extension"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ScratchDirectory dir;
+    ArchiveBytes archive;
+    archive.addStored(c.stored, ToBytes("evil"));
+    archive.addStored("good.txt", ToBytes("good"));
+    WriteFile(dir / "a.cxf", archive.build());
+    fs::create_directory(dir / "out");
+    CapturingReader run;
+    run.reader.OpenArchive(dir / "a.cxf");
+    run.reader.AddSelection("*");
+    run.reader.ReadDirectory();
+    const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+    EXPECT_EQ(result.refusedNames, 1u);
+    EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"good.txt"});
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::wstring>{L"a.cxf", L"out"}));
+  }
+}
+
+#ifdef VD_CARRIER_EXECUTABLE
+// The load unpacks into a private folder of the user's temporary directory (GetTempPathW) and
+// takes it away again.
+TEST(WindowsLoad, PrivateTemporaryDirectoryIsGoneAfterALoad) {
+  // GetTempPathW takes TMP first; a folder of the test's own keeps other tests' files out of view.
+  ScratchDirectory temp;
+  std::vector<wchar_t> saved(32768);
+  const DWORD savedLength = GetEnvironmentVariableW(L"TMP", saved.data(), 32768);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp.path().c_str()));
+  EXPECT_EQ(UserTemporaryDirectory(), temp.path());
+  {
+    const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, fs::file_size(VD_DEFAULT_ARCHIVE));
+    EXPECT_GT(database->tables.flatCount, 0);
+  }
+  SetEnvironmentVariableW(L"TMP", savedLength > 0 ? saved.data() : nullptr);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+#endif
+
+}  // namespace
+}  // namespace vd::test
