@@ -26,7 +26,8 @@ struct ReaderOutput {
   // Progress texts meant for standard output, exactly as they are to appear (line breaks and
   // carriage returns included).
   std::function<void(std::string_view)> progress;
-  // One line (UTF-8, no line break) meant for standard error: an entry that was not written.
+  // One line (UTF-8, no line break) meant for standard error: an entry that was not written or
+  // failed its CRC check.
   std::function<void(std::string_view)> problem;
 };
 
@@ -90,6 +91,7 @@ class ArchiveReader {
   void ShowProgress(const ArchiveEntry& entry);
   std::vector<std::uint8_t> LoadGroup(const ArchiveEntry& first);
   void CheckCompressedMethod() const;
+  void CheckCrc(Extraction& run, const ArchiveEntry& entry, std::uint32_t crc);
   // Each returns the entry's CRC register, ready to be completed.
   std::uint32_t CopyStored(std::uint32_t size, EntryWriter& writer);
   std::uint32_t DecodeFileStream(std::uint32_t size, EntryWriter& writer);

@@ -1,12 +1,14 @@
 // The archiver's four jobs. Each returns the process's exit status: 0 all well, 1 a fatal error
 // (its message already on standard error), 2 finished but some entry failed its check or was not
-// written.
+// written, or a pattern selected nothing.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "Selection.h"
 
 namespace vd::ctxf {
 
@@ -17,10 +19,11 @@ inline constexpr int kExitUsage = 3;
 
 struct ExtractRequest {
   std::filesystem::path archive;
-  std::vector<std::string> selection;  // Windows-1251 patterns or "@LIST"; empty means every entry
+  std::vector<Pattern> selection;  // empty means every entry
   std::filesystem::path destination;
   bool writeFiles = true;
   bool keepPaths = true;
+  bool quiet = false;  // no progress line
 };
 
 struct AddRequest {
@@ -29,6 +32,7 @@ struct AddRequest {
   std::filesystem::path base;
   std::uint8_t method = 0;
   bool solid = false;
+  bool quiet = false;
 };
 
 int ListArchive(const std::filesystem::path& archive);
