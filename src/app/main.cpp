@@ -15,8 +15,35 @@
 #ifdef VD_CARRIES_DATABASE
 #include "DefaultDatabaseSize.h"
 #endif
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "VersionText.h"
+
+namespace {
+
+// Answered before anything needs a display or takes the single-instance lock, so that they work
+// over ssh and in scripts.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("varnel-dialum %s\n", vd::kVersionText);
+    return 0;
+  }
+  const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+  if (!help && argv[1][0] != '-') return std::nullopt;  // Qt's own arguments
+  std::fprintf(help ? stdout : stderr,
+               "%susage: varnel-dialum [-h | --help | --version]\n"
+               "Opens the telephone directory it carries; see man varnel-dialum.\n",
+               help ? "" : "varnel-dialum: unknown option\n");
+  return help ? 0 : 3;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   // A second copy leaves before it opens any window.
   vd::app::SingleInstance instance;
   if (!instance.Acquire()) return 0;

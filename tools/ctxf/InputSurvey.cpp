@@ -21,8 +21,9 @@ class Surveyor {
     const bool isLink = S_ISLNK(link.st_mode);
     if (isLink && stat(path.c_str(), &target) != 0) return;
     if (isLink && S_ISDIR(target.st_mode)) {
-      ++survey.directoryLinks;
+      // One met inside a folder is left out, and the collector says so itself.
       if (!namedByUser) return;
+      ++survey.directoryLinks;
     } else if (isLink) {
       ++survey.fileLinks;
     }
@@ -84,9 +85,7 @@ std::string LossNotice(const InputSurvey& survey) {
   std::string text;
   Clause(text, survey.executables, "file(s) lose their execute permission");
   Clause(text, survey.fileLinks, "symbolic link(s) are stored as copies of their files");
-  Clause(text, survey.directoryLinks,
-         "symbolic link(s) to directories are left out inside folders, or stored as plain "
-         "directories where named");
+  Clause(text, survey.directoryLinks, "symbolic link(s) to directories are stored as directories");
   Clause(text, survey.foreignOwners, "entries lose their owner and group");
   Clause(text, survey.roundedTimes, "time(s) are kept to the even second below");
   Clause(text, survey.clampedTimes, "time(s) outside 1980-2107 are moved to the nearest end");

@@ -14,7 +14,7 @@ struct InputSurvey {
   std::uint64_t bytes = 0;           // in regular files, links followed
   std::uint32_t executables = 0;     // files with an execute permission
   std::uint32_t fileLinks = 0;       // symbolic links to files: stored as copies
-  std::uint32_t directoryLinks = 0;  // met inside a walk: left out; named: stored as directories
+  std::uint32_t directoryLinks = 0;  // named by the user: stored as plain directories
   std::uint32_t foreignOwners = 0;   // entries owned by another user or group than the packer
   std::uint32_t roundedTimes = 0;    // times on an odd second: kept to the even second below
   std::uint32_t clampedTimes = 0;    // times before 1980 or after 2107

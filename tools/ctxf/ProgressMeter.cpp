@@ -126,6 +126,7 @@ void ProgressMeter::finish() {
   if (!enabled_) return;
   // On a shared terminal the entry line stays, completed; a line of its own goes.
   if (afterEntryLine_ && begun_) {
+    done_ = std::max(done_, total_);
     draw(true);
   } else {
     clear();
