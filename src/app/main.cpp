@@ -31,13 +31,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     std::printf("varnel-dialum %s\n", vd::kVersionText);
     return 0;
   }
-  const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-  if (!help && argv[1][0] != '-') return std::nullopt;  // Qt's own arguments
-  std::fprintf(help ? stdout : stderr,
-               "%susage: varnel-dialum [-h | --help | --version]\n"
-               "Opens the telephone directory it carries; see man varnel-dialum.\n",
-               help ? "" : "varnel-dialum: unknown option\n");
-  return help ? 0 : 3;
+  // Everything else is Qt's (-platform, -style ...).
+  if (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0) return std::nullopt;
+  std::printf(
+      "usage: varnel-dialum [-h | --help | --version]\n"
+      "Opens the telephone directory it carries; see man varnel-dialum.\n");
+  return 0;
 }
 
 }  // namespace

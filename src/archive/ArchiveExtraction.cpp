@@ -149,7 +149,7 @@ void ArchiveReader::ShowProgress(const ArchiveEntry& entry) {
 void ArchiveReader::CheckCrc(Extraction& run, const ArchiveEntry& entry, std::uint32_t crc) {
   if (Crc32Finish(crc) == entry.crc) return;
   ++run.result.crcFailures;
-  if (output_.problem) output_.problem("CRC error: " + Cp1251ToUtf8(entry.name));
+  if (output_.crcFailed) output_.crcFailed(entry.name);
 }
 
 void ArchiveReader::CheckCompressedMethod() const {

@@ -26,9 +26,10 @@ struct ReaderOutput {
   // Progress texts meant for standard output, exactly as they are to appear (line breaks and
   // carriage returns included).
   std::function<void(std::string_view)> progress;
-  // One line (UTF-8, no line break) meant for standard error: an entry that was not written or
-  // failed its CRC check.
+  // One line (UTF-8, no line break) meant for standard error: an entry that was not written.
   std::function<void(std::string_view)> problem;
+  // The stored name (Windows-1251) of an entry whose data failed their CRC check.
+  std::function<void(std::string_view)> crcFailed;
 };
 
 struct ReaderOptions {

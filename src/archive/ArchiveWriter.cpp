@@ -14,7 +14,8 @@ namespace {
 
 class ArchiveBuilder {
  public:
-  ArchiveBuilder(OutputFile& out, const WriteOptions& options) : out_(out), options_(options) {}
+  ArchiveBuilder(OutputFile& out, const WriteOptions& options, const PackedBytes& packed)
+      : out_(out), options_(options), packed_(packed) {}
 
   void run(std::span<const ArchiveItem> items) {
     if (options_.method > kHighestMethod) throw ArchiveWriteError("Unknown method");
@@ -76,8 +77,10 @@ class ArchiveBuilder {
       entry.flags = kFlagStored;
       entry.packedSize = entry.size;
       put(data.data(), data.size());
+      report(data.size());
     } else {
-      const std::vector<std::uint8_t> packed = EncodeEntryStream(data, options_.method);
+      const std::vector<std::uint8_t> packed =
+          EncodeEntryStream(data, options_.method, [this](std::size_t n) { report(n); });
       entry.packedSize = checkedSize(packed.size());
       put(packed.data(), packed.size());
     }
@@ -125,6 +128,7 @@ class ArchiveBuilder {
       packedSize = checkedSize(packed.size());
       put(packed.data(), packed.size());
     }
+    report(joined.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
       ArchiveEntry entry = entryFor(*members[i]);
       entry.size = static_cast<std::uint32_t>(contents[i].size());
@@ -135,6 +139,10 @@ class ArchiveBuilder {
                                               (options_.method == 0 ? kFlagStored : 0));
       entries_.push_back(std::move(entry));
     }
+  }
+
+  void report(std::size_t bytes) const {
+    if (packed_ && bytes != 0) packed_(bytes);
   }
 
   void finish() {
@@ -180,6 +188,7 @@ class ArchiveBuilder {
 
   OutputFile& out_;
   const WriteOptions& options_;
+  const PackedBytes& packed_;
   std::uint64_t written_ = 0;
   std::vector<ArchiveEntry> entries_;
 };
@@ -201,9 +210,9 @@ class MemoryOutput final : public OutputFile {
 
 }  // namespace
 
-void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items,
-                  const WriteOptions& options) {
-  ArchiveBuilder(out, options).run(items);
+void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
+                  const PackedBytes& packed) {
+  ArchiveBuilder(out, options, packed).run(items);
 }
 
 std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,

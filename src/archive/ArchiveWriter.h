@@ -35,9 +35,14 @@ class ArchiveWriteError : public UserFacingError {
       : UserFacingError(text, MessageStyle{"Error", MessageIcon::Error, false}) {}
 };
 
+// Hears how many bytes of the files' data have just been packed: block by block inside a large
+// file, so that a progress display keeps moving.
+using PackedBytes = std::function<void(std::uint64_t)>;
+
 // Writes the whole archive to `out` from its first byte, patching the header last. Throws
 // ArchiveWriteError on a write failure or an item the format cannot hold.
-void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options);
+void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
+                  const PackedBytes& packed = nullptr);
 
 // The same archive in memory.
 std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,

@@ -45,15 +45,13 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
   return text;
 }
 
-// Each file's bytes count as done once they are read; the name shows while it is packed.
+// The name shows from the moment a file is read; its bytes count as they are packed.
 void WatchContents(std::vector<ArchiveItem>& items, ProgressMeter& meter) {
   for (ArchiveItem& item : items) {
     if (!item.content) continue;
     item.content = [fetch = std::move(item.content), &meter, name = Cp1251ToUtf8(item.name)]() {
-      std::vector<std::uint8_t> bytes = fetch();
       meter.entry(name, name);
-      meter.advance(bytes.size());
-      return bytes;
+      return fetch();
     };
   }
 }
@@ -136,6 +134,11 @@ int ExtractArchive(const ExtractRequest& request) {
     meter.clear();
     std::cerr << "ctxf: " << line << '\n';
   };
+  options.output.crcFailed = [&meter](std::string_view name) {
+    std::cout.flush();
+    meter.clear();
+    std::cerr << "ctxf: CRC error: " << Cp1251ToUtf8(name) << '\n';
+  };
   try {
     ArchiveReader reader(std::move(options));
     reader.OpenArchive(request.archive);
@@ -185,7 +188,8 @@ int CreateArchive(const AddRequest& request) {
     std::unique_ptr<OutputFile> out = files.createForWriting(partial);
     if (!out) throw ArchiveWriteError("Cannot create " + partial.string());
     try {
-      WriteArchive(*out, inputs.items, {request.method, request.solid});
+      WriteArchive(*out, inputs.items, {request.method, request.solid},
+                   [&meter](std::uint64_t bytes) { meter.advance(bytes); });
       if (!out->close()) throw ArchiveWriteError("Cannot write " + partial.string());
     } catch (...) {
       out.reset();

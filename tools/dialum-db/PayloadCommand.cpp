@@ -89,7 +89,9 @@ void Unwrap(const PayloadArgs& args) {
 
 void AddPayloadCommand(CLI::App& app) {
   CLI::App* payload = app.add_subcommand(
-      "payload", "Turn a CTXf archive into the payload an executable carries, or back");
+      "payload",
+      "wrap, unwrap, info: turn a CTXf archive into the payload a program carries, or back, "
+      "and tell what a program carries");
   payload->require_subcommand(1);
   auto args = std::make_shared<PayloadArgs>();
 
