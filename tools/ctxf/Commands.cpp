@@ -50,7 +50,7 @@ void WatchContents(std::vector<ArchiveItem>& items, ProgressMeter& meter) {
   for (ArchiveItem& item : items) {
     if (!item.content) continue;
     item.content = [fetch = std::move(item.content), &meter, name = Cp1251ToUtf8(item.name)]() {
-      meter.entry(name, name);
+      meter.entry(name);
       return fetch();
     };
   }
@@ -126,7 +126,7 @@ int ExtractArchive(const ExtractRequest& request) {
     if (text.starts_with(kEntryLine)) {
       std::string_view name = text.substr(kEntryLine.size());
       while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-      meter.entry(text.substr(1), name);
+      meter.entry(name);
     }
   };
   options.output.problem = [&meter](std::string_view line) {

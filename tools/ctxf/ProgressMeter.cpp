@@ -83,8 +83,7 @@ void ProgressMeter::begin(std::uint64_t totalBytes) {
   lastDrawn_ = started_ - kRedrawInterval;
 }
 
-void ProgressMeter::entry(std::string_view line, std::string_view name) {
-  entryLine_ = line;
+void ProgressMeter::entry(std::string_view name) {
   name_ = name;
   draw(false);
 }
@@ -101,14 +100,11 @@ void ProgressMeter::draw(bool force) {
   lastDrawn_ = now;
   const std::chrono::duration<double> seconds = now - started_;
   const std::size_t columns = Columns(terminal_) - 1;
-  std::string text;
-  if (afterEntryLine_) {
-    text = entryLine_ + " " + Line(done_, total_, seconds.count(), {});
-  } else {
-    text = Line(done_, total_, seconds.count(), {});
-    if (!name_.empty() && CodePoints(text) + 2 < columns) {
-      text += "  " + LastColumns(name_, columns - CodePoints(text) - 2);
-    }
+  // The whole line is drawn again each time, over the entry line of standard output too when
+  // both share the terminal; a long name gives way before the figures do.
+  std::string text = Line(done_, total_, seconds.count(), {});
+  if (!name_.empty() && CodePoints(text) + 2 < columns) {
+    text += "  " + LastColumns(name_, columns - CodePoints(text) - 2);
   }
   std::fprintf(terminal_, "\r%s\033[K", LastColumns(text, columns).c_str());
   std::fflush(terminal_);

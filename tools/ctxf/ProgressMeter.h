@@ -14,8 +14,8 @@ namespace vd::ctxf {
 class ProgressMeter {
  public:
   // `enabled`: standard error is a terminal and the user did not ask for quiet. `afterEntryLine`:
-  // standard output is the same terminal, so the meter continues the entry line it shows there
-  // instead of drawing a line of its own.
+  // standard output is the same terminal, so the last line stays when the run ends, completed,
+  // instead of being taken away.
   ProgressMeter(std::FILE* terminal, bool enabled, bool afterEntryLine);
   ~ProgressMeter();
   ProgressMeter(const ProgressMeter&) = delete;
@@ -25,8 +25,8 @@ class ProgressMeter {
   static ProgressMeter ForStandardError(bool quiet);
 
   void begin(std::uint64_t totalBytes);
-  // `line` is the entry line as standard output shows it; `name` the entry's name.
-  void entry(std::string_view line, std::string_view name);
+  // The entry now being worked on (UTF-8).
+  void entry(std::string_view name);
   void advance(std::uint64_t bytes);
   // Takes the line away before another message is printed (the next update draws it again).
   void clear();
@@ -46,7 +46,6 @@ class ProgressMeter {
   bool shown_ = false;
   std::uint64_t total_ = 0;
   std::uint64_t done_ = 0;
-  std::string entryLine_;
   std::string name_;
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point lastDrawn_;
