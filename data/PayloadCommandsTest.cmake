@@ -2,7 +2,7 @@
 #       -P PayloadCommandsTest.cmake
 # The publisher's commands from the outside: wrap and unwrap give the archive back, embed twice
 # leaves one payload that unwrap finds at the end of the program, and a file that is no archive
-# is refused.
+# is refused. PROGRAM is a program built to carry the default database.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(SIZE "${ARCHIVE}" archive_size)
@@ -27,24 +27,27 @@ run(0 payload wrap "${ARCHIVE}" payload.bin)
 run(0 payload unwrap payload.bin back.cxf)
 expect_same("${WORK}/back.cxf" "${ARCHIVE}")
 
+# A program that carries the default database already: embedding replaces its payload.
 file(COPY_FILE "${PROGRAM}" "${WORK}/program")
 file(SIZE "${WORK}/program" program_size)
 run(0 embed program "${ARCHIVE}")
 run(0 embed program "${ARCHIVE}")
 file(SIZE "${WORK}/program" embedded_size)
-math(EXPR expected_size "${program_size} + ${archive_size} + 4")
-if(NOT embedded_size EQUAL expected_size)
-  message(FATAL_ERROR "after two embeds the program has ${embedded_size} bytes, not ${expected_size}")
+if(NOT embedded_size EQUAL program_size)
+  message(FATAL_ERROR "after two embeds the program has ${embedded_size} bytes, not ${program_size}")
 endif()
 run(0 payload unwrap program carried.cxf --archive-size ${archive_size})
 expect_same("${WORK}/carried.cxf" "${ARCHIVE}")
+# The program names its archive size itself.
+run(0 payload unwrap program named.cxf)
+expect_same("${WORK}/named.cxf" "${ARCHIVE}")
 
 run(1 embed program payload.bin)
 if(NOT last_err MATCHES "not a CTXf archive")
   message(FATAL_ERROR "a payload embedded as if it were an archive: ${last_err}")
 endif()
-run(1 payload unwrap program nothing.cxf)
+run(1 payload unwrap payload.bin nothing.cxf --archive-size 100)
 if(NOT last_err MATCHES "База данных повреждена")
-  message(FATAL_ERROR "unwrap without the archive's size should find no payload: ${last_err}")
+  message(FATAL_ERROR "unwrap with a wrong archive size should find no payload: ${last_err}")
 endif()
 file(REMOVE_RECURSE "${WORK}")

@@ -15,8 +15,34 @@
 #ifdef VD_CARRIES_DATABASE
 #include "DefaultDatabaseSize.h"
 #endif
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "VersionText.h"
+
+namespace {
+
+// Answered before anything needs a display or takes the single-instance lock, so that they work
+// over ssh and in scripts.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("varnel-dialum %s\n", vd::kVersionText);
+    return 0;
+  }
+  // Everything else is Qt's (-platform, -style ...).
+  if (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0) return std::nullopt;
+  std::printf(
+      "usage: varnel-dialum [-h | --help | --version]\n"
+      "Opens the telephone directory it carries; see man varnel-dialum.\n");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   // A second copy opens no window: it brings the running one to the front and leaves.
   vd::app::SingleInstance instance;
   if (!instance.Acquire()) {

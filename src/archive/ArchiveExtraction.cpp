@@ -268,6 +268,13 @@ void ArchiveReader::ShowProgress(const ArchiveEntry& entry) {
   Emit(output_, "\r -> " + DisplayName(entry.name, console_) + " ");
 }
 
+// Among thousands of entries the summary alone would leave the user searching for the bad one.
+void ArchiveReader::CheckCrc(Extraction& run, const ArchiveEntry& entry, std::uint32_t crc) {
+  if (Crc32Finish(crc) == entry.crc) return;
+  ++run.result.crcFailures;
+  if (output_.crcFailed) output_.crcFailed(entry.name);
+}
+
 void ArchiveReader::CheckCompressedMethod() const {
   if (header_.method == 0 || header_.method > kHighestMethod) FatalExit(FatalCode::HeaderDamage);
 }
@@ -303,7 +310,7 @@ void ArchiveReader::ExtractSingle(Extraction& run, const ArchiveEntry& entry) {
     stream.seek(entry.offset);
     crc = entry.stored() ? CopyStored(entry.size, *writer) : DecodeFileStream(entry.size, *writer);
   }
-  if (Crc32Finish(crc) != entry.crc) ++run.result.crcFailures;
+  CheckCrc(run, entry, crc);
   writer->finish(entry);
 }
 
@@ -391,7 +398,7 @@ void ArchiveReader::ExtractGroup(Extraction& run, std::size_t first, std::size_t
     }
     std::uint32_t crc = kCrc32Start;
     if (entry.size != 0) crc = WriteSlice(group.data() + start, entry.size, *writer);
-    if (Crc32Finish(crc) != entry.crc) ++run.result.crcFailures;
+    CheckCrc(run, entry, crc);
     writer->finish(entry);
   }
 }

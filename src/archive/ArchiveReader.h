@@ -29,6 +29,8 @@ struct ReaderOutput {
   std::function<void(std::string_view)> progress;
   // One line (UTF-8, no line break) meant for standard error: an entry that was not written.
   std::function<void(std::string_view)> problem;
+  // The stored name (Windows-1251) of an entry whose data failed their CRC check.
+  std::function<void(std::string_view)> crcFailed;
 };
 
 struct ReaderOptions {
@@ -120,6 +122,7 @@ class ArchiveReader {
   void ShowProgress(const ArchiveEntry& entry);
   std::vector<std::uint8_t> LoadGroup(const ArchiveEntry& first);
   void CheckCompressedMethod() const;
+  void CheckCrc(Extraction& run, const ArchiveEntry& entry, std::uint32_t crc);
   // Each returns the entry's CRC register, ready to be completed.
   std::uint32_t CopyStored(std::uint32_t size, EntryWriter& writer);
   std::uint32_t DecodeFileStream(std::uint32_t size, EntryWriter& writer);

@@ -87,8 +87,10 @@ class ArchiveBuilder {
       entry.flags = kFlagStored;
       entry.packedSize = entry.size;
       put(data.data(), data.size());
+      report(data.size());
     } else {
-      const std::vector<std::uint8_t> packed = EncodeEntryStream(data, options_.method);
+      const std::vector<std::uint8_t> packed =
+          EncodeEntryStream(data, options_.method, [this](std::size_t n) { report(n); });
       entry.packedSize = checkedSize(packed.size());
       put(packed.data(), packed.size());
     }
@@ -138,6 +140,7 @@ class ArchiveBuilder {
       packedSize = checkedSize(packed.size());
       put(packed.data(), packed.size());
     }
+    report(joined.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
       ArchiveEntry entry = entryFor(*members[i]);
       entry.size = static_cast<std::uint32_t>(contents[i].size());
@@ -148,6 +151,10 @@ class ArchiveBuilder {
                                               (options_.method == 0 ? kFlagStored : 0));
       entries_.push_back(std::move(entry));
     }
+  }
+
+  void report(std::size_t bytes) const {
+    if (reporting_.packed && bytes != 0) reporting_.packed(bytes);
   }
 
   void finish() {

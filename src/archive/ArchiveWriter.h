@@ -30,6 +30,10 @@ class ArchiveWriteError : public UserFacingError {
       : UserFacingError(text, MessageStyle{"Error", MessageIcon::Error, false}) {}
 };
 
+// Hears how many bytes of the files' data have just been packed: block by block inside a large
+// file, so that a progress display keeps moving.
+using PackedBytes = std::function<void(std::uint64_t)>;
+
 // One item's bytes cannot be had ("PATH: REASON"); the archive itself is still sound.
 class ArchiveInputError : public ArchiveWriteError {
  public:
@@ -41,13 +45,14 @@ struct WriteOptions {
   bool solid = false;       // files in solid groups (directory entries first)
 };
 
-// How a write on disk reports what went wrong.
+// How a write on disk reports what went wrong, and how far it has come.
 struct WriteReporting {
   // Set: an item whose content throws ArchiveInputError is left out and passed here. Unset: the
   // error ends the run.
   std::function<void(const std::string&)> onSkipped;
   // The file being written, named in a write failure.
   std::string outputName;
+  PackedBytes packed;
 };
 
 // Writes the whole archive to `out` from its first byte, patching the header last. Throws

@@ -71,8 +71,8 @@ class StreamWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
-                                            std::uint8_t method) {
+std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data, std::uint8_t method,
+                                            const std::function<void(std::size_t)>& blockDone) {
   const MethodParameters& parameters = CompressedMethod(method);
   std::vector<std::uint8_t> out;
   if (data.empty()) return out;
@@ -80,6 +80,7 @@ std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
   while (!data.empty()) {
     const std::size_t n = NextBlockLength(data);
     writer.writeBlock(data.first(n), out);
+    if (blockDone) blockDone(n);
     data = data.subspan(n);
   }
   return out;

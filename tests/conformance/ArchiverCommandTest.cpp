@@ -52,9 +52,11 @@ class ArchiverCommand : public ::testing::Test {
   };
 
   // Runs ctxf with `arguments` (already quoted for the shell) in the scratch folder.
-  Result ctxf(const std::string& arguments) {
-    const std::string command = "cd '" + root_.string() + "' && '" VD_CTXF_PATH "' " + arguments +
-                                " >stdout.txt 2>stderr.txt";
+  Result ctxf(const std::string& arguments) { return shell("'" VD_CTXF_PATH "' " + arguments); }
+
+  Result shell(const std::string& line) {
+    const std::string command =
+        "cd '" + root_.string() + "' && " + line + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(root_ / "stdout.txt"),
                   ReadText(root_ / "stderr.txt")};
@@ -131,6 +133,7 @@ TEST_F(ArchiverCommand, CrcFailureEndsWithStatusTwo) {
     const Result run = ctxf(mode);
     EXPECT_EQ(run.status, 2) << mode;
     EXPECT_NE(run.out.find("\nSeveral CRC errors detected."), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "ctxf: CRC error: top.bin\n") << mode;
   }
   EXPECT_EQ(ReadText(root_ / "out" / "top.bin"), "Top");
 }
@@ -179,6 +182,112 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   EXPECT_EQ(ctxf("a -m0 keep.cxf no-such-file").status, 1);
   EXPECT_EQ(ReadText(root_ / "keep.cxf"), "old");
   EXPECT_FALSE(fs::exists(root_ / "keep.cxf.partial"));
+}
+
+// What a user sees for each kind of run: the exit status and the message that names the thing.
+// The archive holds docs\a.txt, docs\inner\b.txt, top.bin and справочник\Телефоны.txt;
+// damaged.cxf the same, with top.bin's bytes changed.
+TEST_F(ArchiverCommand, MessagesAndExitStatuses) {
+  fs::create_directories(root_ / "src" / "справочник");
+  fs::create_directories(root_ / "src" / "empty");
+  WriteAll(root_ / "src" / "справочник" / "Телефоны.txt", "т");
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf docs top.bin справочник").status, 0);
+  std::string damaged = ReadAll(root_ / "a.cxf");
+  damaged[damaged.find("top", 18)] = 'T';
+  WriteAll(root_ / "damaged.cxf", damaged);
+  WriteAll(root_ / "utf8.lst", "\xEF\xBB\xBFсправочник\\Тел*\n");
+  WriteAll(root_ / "cp1251.lst", "\xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\\*\r\n");  // справочник
+  WriteAll(root_ / "slash.lst", "docs/inner/*\n");
+  WriteAll(root_ / "self.lst", "@self.lst\n");
+
+  struct Case {
+    std::string args;
+    int status;
+    std::string err;  // the whole of standard error, or a part of it when `partial`
+    bool partial;
+    std::string extracted;  // a file the run must have written below out/, if any
+  };
+  const Case cases[] = {
+      {"x a.cxf -o out @utf8.lst", 0, "", false, "справочник/Телефоны.txt"},
+      {"x a.cxf -o out @cp1251.lst", 0, "", false, "справочник/Телефоны.txt"},
+      {"x a.cxf -o out 'docs/inner/*'", 0, "", false, "docs/inner/b.txt"},
+      {"x a.cxf -o out @slash.lst", 0, "", false, "docs/inner/b.txt"},
+      {"t a.cxf 'docs/*' 'nothing*' '*.bin'", 2, "ctxf: no entry matches nothing*\n", false, ""},
+      {"x a.cxf -o out 'tree/extras/*'", 2, "ctxf: no entry matches tree/extras/*\n", false, ""},
+      {"t damaged.cxf", 2, "ctxf: CRC error: top.bin\n", false, ""},
+      {"t a.cxf @self.lst", 1, "self.lst is nested more than", true, ""},
+      {"t a.cxf @absent.lst", 1, "ctxf: cannot open the list file absent.lst\n", false, ""},
+      {"a -C src/empty e.cxf .", 1, "ctxf: Nothing to add: no file or directory given\n", false,
+       ""},
+      {"frobnicate a.cxf", 3, "ctxf: unknown command 'frobnicate'", true, ""},
+      {"t --frobnicate a.cxf", 3, "frobnicate", true, ""},
+      {"x", 3, "archive is required", true, ""},
+      {"--version", 0, "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::remove_all(root_ / "out");
+    const Result run = ctxf(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.partial) {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+    if (!c.extracted.empty()) {
+      EXPECT_TRUE(fs::exists(root_ / "out" / c.extracted));
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ / "e.cxf"));
+  EXPECT_EQ(ctxf("--version").out.rfind("ctxf ", 0), 0u);
+}
+
+// What the format cannot keep is said once, with counts, and the archive is still made.
+TEST_F(ArchiverCommand, SaysWhatTheArchiveCannotKeep) {
+  const fs::path script = root_ / "src" / "docs" / "run.sh";
+  WriteAll(script, "#!/bin/sh\n");
+  fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+  fs::create_symlink("a.txt", root_ / "src" / "docs" / "link.txt");
+  fs::create_directory_symlink("inner", root_ / "src" / "docs" / "inner-link");
+  const auto even = fs::last_write_time(root_ / "src" / "top.bin");
+  fs::last_write_time(script, even);
+  fs::last_write_time(root_ / "src" / "docs", even);
+  using std::chrono::sys_days;
+  using std::chrono::sys_seconds;
+  const auto odd = std::chrono::file_clock::from_sys(
+      sys_seconds{sys_days{std::chrono::year{2010} / 5 / 4}} + std::chrono::seconds{7});
+  fs::last_write_time(root_ / "src" / "top.bin", odd);
+  fs::last_write_time(
+      root_ / "src" / "docs" / "a.txt",
+      std::chrono::file_clock::from_sys(sys_seconds{sys_days{std::chrono::year{1975} / 1 / 1}}));
+  const Result run = ctxf("a -m0 -C src a.cxf docs top.bin");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("ctxf: the archive cannot keep everything: 1 file(s) lose their execute "
+                         "permission; 1 symbolic link(s) are stored as copies of their files; 1 "
+                         "time(s) are kept to the even second below; 2 time(s) outside "
+                         "1980-2107 are moved to the nearest end.\n"),
+            std::string::npos)
+      << run.err;
+  const Result named = ctxf("a -m0 -C src/docs b.cxf inner-link");
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.err,
+            "ctxf: the archive cannot keep everything: 1 symbolic link(s) to directories are "
+            "stored as directories.\n");
+  EXPECT_EQ(ctxf("a -m0 -C src c.cxf docs/inner").err, "");
+}
+
+// On a terminal the run shows its progress on standard error; -q and a pipe keep it quiet.
+TEST_F(ArchiverCommand, ProgressOnlyOnATerminal) {
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf docs top.bin").status, 0);
+  EXPECT_EQ(ctxf("t a.cxf").err, "");
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  const auto onTerminal = [&](const std::string& arguments) {
+    return shell("script -qec \"'" VD_CTXF_PATH "' " + arguments + "\" /dev/null").out;
+  };
+  const std::string shown = onTerminal("t a.cxf");
+  EXPECT_NE(shown.find("100%  "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1B[K"), std::string::npos) << shown;
+  EXPECT_EQ(onTerminal("t -q a.cxf").find('%'), std::string::npos);
 }
 
 #else

@@ -90,6 +90,8 @@ if has varnel-dialum; then
   for s in $icon_sizes; do expect_entry '-rw-r--r--' "share/icons/hicolor/${s}x${s}/apps/$app_id.png"; done
 fi
 expect_entry '-rw-r--r--' "share/doc/varnel-dialum/README.md"
+expect_entry '-rw-r--r--' "share/doc/varnel-dialum/help.html"
+expect_entry '-rw-r--r--' "share/doc/varnel-dialum/copyright"
 if grep -Ev ' \./usr(/|$)' "$work/contents" | grep -q .; then
   fail "files outside /usr: $(grep -Ev ' \./usr(/|$)' "$work/contents" | tr '\n' ' ')"
 fi
@@ -161,10 +163,14 @@ for page in $programs; do
   fi
 done
 
-# The tools run from the extracted copy, with no library of the build tree behind them.
+# The tools run from the extracted copy, with no library of the build tree behind them, and
+# without debug sections.
 bin="$root/usr/bin"
 for p in $programs; do
   if readelf -d "$bin/$p" | grep -Eq 'RPATH|RUNPATH'; then fail "$p carries a run path"; fi
+  if readelf -S "$bin/$p" | grep -q '\.debug_'; then fail "$p carries debug sections"; else
+    pass "$p has no debug sections"
+  fi
 done
 # Hardened as the distribution's own packages (optimised builds only).
 if [ "$hardened" = 1 ]; then
@@ -176,6 +182,15 @@ if [ "$hardened" = 1 ]; then
     fi
   done
 fi
+grep -q '^License: Expat' "$share/doc/varnel-dialum/copyright" && pass "copyright names the MIT licence" ||
+  fail "copyright file names no licence"
+if has varnel-dialum; then
+  grep -q '<project_license>MIT</project_license>' "$share/metainfo/$app_id.metainfo.xml" &&
+    pass "metainfo names the licence" || fail "metainfo names no project licence"
+fi
+# No dependency named twice.
+dupes=$(field Depends | tr ',' '\n' | sed -E 's/^ *//; s/ .*//' | sort | uniq -d)
+[ -z "$dupes" ] && pass "no dependency named twice" || fail "dependencies named twice: $dupes"
 # Every job a tool's help lists has its own section in the manual page, and every option the help
 # of the tool or of a job names is documented there; jobs are found in the help texts themselves,
 # so a job added later without documentation is caught.
@@ -214,8 +229,15 @@ done
 # --- the database still rides on the installed application ---------------------------------------
 if has varnel-dialum; then
   built=$app_file
-  cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the built file byte for byte" ||
+  cmp -s "$built" "$bin/varnel-dialum" && pass "packaged varnel-dialum is the stripped file byte for byte" ||
     fail "packaged varnel-dialum differs from $built"
+  # The application still loads its payload, through the loading sequence it runs at start.
+  if has dialum-db && "$bin/dialum-db" payload info "$bin/varnel-dialum" >"$work/info.log" 2>&1; then
+    pass "installed varnel-dialum loads its payload"
+  else
+    cat "$work/info.log" >&2
+    fail "installed varnel-dialum does not load its payload"
+  fi
   if [ -f "$archive" ] && has dialum-db && has ctxf; then
     archive_size=$(stat -c %s "$archive")
     if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "TestFiles.h"
+#include "payload/ArchiveSizeMark.h"
+#include "payload/LoadDatabase.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
@@ -10,63 +13,146 @@
 namespace vd {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::BytesOf;
+using testing::Concat;
 
-Bytes ArchiveIn(const std::filesystem::path& executable, std::size_t archiveSize) {
-  const Bytes payload = ReadPayload(executable, archiveSize);
-  return Bytes(payload.begin(), payload.begin() + static_cast<long>(archiveSize));
+// A whole directory (the four files the loader needs), as a plain archive.
+Bytes DatabaseArchive() {
+  const fs::path file =
+      fs::path(VD_SOURCE_DIR) / "tests" / "files" / "data" / "good-database.payload";
+  const std::size_t archiveSize = fs::file_size(file) - kPayloadTrailerSize;
+  Bytes payload = ReadPayload(file, archiveSize);
+  payload.resize(archiveSize);
+  return payload;
+}
+
+Bytes OtherArchive() {
+  return testing::ReadBytes(fs::path(VD_SOURCE_DIR) / "tests" / "files" / "data" /
+                            "good-stored.cxf");
+}
+
+Bytes ArchiveIn(const fs::path& executable, std::size_t archiveSize) {
+  Bytes payload = ReadPayload(executable, archiveSize);
+  payload.resize(archiveSize);
+  return payload;
 }
 
 class Embedding : public ::testing::Test {
  protected:
-  void SetUp() override { testing::WriteBytes(program_, programBytes_); }
+  // A program built for archives of `archiveSize` bytes: its text holds the mark.
+  void WriteProgram(std::size_t archiveSize) {
+    programBytes_ = Concat({BytesOf("\x7F"
+                                    "ELF program text before the mark "),
+                            BytesOf(ArchiveSizeMark(archiveSize)), BytesOf(" and after it")});
+    testing::WriteBytes(program_, programBytes_);
+  }
+
+  void ExpectProgramUntouched() const {
+    EXPECT_EQ(testing::ReadBytes(program_), programBytes_);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1)
+        << "a sibling file was left behind";
+  }
+
+  std::string EmbedError(std::span<const std::uint8_t> archive) const {
+    try {
+      EmbedPayload(program_, archive);
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+    return "no error";
+  }
 
   PrivateTempDirectory dir_{PrivateTempDirectory::SystemTempParent(), "vdtest"};
-  std::filesystem::path program_ = dir_.path() / "program";
-  Bytes programBytes_ = BytesOf(
-      "\x7F"
-      "ELF program text that must survive embedding");
+  fs::path program_ = dir_.path() / "program";
+  Bytes programBytes_;
+  const Bytes archive_ = DatabaseArchive();
 };
 
-TEST_F(Embedding, AppendsThePayloadAsTheLastBytesAndLeavesTheProgramAlone) {
-  const Bytes archive = BytesOf("first database archive");
-  EXPECT_EQ(EmbedPayload(program_, archive), EmbedOutcome::Appended);
-
-  const Bytes file = testing::ReadBytes(program_);
-  ASSERT_EQ(file.size(), programBytes_.size() + archive.size() + 4);
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + static_cast<long>(programBytes_.size())),
-            programBytes_);
-  EXPECT_EQ(ArchiveIn(program_, archive.size()), archive);
+TEST(ArchiveSizeMark, IsFoundOnlyWhenComplete) {
+  const std::string mark = ArchiveSizeMark(12345);
+  EXPECT_EQ(mark, "VARNEL-DIALUM-ARCHIVE-SIZE=0000012345;");
+  struct Case {
+    std::string bytes;
+    std::optional<std::size_t> size;
+  };
+  const Case cases[] = {
+      {"text " + mark + " more", 12345},
+      {std::string(kArchiveSizeMarkPrefix) + "search key only; " + mark, 12345},
+      {std::string(kArchiveSizeMarkPrefix) + "00000123", std::nullopt},  // cut off
+      {std::string(kArchiveSizeMarkPrefix) + "000001234X;", std::nullopt},
+      {"no mark at all", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindArchiveSizeMark(BytesOf(c.bytes)), c.size) << c.bytes;
 }
 
-TEST_F(Embedding, ASecondEmbedOfTheSameSizeReplacesTheFirst) {
-  const Bytes first = BytesOf("first database archive");
-  const Bytes second = BytesOf("other database archive");
-  ASSERT_EQ(first.size(), second.size());
-  EmbedPayload(program_, first);
-  EXPECT_EQ(EmbedPayload(program_, second), EmbedOutcome::Replaced);
+// Any archive up to the program's size fits: the loader finds it behind the padding.
+TEST_F(Embedding, PadsASmallerArchiveToTheProgramsSizeAndTheProgramLoadsIt) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{9}, std::size_t{5000}}) {
+    SCOPED_TRACE(room);
+    const std::size_t archiveSize = archive_.size() + room;
+    WriteProgram(archiveSize);
+    const EmbedResult result = EmbedPayload(program_, archive_);
+    EXPECT_EQ(result.outcome, EmbedOutcome::Appended);
+    EXPECT_EQ(result.padding, room);
 
-  EXPECT_EQ(testing::ReadBytes(program_).size(), programBytes_.size() + second.size() + 4);
-  EXPECT_EQ(ArchiveIn(program_, second.size()), second);
+    const Bytes file = testing::ReadBytes(program_);
+    ASSERT_EQ(file.size(), programBytes_.size() + archiveSize + kPayloadTrailerSize);
+    EXPECT_TRUE(std::equal(programBytes_.begin(), programBytes_.end(), file.begin()));
+    const Bytes carried = ArchiveIn(program_, archiveSize);
+    EXPECT_EQ(UnpadArchive(carried), archive_);
+    EXPECT_NO_THROW(LoadDatabase(program_, archiveSize));
+  }
 }
 
-TEST_F(Embedding, AnArchiveOfAnotherSizeGoesBehindWhateverIsThere) {
-  const Bytes first = BytesOf("first database archive");
-  const Bytes longer = BytesOf("a longer database archive than the first");
-  EmbedPayload(program_, first);
-  EXPECT_EQ(EmbedPayload(program_, longer), EmbedOutcome::Appended);
-  EXPECT_EQ(ArchiveIn(program_, longer.size()), longer);
+TEST_F(Embedding, ASecondEmbedReplacesTheFirstPayload) {
+  WriteProgram(archive_.size() + 9);
+  EmbedPayload(program_, archive_);
+  EXPECT_EQ(EmbedPayload(program_, archive_).outcome, EmbedOutcome::Replaced);
+  EXPECT_EQ(testing::ReadBytes(program_).size(),
+            programBytes_.size() + archive_.size() + 9 + kPayloadTrailerSize);
+}
+
+TEST_F(Embedding, RefusesWhatTheProgramCouldNotLoadAndLeavesItAlone) {
+  struct Case {
+    const char* name;
+    std::size_t programArchiveSize;
+    Bytes archive;
+    std::vector<std::string> message;  // parts the error must hold
+  };
+  const Case cases[] = {
+      {"archive 9 bytes larger",
+       archive_.size() - 9,
+       archive_,
+       {std::to_string(archive_.size()), std::to_string(archive_.size() - 9), "data/town"}},
+      {"an archive, but not of a directory", 4096, OtherArchive(), {"would not load"}},
+      {"no archive at all", 64, BytesOf("first database archive"), {"cannot be read"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteProgram(c.programArchiveSize);
+    const std::string message = EmbedError(c.archive);
+    for (const std::string& part : c.message) {
+      EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+    ExpectProgramUntouched();
+  }
+}
+
+TEST_F(Embedding, RefusesAProgramThatNamesNoArchiveSize) {
+  programBytes_ = BytesOf(
+      "\x7F"
+      "ELF a program built without a directory");
+  testing::WriteBytes(program_, programBytes_);
+  EXPECT_NE(EmbedError(archive_).find("does not say what archive size"), std::string::npos);
+  ExpectProgramUntouched();
 }
 
 TEST_F(Embedding, MissingExecutableIsAnErrorNamingIt) {
-  try {
-    EmbedPayload(dir_.path() / "absent", BytesOf("archive"));
-    ADD_FAILURE() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("absent"), std::string::npos) << error.what();
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "absent"));
+  program_ = dir_.path() / "absent";
+  EXPECT_NE(EmbedError(archive_).find("absent"), std::string::npos);
+  EXPECT_FALSE(fs::exists(program_));
 }
 
 }  // namespace

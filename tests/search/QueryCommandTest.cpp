@@ -149,18 +149,18 @@ TEST_F(QueryCommand, ExitStatusTellsUsageErrorsFromUnreadableData) {
     int status;
   };
   const Case cases[] = {
-      {{"flat", "--town", "X"}, 2},  // option of another page
-      {{"phone", "--surname", "X"}, 2},
-      {{"codes", "--phone", "1"}, 2},
-      {{"org", "--sort", "name"}, 2},     // not a column of this page
-      {{"phone", "--sort", "phone"}, 2},  // the phone list has a fixed order
-      {{"flat", "--sort", "address"}, 2},
-      {{"pages"}, 2},
-      {{"flat", "--surname"}, 2},  // no value
-      {{"flat", "--bogus", "1"}, 2},
-      {{"flat", "--surname", "A", "--surname", "B"}, 2},
-      {{"flat", "--surname", "李"}, 2},  // no Windows-1251 byte for it
-      {{"flat", "extra"}, 2},
+      {{"flat", "--town", "X"}, 3},  // option of another page
+      {{"phone", "--surname", "X"}, 3},
+      {{"codes", "--phone", "1"}, 3},
+      {{"org", "--sort", "name"}, 3},     // not a column of this page
+      {{"phone", "--sort", "phone"}, 3},  // the phone list has a fixed order
+      {{"flat", "--sort", "address"}, 3},
+      {{"pages"}, 3},
+      {{"flat", "--surname"}, 3},  // no value
+      {{"flat", "--bogus", "1"}, 3},
+      {{"flat", "--surname", "A", "--surname", "B"}, 3},
+      {{"flat", "--surname", "李"}, 3},  // no Windows-1251 byte for it
+      {{"flat", "extra"}, 3},
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.args);

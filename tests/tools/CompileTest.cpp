@@ -118,6 +118,63 @@ TEST(Compile, AcceptsMissingReferencesWithWarnings) {
   EXPECT_EQ(DepartmentForDisplay(*loaded, loaded->OrgEntries[1]), "???");
 }
 
+// What a publisher types that the window could never find as typed is read as it was meant.
+TEST(Compile, ReadsLatinHouseLettersAsCyrillicWithAWarning) {
+  struct Case {
+    const char* house;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"12А", {}},
+      {"12A",
+       {"residents.csv:2:5: warning: house: \"12A\" has Latin letters; read as the Cyrillic "
+        "\"12А\""}},
+      {"12 a",
+       {"residents.csv:2:5: warning: house: \"12 a\" has Latin letters; read as the "
+        "Cyrillic \"12 А\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.house);
+    ScratchDirectory dir;
+    auto tables = SmallTownTables();
+    tables[std::string(kResidentsCsv)] =
+        "phone,surname,initials,street_id,house,flat\n1,Петрова,А,5," + std::string(c.house) +
+        ",\n";
+    WriteTables(dir, tables);
+    Diagnostics diagnostics;
+    const auto encoded = Compile(dir, diagnostics);
+    ASSERT_TRUE(encoded.has_value());
+    std::vector<std::string> warnings;
+    for (const Diagnostic& d : diagnostics.items()) warnings.push_back(FormatDiagnostic(d));
+    EXPECT_EQ(warnings, c.warnings);
+    const FileImage indices(encoded->indices), flat(encoded->flat);
+    auto loaded = std::make_unique<DirectoryTables>();
+    LoadIndicesFile(*loaded, indices);
+    LoadFlatFile(*loaded, flat);
+    EXPECT_EQ(loaded->FlatEntries[0].house, 0x0CC0) << "house 12 with the Cyrillic letter А";
+  }
+}
+
+// An empty department_id is a line without a department: no warning, and a dump writes it empty
+// again.
+TEST(Compile, ALineWithoutADepartmentIsNoMissingReference) {
+  ScratchDirectory dir;
+  auto tables = SmallTownTables();
+  tables[std::string(kOrganisationLinesCsv)] =
+      "phone,organisation_id,department_id\n12,2,9\n13,2,\n";
+  WriteTables(dir, tables);
+  Diagnostics diagnostics;
+  const auto encoded = Compile(dir, diagnostics);
+  ASSERT_TRUE(encoded.has_value());
+  EXPECT_TRUE(diagnostics.items().empty());
+  const FileImage org(encoded->org);
+  auto loaded = std::make_unique<DirectoryTables>();
+  LoadOrgFile(*loaded, org);
+  EXPECT_EQ(loaded->OrgEntries[1].departmentId, kDepartmentCapacity - 1);
+  EXPECT_EQ(DepartmentForDisplay(*loaded, loaded->OrgEntries[1]), "???");
+  EXPECT_EQ(DepartmentForMatching(*loaded, loaded->OrgEntries[1]), "");
+}
+
 TEST(Compile, WarnsWhenARowHidesAnotherWithTheSameId) {
   ScratchDirectory dir;
   auto tables = SmallTownTables();
@@ -181,6 +238,10 @@ std::vector<BrokenSource> BrokenSources() {
        residentsHeader + "1,Жук,А\x01"
                          "Б,5,1,\n",
        "residents.csv:2:3", "0x01"},
+      {"digit in initials", std::string(kResidentsCsv), residentsHeader + "1,Жук,И1,5,1,\n",
+       "residents.csv:2:3", "\"1\", which is not a letter"},
+      {"hyphen in initials", std::string(kResidentsCsv), residentsHeader + "1,Жук,И-П,5,1,\n",
+       "residents.csv:2:3", "\"-\", which is not a letter"},
       {"street id outside its table", std::string(kResidentsCsv),
        residentsHeader + "1,Жук,АБ,4096,1,\n", "residents.csv:2:4", "ids go from 0 to 4095"},
       {"flat beyond 16 bits", std::string(kResidentsCsv), residentsHeader + "1,Жук,АБ,5,1,65536\n",
@@ -285,13 +346,13 @@ TEST(CompileCommand, FailsWithStatusOneAndLeavesTheOutputAlone) {
   EXPECT_NE(errors.find("nothing was written"), std::string::npos) << errors;
 }
 
-TEST(CompileCommand, UsageErrorsEndWithStatusOne) {
+TEST(CompileCommand, UsageErrorsEndWithStatusThree) {
   ScratchDirectory dir;
   const auto errors = dir.path() / "errors.txt";
   EXPECT_EQ(
       RunTool("compile " + (dir.path() / "absent").string() + " " + dir.path().string(), errors),
-      1);
-  EXPECT_EQ(RunTool("generate --residents 32769 " + (dir.path() / "town").string(), errors), 1);
+      3);
+  EXPECT_EQ(RunTool("generate --residents 32769 " + (dir.path() / "town").string(), errors), 3);
   EXPECT_NE(ReadTextFile(errors).find("32769"), std::string::npos);
   EXPECT_EQ(RunTool("--help", errors), 0);
 }

@@ -1,12 +1,16 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <iostream>
 #include <system_error>
 
+#include "CountingFiles.h"
+#include "InputSurvey.h"
 #include "InterruptCleanup.h"
+#include "ProgressMeter.h"
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
@@ -49,6 +53,17 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
   return text;
 }
 
+// The name shows from the moment a file is read; its bytes count as they are packed.
+void WatchContents(std::vector<ArchiveItem>& items, ProgressMeter& meter) {
+  for (ArchiveItem& item : items) {
+    if (!item.content) continue;
+    item.content = [fetch = std::move(item.content), &meter, name = EscapeForTerminal(Cp1251ToUtf8(item.name))]() {
+      meter.entry(name);
+      return fetch();
+    };
+  }
+}
+
 }  // namespace
 
 int ListArchive(const fs::path& archive, bool verbose) {
@@ -81,34 +96,89 @@ int ListArchive(const fs::path& archive, bool verbose) {
   }
 }
 
+namespace {
+
+// The packed bytes of every group that holds a selected entry: what the run will read.
+std::uint64_t SelectedBytes(const ArchiveReader& reader) {
+  const auto entries = reader.entries();
+  std::uint64_t total = 0;
+  for (std::size_t first = 0; first < entries.size();) {
+    std::size_t end = first + 1;
+    while (end < entries.size() && entries[end].continuesGroup()) ++end;
+    const auto group = entries.subspan(first, end - first);
+    if (std::any_of(group.begin(), group.end(),
+                    [&](const ArchiveEntry& e) { return reader.IsSelected(e); })) {
+      for (const ArchiveEntry& e : group) total += e.packedSize;
+    }
+    first = end;
+  }
+  return total;
+}
+
+std::vector<std::string> StoredNames(const ArchiveReader& reader) {
+  std::vector<std::string> names;
+  for (const ArchiveEntry& e : reader.entries()) names.push_back(e.name);
+  return names;
+}
+
+}  // namespace
+
 int ExtractArchive(const ExtractRequest& request) {
   const auto started = std::chrono::steady_clock::now();
+  ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
+  CountingFiles files([&meter](std::uint64_t bytes) { meter.advance(bytes); });
   ReaderOptions options;
-  options.output.progress = [](std::string_view text) {
+  options.files = &files;
+  options.output.progress = [&meter](std::string_view text) {
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();
+    constexpr std::string_view kEntryLine = "\r -> ";
+    if (text.starts_with(kEntryLine)) {
+      std::string_view name = text.substr(kEntryLine.size());
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      meter.entry(name);
+    }
   };
-  options.output.problem = [](std::string_view line) {
+  options.output.problem = [&meter](std::string_view line) {
     std::cout.flush();
+    meter.clear();
     std::cerr << "ctxf: " << line << '\n';
   };
   options.keepExisting = request.keepExisting;
   options.outputLimit = request.outputLimit;
+  options.output.crcFailed = [&meter](std::string_view name) {
+    std::cout.flush();
+    meter.clear();
+    std::cerr << "ctxf: CRC error: " << EscapeForTerminal(Cp1251ToUtf8(name)) << '\n';
+  };
   try {
     ArchiveReader reader(std::move(options));
     reader.OpenArchive(request.archive);
     if (request.selection.empty()) reader.AddSelection("*");
-    for (const std::string& pattern : request.selection) reader.AddSelection(pattern);
+    for (const Pattern& pattern : request.selection) {
+      for (const std::string& form : pattern.forms) reader.AddSelection(form);
+    }
     reader.ReadDirectory();
     std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
     std::fflush(stdout);
+    const std::vector<std::string> unmatched =
+        UnmatchedPatterns(request.selection, StoredNames(reader));
+    meter.begin(SelectedBytes(reader));
     const ExtractionResult result =
         reader.ExtractSelected(request.destination, request.writeFiles, request.keepPaths);
     reader.CloseArchive();
+    meter.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::printf("%.2f s\n", took.count());
-    return result.crcFailures != 0 || result.refusedNames != 0 ? kExitIncomplete : kExitOk;
+    std::fflush(stdout);
+    for (const std::string& pattern : unmatched) {
+      std::cerr << "ctxf: no entry matches " << EscapeForTerminal(pattern) << '\n';
+    }
+    const bool incomplete =
+        result.crcFailures != 0 || result.refusedNames != 0 || !unmatched.empty();
+    return incomplete ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
+    meter.finish();
     std::cout << '\n';
     return ReportFailure(error, request.verbose);
   }
@@ -120,14 +190,21 @@ int ExtractArchive(const ExtractRequest& request) {
 int CreateArchive(const AddRequest& request) {
   try {
     FileSystem& files = LocalFileSystem();
-    const InputCollection inputs =
+    InputCollection inputs =
         CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
     for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
     std::size_t skipped = inputs.skipped.size();
-    // Replacing an archive with an empty one because every input failed would lose it for nothing.
-    if (inputs.items.empty() && skipped != 0) {
-      throw ArchiveWriteError("Nothing to add: every input was skipped");
+    // The reader refuses an archive without entries, and replacing an archive with an empty one
+    // because every input failed would lose it for nothing: none is written.
+    if (inputs.items.empty()) {
+      throw ArchiveWriteError(skipped != 0 ? "Nothing to add: every input was skipped"
+                                           : "Nothing to add: no file or directory given");
+    }
+    const InputSurvey survey = SurveyInputs(request.paths, request.base);
+    ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
+    meter.begin(survey.bytes);
+    WatchContents(inputs.items, meter);
     }
 
     const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
@@ -148,13 +225,19 @@ int CreateArchive(const AddRequest& request) {
         std::cerr << "ctxf: skipped " << note << '\n';
       };
     }
+    reporting.packed = [&meter](std::uint64_t bytes) { meter.advance(bytes); };
     WriteArchive(*out, inputs.items, {request.method, request.solid}, reporting);
     if (!out->commit({})) {
       throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
                               out->lastError().message());
     }
+    meter.finish();
     std::printf("Added %zu entries to %s\n",
                 inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
+    std::fflush(stdout);
+    if (const std::string notice = LossNotice(survey); !notice.empty()) {
+      std::cerr << "ctxf: " << notice << '\n';
+    }
     return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error, request.verbose);

@@ -1,6 +1,6 @@
 // The archiver's four jobs. Each returns the process's exit status: 0 all well, 1 a fatal error
 // (its message already on standard error), 2 finished but some entry failed its check, was not
-// written or was skipped.
+// written or was skipped, or a pattern selected nothing.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Selection.h"
 
 namespace vd::ctxf {
 
@@ -18,13 +20,14 @@ inline constexpr int kExitUsage = 3;
 
 struct ExtractRequest {
   std::filesystem::path archive;
-  bool verbose = false;                // a fatal error also tells which check failed and where
-  std::vector<std::string> selection;  // Windows-1251 patterns or "@LIST"; empty means every entry
+  bool verbose = false;            // a fatal error also tells which check failed and where
+  std::vector<Pattern> selection;  // empty means every entry
   std::filesystem::path destination;
   bool writeFiles = true;
   bool keepPaths = true;
   bool keepExisting = false;                 // leave files that exist as they are
   std::optional<std::uint64_t> outputLimit;  // unset: the free space of the destination
+  bool quiet = false;                        // no progress line
 };
 
 struct AddRequest {
@@ -35,6 +38,7 @@ struct AddRequest {
   std::uint8_t method = 0;
   bool solid = false;
   bool strict = false;  // stop at the first input that cannot be stored
+  bool quiet = false;
 };
 
 int ListArchive(const std::filesystem::path& archive, bool verbose = false);

@@ -4,39 +4,38 @@
 #include <optional>
 
 #include "Commands.h"
+#include "Selection.h"
+#include "VersionText.h"
 #include "common/Cp1251.h"
 #include "platform/CommandLine.h"
 #include "platform/PathText.h"
 
 namespace {
 
+using vd::ctxf::kExitFatal;
 using vd::ctxf::kExitUsage;
 
-// Patterns match the stored names, which are Windows-1251; list files are read as they are.
-std::optional<std::vector<std::string>> StoredPatterns(const std::vector<std::string>& given) {
-  std::vector<std::string> patterns;
-  for (const std::string& text : given) {
-    if (!text.empty() && text.front() == '@') {
-      patterns.push_back(text);
-      continue;
-    }
-    std::optional<std::string> cp1251 = vd::Utf8ToCp1251(text);
-    if (!cp1251) {
-      std::cerr << "ctxf: the pattern " << text << " cannot be written in Windows-1251\n";
-      return std::nullopt;
-    }
-    patterns.push_back(*cp1251);
+constexpr const char* kExitStatuses =
+    "Exit status: 0 success; 1 fatal error (the archive could not be read or written);\n"
+    "2 finished with warnings (an entry failed its CRC check or was not written, or a pattern\n"
+    "matched no entry); 3 usage error (unknown command or option, missing argument).";
+
+// CLI11 would only say that an argument was not expected; a mistyped command deserves its name.
+std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') return std::nullopt;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->check_name(argv[1])) return std::nullopt;
   }
-  return patterns;
+  return std::string(argv[1]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
-      "ctxf - the CTXf archiver: lists, tests, extracts and creates CTXf archives.\n"
-      "Exit status: 0 success, 1 fatal error, 2 some entry failed its CRC check or was not\n"
-      "written, 3 wrong usage."};
+  CLI::App app{"ctxf - the CTXf archiver: lists, tests, extracts and creates CTXf archives.",
+               "ctxf"};
+  app.footer(kExitStatuses);
+  app.set_version_flag("--version", std::string("ctxf ") + vd::kVersionText);
   app.require_subcommand(1);
   // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
   app.allow_windows_style_options(false);
@@ -45,14 +44,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> patterns;
   std::string destination = ".";
   bool dropPaths = false;
+  bool quiet = false;
   int method = 3;
   bool solid = false;
   std::string base;
   std::vector<std::string> paths;
   const std::string patternHelp =
       "entries to take: wildcard patterns (* any run, ? one character) matched against the whole "
-      "stored name with its backslashes, or @FILE naming a list of patterns, one a line; none "
-      "means every entry";
+      "stored name, folders separated by \\ or /, or @FILE naming a list of patterns, one a line "
+      "(UTF-8, or Windows-1251 when not valid UTF-8); none means every entry";
+  const std::string quietHelp = "show no progress line on the terminal";
 
   bool verbose = false;
   app.add_flag("-v,--verbose", verbose,
@@ -66,15 +67,19 @@ int main(int argc, char** argv) {
 
   CLI::App* test =
       app.add_subcommand("t", "Test entries: decode them and check their CRC, writing nothing");
+  test->add_flag("-q,--quiet", quiet, quietHelp);
   test->add_option("archive", archive, "the archive")->required();
   test->add_option("patterns", patterns, patternHelp);
 
   CLI::App* extract = app.add_subcommand(
-      "x", "Extract entries below a directory, with their stored paths, times and attributes");
+      "x",
+      "Extract entries below a directory, with their stored paths, times and attributes; an "
+      "existing file of the same name is replaced");
   extract->add_option("archive", archive, "the archive")->required();
   extract->add_option("-o,--output", destination, "destination directory (default: current)");
   extract->add_flag("-e,--no-paths", dropPaths,
                     "drop the stored directories: every file goes directly into the destination");
+  extract->add_flag("-q,--quiet", quiet, quietHelp);
   extract->add_option("patterns", patterns, patternHelp);
   bool keepExisting = false;
   extract->add_flag("-n,--keep", keepExisting,
@@ -87,21 +92,31 @@ int main(int argc, char** argv) {
   CLI::App* add = app.add_subcommand(
       "a",
       "Create an archive from files and directories (directories recursively, in name "
-      "order; times from the files' modification times)");
+      "order; times from the files' modification times). What the format cannot keep "
+      "(execute permissions, owners, symbolic links, times finer than 2 seconds or outside "
+      "1980-2107) is counted in one notice on standard error");
   add->add_option("-m,--method", method,
                   "method: 0 stores, 1 (quickest) to 6 (extreme) compress; default 3")
       ->check(CLI::Range(0, 6));
-  add->add_flag("--solid", solid, "pack the files in solid groups");
+  add->add_flag("--solid", solid,
+                "pack the files in solid groups (extracting one file then decodes its whole "
+                "group)");
   bool strict = false;
   add->add_flag("--strict", strict,
                 "stop at the first file that cannot be stored (by default it is skipped with a "
                 "notice and the run ends with status 2)");
   add->add_option("-C,--directory", base,
                   "take the paths relative to this directory (names are stored as given)");
+  add->add_flag("-q,--quiet", quiet, quietHelp);
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
   add->add_option("paths", paths, "files and directories to add")->required();
 
   vd::Utf8CommandLine arguments(argc, argv);
+  if (const auto unknown = UnknownCommand(app, arguments.argc(), arguments.argv())) {
+    std::cerr << "ctxf: unknown command '" << *unknown << "' (the commands are l, t, x and a; "
+              << "see ctxf --help)\n";
+    return kExitUsage;
+  }
   try {
     app.parse(arguments.argc(), arguments.argv());
   } catch (const CLI::ParseError& error) {
@@ -111,17 +126,24 @@ int main(int argc, char** argv) {
 
   if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive), verbose);
   if (test->parsed() || extract->parsed()) {
-    const auto selection = StoredPatterns(patterns);
-    if (!selection) return kExitUsage;
     vd::ctxf::ExtractRequest request;
+    try {
+      request.selection = vd::ctxf::ExpandSelection(patterns);
+    } catch (const vd::ctxf::PatternError& error) {
+      std::cerr << "ctxf: " << error.what() << '\n';
+      return kExitUsage;
+    } catch (const vd::ctxf::ListFileError& error) {
+      std::cerr << "ctxf: " << error.what() << '\n';
+      return kExitFatal;
+    }
     request.archive = vd::PathFromUtf8(archive);
     request.verbose = verbose;
-    request.selection = *selection;
     request.writeFiles = extract->parsed();
     if (extract->parsed()) request.destination = vd::PathFromUtf8(destination);
     request.keepPaths = !dropPaths;
     request.keepExisting = keepExisting;
     request.outputLimit = outputLimit;
+    request.quiet = quiet;
     return vd::ctxf::ExtractArchive(request);
   }
   vd::ctxf::AddRequest request;
@@ -132,5 +154,6 @@ int main(int argc, char** argv) {
   request.method = static_cast<std::uint8_t>(method);
   request.solid = solid;
   request.strict = strict;
+  request.quiet = quiet;
   return vd::ctxf::CreateArchive(request);
 }

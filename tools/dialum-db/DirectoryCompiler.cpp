@@ -49,9 +49,11 @@ class Checker {
       CheckReference(streets, row.streetId, kOrganisationsCsv, row.line, "street_id", "street",
                      kStreetsCsv);
     }
+    const std::optional<std::uint16_t> noDepartment = NoDepartmentId(source_.departments);
     for (const OrganisationLineRow& row : source_.organisationLines) {
       CheckReference(organisations, row.organisationId, kOrganisationLinesCsv, row.line,
                      "organisation_id", "organisation", kOrganisationsCsv);
+      if (row.departmentId == noDepartment) continue;
       CheckReference(departments, row.departmentId, kOrganisationLinesCsv, row.line,
                      "department_id", "department", kDepartmentsCsv);
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,10 @@ struct DirectorySource {
   std::vector<DepartmentRow> departments;
   std::vector<OrganisationLineRow> organisationLines;
 };
+
+// The department id of the lines without a department: the highest id that no department row
+// defines (the directory shows such lines with no department name). nullopt when every id is
+// taken.
+std::optional<std::uint16_t> NoDepartmentId(const std::vector<DepartmentRow>& departments);
 
 }  // namespace vd::dialumdb

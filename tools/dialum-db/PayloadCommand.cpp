@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "FileIo.h"
+#include "PayloadInfo.h"
 #include "archive/ArchiveFormat.h"
+#include "payload/ArchiveSizeMark.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 
@@ -47,24 +49,31 @@ struct PayloadArgs {
   std::optional<std::uint64_t> archiveSize;
 };
 
-void Unwrap(const PayloadArgs& args) {
+// Without a size the program's own mark names it; a bare payload file is taken whole.
+std::uint64_t ArchiveSizeOf(const PayloadArgs& args) {
+  if (args.archiveSize) return *args.archiveSize;
+  if (const auto marked = FindArchiveSizeMark(ReadWholeFile(args.input))) return *marked;
   std::error_code error;
   const std::uintmax_t fileSize = std::filesystem::file_size(args.input, error);
   if (error) throw std::runtime_error(args.input + ": cannot be opened");
-  // Without a size the whole file is taken as the payload.
-  const std::uint64_t archiveSize =
-      args.archiveSize ? *args.archiveSize
-                       : (fileSize >= kPayloadTrailerSize ? fileSize - kPayloadTrailerSize : 0);
+  return fileSize >= kPayloadTrailerSize ? fileSize - kPayloadTrailerSize : 0;
+}
+
+void Unwrap(const PayloadArgs& args) {
+  const std::uint64_t archiveSize = ArchiveSizeOf(args);
   const std::vector<std::uint8_t> payload =
       ReadPayload(args.input, static_cast<std::size_t>(archiveSize));
-  WriteWholeFile(args.output, payload.data(), payload.size() - kPayloadTrailerSize);
+  WriteWholeFile(args.output,
+                 UnpadArchive(std::span(payload).first(payload.size() - kPayloadTrailerSize)));
 }
 
 }  // namespace
 
 void AddPayloadCommand(CLI::App& app) {
   CLI::App* payload = app.add_subcommand(
-      "payload", "Turn a CTXf archive into the payload an executable carries, or back");
+      "payload",
+      "wrap, unwrap, info: turn a CTXf archive into the payload a program carries, or back, "
+      "and tell what a program carries");
   payload->require_subcommand(1);
   auto args = std::make_shared<PayloadArgs>();
 
@@ -83,27 +92,45 @@ void AddPayloadCommand(CLI::App& app) {
       ->required();
   unwrap->add_option("OUT", args->output, "archive file to write")->required();
   unwrap->add_option("--archive-size", args->archiveSize,
-                     "length of the carried archive (default: the size of IN minus 4)");
+                     "length of the carried archive (default: the size the program was built "
+                     "for, or for a bare payload file its size minus 4)");
   unwrap->callback([args] { Reporting("payload unwrap", [&] { Unwrap(*args); }); });
+
+  CLI::App* info = payload->add_subcommand(
+      "info",
+      "Tell the archive size PROGRAM was built for, whether it carries a sound payload (loaded "
+      "as the application loads it) and the entries inside; status 1 when it does not");
+  info->add_option("PROGRAM", args->input, "the program")->required();
+  info->callback([args] {
+    int status = 0;
+    Reporting("payload info", [&] { status = PrintPayloadInfo(args->input, std::cout); });
+    if (status != 0) throw CLI::RuntimeError(status);
+  });
 }
 
 void AddEmbedCommand(CLI::App& app) {
   auto args = std::make_shared<PayloadArgs>();
   CLI::App* embed = app.add_subcommand(
       "embed",
-      "Append the payload of ARCHIVE to EXECUTABLE, replacing one of the same size. The "
-      "executable must be built for an archive of exactly this size, and must not be stripped "
-      "or signed afterwards: the payload has to stay its last bytes");
+      "Put the payload of ARCHIVE at the end of EXECUTABLE, replacing the one it carries. Any "
+      "archive up to the size the program was built for fits (a smaller one is padded in "
+      "front); a larger one is refused and the program left as it was. The new program must "
+      "load the archive before it replaces the old one. Do not strip or sign the program "
+      "afterwards: the payload has to stay its last bytes");
   embed->add_option("EXECUTABLE", args->output, "program that is to carry the database")
       ->required();
   embed->add_option("ARCHIVE", args->input, "CTXf archive of the database")->required();
   embed->callback([args] {
     Reporting("embed", [&] {
       const std::vector<std::uint8_t> archive = ReadArchive(args->input);
-      const EmbedOutcome outcome = EmbedPayload(args->output, archive);
-      std::cout << (outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
-                << " the payload of a " << archive.size() << "-byte archive in " << args->output
-                << '\n';
+      const EmbedResult result = EmbedPayload(args->output, archive);
+      std::cout << (result.outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
+                << " the payload in " << args->output << ": a " << archive.size()
+                << "-byte archive";
+      if (result.padding != 0) {
+        std::cout << " padded to the program's " << result.archiveSize << " bytes";
+      }
+      std::cout << "; the program loads it\n";
     });
   });
 }

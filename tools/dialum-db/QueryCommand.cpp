@@ -28,14 +28,19 @@ namespace vd::dialumdb {
 namespace {
 
 constexpr int kExitDataError = 1;
-constexpr int kExitUsage = 2;
+constexpr int kExitUsage = 3;
 
 constexpr std::string_view kUsage =
     "usage: dialum-db query VDB_DIR PAGE [options]\n"
-    "  PAGE flat:  --surname T --initials T --phone T --address T --sort phone|name\n"
-    "  PAGE org:   --org T --dep T --phone T --address T --sort phone|org|dep\n"
-    "  PAGE phone: --phone T\n"
-    "  PAGE codes: --town T   (needs no database files; VDB_DIR may be -)\n";
+    "Looks entries up with the window's rules and prints one numbered, tab-separated line per\n"
+    "row. VDB_DIR holds indices.vdb, flat.vdb and org.vdb. Each page takes its own options:\n"
+    "  flat   residential phones:   --surname T --initials T --phone T --address T\n"
+    "                               --sort phone|name\n"
+    "  org    organisation phones:  --org T --dep T --phone T --address T --sort phone|org|dep\n"
+    "  phone  whose number is it:   --phone T\n"
+    "  codes  dialing codes:        --town T   (needs no database files; VDB_DIR may be -)\n"
+    "Texts T follow the window's query rules (& anchors, * and ? wildcards).\n"
+    "Exit status: 0 success; 1 the database files cannot be read; 3 usage error.\n";
 
 struct UsageError {
   std::string message;
@@ -74,10 +79,10 @@ struct SortColumn {
   int column;
 };
 constexpr std::array<SortColumn, 5> kSorts = {{{"phone", SearchPage::Flat, 1},
-                                             {"name", SearchPage::Flat, 2},
-                                             {"phone", SearchPage::Org, 1},
-                                             {"org", SearchPage::Org, 2},
-                                             {"dep", SearchPage::Org, 3}}};
+                                               {"name", SearchPage::Flat, 2},
+                                               {"phone", SearchPage::Org, 1},
+                                               {"org", SearchPage::Org, 2},
+                                               {"dep", SearchPage::Org, 3}}};
 
 struct QueryRequest {
   std::filesystem::path directory;
@@ -238,17 +243,16 @@ int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
 void AddQueryCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "query",
-      "Looks entries up as the window does: dialum-db query VDB_DIR flat|org|phone|codes "
-      "[--surname T] [--initials T] [--phone T] [--address T] [--org T] [--dep T] [--town T] "
-      "[--sort phone|name|org|dep]");
+      "Look entries up as the window does (pages flat, org, phone, codes; see query --help)");
   // The command reads its own arguments, so that every usage error ends with the same status.
   command->allow_extras();
   command->prefix_command();
+  command->set_help_flag();
   command->callback([command] {
     const int status = RunQuery(command->remaining(), std::cout, std::cerr);
     // The tool's top level ends every failure it catches with status 1; a usage error of the
-    // look-up ends with 2 instead, so that a script can tell a mistyped call from a database that
-    // cannot be read. The message is out already.
+    // look-up ends with the usage status instead, so that a script can tell a mistyped call from
+    // a database that cannot be read. The message is out already.
     if (status == kExitUsage) {
       std::cout.flush();
       std::cerr.flush();

@@ -1,5 +1,6 @@
 #include "SourceReader.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "FileIo.h"
 #include "HouseText.h"
 #include "SourceFormat.h"
+#include "SourceLetters.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
 #include "directory/DirectoryTables.h"
@@ -17,6 +19,9 @@ namespace vd::dialumdb {
 namespace {
 
 using ColumnNumbers = std::map<std::string, std::size_t, std::less<>>;
+
+// Beyond every real id, until the departments are known.
+constexpr std::uint16_t kNoDepartmentMark = 0xFFFF;
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -95,8 +100,17 @@ class RowReader {
   }
 
   std::optional<std::uint16_t> House(std::string_view column) {
-    const auto text = Text(column);
+    auto text = Text(column);
     if (!text) return std::nullopt;
+    // A house word in hex ("#0C35") has Latin digits that are not letters at all.
+    if (!text->starts_with('#')) {
+      const std::string cyrillic = CyrillicLookAlikes(*text);
+      if (cyrillic != *text) {
+        Warn(column, Quoted(Cell(column)) + " has Latin letters; read as the Cyrillic " +
+                         Quoted(Cp1251ToUtf8(cyrillic)));
+        text = cyrillic;
+      }
+    }
     HouseParse house = ParseHouse(*text);
     if (!house.word) return Problem(column, Quoted(Cell(column)) + ": " + house.problem);
     return house.word;
@@ -139,7 +153,20 @@ class RowReader {
     auto text = Text(column);
     if (!text) return std::nullopt;
     std::erase_if(*text, [](char c) { return c == '.' || c == ' '; });
+    const auto other =
+        std::find_if(text->begin(), text->end(), [](char c) { return !IsLetter(c); });
+    if (other != text->end()) {
+      return Problem(column, Quoted(TrimBlanks(Cell(column))) + " holds " +
+                                 Quoted(Cp1251ToUtf8(std::string(1, *other))) +
+                                 ", which is not a letter; initials are letters only");
+    }
     return text;
+  }
+
+  // An empty department_id means a line without a department.
+  std::optional<std::uint16_t> DepartmentId(std::string_view column) {
+    if (TrimBlanks(Cell(column)).empty()) return kNoDepartmentMark;
+    return Id(column, kDepartmentCapacity);
   }
 
   void Warn(std::string_view column, const std::string& message) {
@@ -222,6 +249,23 @@ void ReadTable(const std::filesystem::path& directory, std::string_view file,
   }
 }
 
+// Lines without a department take the id that no department row defines; they are read before
+// that is known.
+void SettleNoDepartment(SourceTables& tables, Diagnostics& diagnostics) {
+  DirectorySource& source = tables.source;
+  const std::optional<std::uint16_t> none = NoDepartmentId(source.departments);
+  for (OrganisationLineRow& row : source.organisationLines) {
+    if (row.departmentId != kNoDepartmentMark) continue;
+    if (none) {
+      row.departmentId = *none;
+    } else {
+      diagnostics.Error(std::string(kOrganisationLinesCsv), row.line,
+                        tables.ColumnOf(kOrganisationLinesCsv, "department_id"),
+                        "department_id: is empty, but every department id is taken");
+    }
+  }
+}
+
 }  // namespace
 
 std::size_t SourceTables::ColumnOf(std::string_view file, std::string_view column) const {
@@ -289,9 +333,10 @@ SourceTables ReadSourceTables(const std::filesystem::path& directory, Diagnostic
               OrganisationLineRow row;
               row.phone = r.Phone("phone").value_or(0);
               row.organisationId = r.Id("organisation_id", kOrganisationCapacity).value_or(0);
-              row.departmentId = r.Id("department_id", kDepartmentCapacity).value_or(0);
+              row.departmentId = r.DepartmentId("department_id").value_or(0);
               return row;
             });
+  SettleNoDepartment(tables, diagnostics);
   return tables;
 }
 

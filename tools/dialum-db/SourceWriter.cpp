@@ -58,8 +58,11 @@ std::map<std::string, std::string> FormatSourceTables(const DirectorySource& sou
     AppendCsvRow(departments, {Number(row.id), Utf8(row.name)});
   }
   std::string& lines = files[std::string(kOrganisationLinesCsv)] = Header(kOrganisationLineColumns);
+  const std::optional<std::uint16_t> noDepartment = NoDepartmentId(source.departments);
   for (const OrganisationLineRow& row : source.organisationLines) {
-    AppendCsvRow(lines, {Number(row.phone), Number(row.organisationId), Number(row.departmentId)});
+    const std::string department =
+        row.departmentId == noDepartment ? std::string() : Number(row.departmentId);
+    AppendCsvRow(lines, {Number(row.phone), Number(row.organisationId), department});
   }
   return files;
 }

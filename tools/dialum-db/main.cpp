@@ -5,13 +5,29 @@
 
 #include "Commands.h"
 #include "PayloadCommand.h"
+#include "VersionText.h"
 #include "platform/CommandLine.h"
+
+namespace {
+
+constexpr int kExitFatal = 1;
+constexpr int kExitUsage = 3;
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 success; 1 fatal error (the job could not be done: bad tables, unreadable\n"
+    "files, a program the archive does not fit); 2 finished with warnings; 3 usage error\n"
+    "(unknown command or option, missing argument).";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app(
       "Directory database builder: compiles editable CSV tables into the three database "
-      "files, dumps them back, and generates a synthetic town.",
+      "files, dumps them back, generates a synthetic town, looks entries up, and puts the "
+      "packed directory into a program.",
       "dialum-db");
+  app.footer(kExitStatuses);
+  app.set_version_flag("--version", std::string("dialum-db ") + vd::kVersionText);
   app.require_subcommand(1);
   // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
   app.allow_windows_style_options(false);
@@ -24,15 +40,29 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddEmbedCommand(app);
 
   vd::Utf8CommandLine arguments(argc, argv);
+  // CLI11 would only say that an argument was not expected; a mistyped command deserves its name.
+  if (arguments.argc() > 1 && arguments.argv()[1][0] != '-') {
+    bool known = false;
+    for (const CLI::App* command : app.get_subcommands({})) {
+      known |= command->check_name(arguments.argv()[1]);
+    }
+    if (!known) {
+      std::cerr << "dialum-db: unknown command '" << arguments.argv()[1]
+                << "' (the commands are compile, dump, generate, query, payload and embed; see "
+                   "dialum-db --help)\n";
+      return kExitUsage;
+    }
+  }
   try {
     app.parse(arguments.argc(), arguments.argv());
-  } catch (const CLI::Error& error) {
-    // Parse errors print themselves; a command that failed has reported already and throws
-    // CLI::RuntimeError. Every failure ends with status 1.
-    return app.exit(error) == 0 ? 0 : 1;
+  } catch (const CLI::RuntimeError& error) {
+    // A command that failed has reported already; its status comes with it.
+    return error.get_exit_code();
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kExitUsage;
   } catch (const std::exception& error) {
     std::cerr << "dialum-db: " << error.what() << '\n';
-    return 1;
+    return kExitFatal;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "DefaultDatabaseSize.h"
+#include "VersionText.h"
 #include "common/Cp1251.h"
 #include "common/UserFacingError.h"
 #include "directory/SearchState.h"
@@ -34,12 +35,16 @@ void PrintResidentialList(const vd::SearchState& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--version") {
+    std::cout << "varnel-dialum-cli " << vd::kVersionText << '\n';
+    return 0;
+  }
   if (argc > 1) {
     const std::string_view arg = argv[1];
     std::cerr << (arg == "--help" || arg == "-h" ? "" : "varnel-dialum-cli: takes no arguments\n")
-              << "usage: varnel-dialum-cli\n"
+              << "usage: varnel-dialum-cli [--help | --version]\n"
                  "Loads the directory carried by this program and prints its residential list.\n";
-    return arg == "--help" || arg == "-h" ? 0 : 2;
+    return arg == "--help" || arg == "-h" ? 0 : 3;
   }
   try {
     const auto database = vd::LoadDatabase(vd::RunningExecutablePath(), vd::ArchiveSize);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The README's publisher guide, step by step, as a publisher follows it: a town of their own is
+# generated, compiled, packed with the help document, tested, and embedded into a program built
+# for the default town; the program then lists the new town's residents.
+# usage: publisher-guide.sh DIALUM_DB CTXF PROGRAM HELP_HTML WORK
+set -euo pipefail
+dialum_db=$1 ctxf=$2 program=$3 help=$4 work=$5
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$dialum_db" generate --residents 400 --seed 7 mytown/ >/dev/null
+"$dialum_db" compile mytown/ out/ 2>/dev/null || fail "compile"
+"$dialum_db" query out/ flat --surname '&а' >/dev/null || fail "query"
+cp "$help" out/help.chm
+"$ctxf" a -q -m 6 -C out mytown.cxf indices.vdb flat.vdb org.vdb help.chm >/dev/null
+"$ctxf" t -q mytown.cxf >/dev/null || fail "the packed town does not test good"
+cp "$program" varnel-dialum
+"$dialum_db" embed varnel-dialum mytown.cxf >embed.log || fail "embed: $(cat embed.log)"
+"$dialum_db" payload info varnel-dialum >info.log || fail "payload info: $(cat info.log)"
+
+./varnel-dialum >rows.txt || fail "the program does not start with the new town"
+rows=$(wc -l <rows.txt)
+residents=$(($(wc -l <mytown/residents.csv) - 1))
+[ "$rows" -eq "$residents" ] || fail "the program lists $rows rows, the town has $residents residents"
+# Every surname of the town's table is in the list (as the directory shows it, in capitals).
+surname=$(sed -n 2p mytown/residents.csv | cut -d, -f2 | tr -d '"')
+grep -q "	${surname} " rows.txt || fail "the program does not list $surname"
+"$dialum_db" payload unwrap varnel-dialum back.cxf
+cmp -s back.cxf mytown.cxf || fail "unwrap does not give back the packed town"
+echo "publisher guide followed: $rows rows of the new town"

@@ -1,0 +1,32 @@
+// A look over the files `ctxf a` is about to pack: how many bytes they hold (for the progress
+// line) and what of them the archive cannot keep, so that the user hears it once per run instead
+// of finding out after extracting.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace vd::ctxf {
+
+struct InputSurvey {
+  std::uint64_t bytes = 0;           // in regular files, links followed
+  std::uint32_t executables = 0;     // files with an execute permission
+  std::uint32_t fileLinks = 0;       // symbolic links to files: stored as copies
+  std::uint32_t directoryLinks = 0;  // named by the user: stored as plain directories
+  std::uint32_t foreignOwners = 0;   // entries owned by another user or group than the packer
+  std::uint32_t roundedTimes = 0;    // times on an odd second: kept to the even second below
+  std::uint32_t clampedTimes = 0;    // times before 1980 or after 2107
+};
+
+// Walks `paths` (relative to `base`) as the archive's collector does: directories recursively,
+// links to directories followed only where the user named them. Unreadable things are passed
+// over; the collector reports them.
+InputSurvey SurveyInputs(std::span<const std::filesystem::path> paths,
+                         const std::filesystem::path& base);
+
+// One sentence for standard error, or empty when nothing is lost.
+std::string LossNotice(const InputSurvey& survey);
+
+}  // namespace vd::ctxf

@@ -1,0 +1,48 @@
+// What the user asked `t` and `x` to take: patterns from the command line and from @LIST files,
+// turned into the Windows-1251 forms that are matched against stored names.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd::ctxf {
+
+struct Pattern {
+  std::string given;               // as the user wrote it (UTF-8), for messages
+  std::vector<std::string> forms;  // Windows-1251, each matched against the stored names
+};
+
+// A pattern that cannot be matched as written (a usage error).
+class PatternError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A list file that cannot be read (a fatal error).
+class ListFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Stored names separate folders with backslashes; a slash, as people on this system type it,
+// selects the same entries.
+std::vector<std::string> PatternForms(std::string_view cp1251);
+
+// The lines of a list file as UTF-8: the file itself when it is valid UTF-8 (a byte-order mark
+// dropped), otherwise read as Windows-1251, the encoding older lists were written in. Empty lines
+// are left out.
+std::vector<std::string> ListFileLines(std::string_view bytes);
+
+// Expands every "@FILE" (also inside list files) and converts each pattern. Throws PatternError or
+// ListFileError.
+std::vector<Pattern> ExpandSelection(std::span<const std::string> given);
+
+// The patterns that select none of `names`.
+std::vector<std::string> UnmatchedPatterns(std::span<const Pattern> patterns,
+                                           std::span<const std::string> names);
+
+}  // namespace vd::ctxf

@@ -1,0 +1,80 @@
+#include "PayloadInfo.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "archive/ArchiveReader.h"
+#include "common/Cp1251.h"
+#include "payload/ArchiveSizeMark.h"
+#include "payload/LoadDatabase.h"
+#include "payload/Payload.h"
+#include "payload/PayloadEmbedding.h"
+#include "payload/PrivateTempDirectory.h"
+
+namespace vd::dialumdb {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadProgram(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot be opened");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error(path + ": cannot be read");
+  return bytes;
+}
+
+void PrintEntries(std::span<const std::uint8_t> archive, std::ostream& out) {
+  const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "dialum-db");
+  const fs::path file = temp.path() / "payload.cxf";
+  {
+    std::ofstream copy(file, std::ios::binary);
+    copy.write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
+  }
+  ArchiveReader reader;
+  reader.OpenArchive(file);
+  reader.ReadDirectory();
+  out << "entries: " << reader.entries().size() << ", method "
+      << static_cast<unsigned>(reader.header().method) << '\n';
+  for (const ArchiveEntry& entry : reader.entries()) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%10" PRIu32, entry.size);
+    out << "  " << size << "  " << Cp1251ToUtf8(entry.name) << '\n';
+  }
+}
+
+}  // namespace
+
+int PrintPayloadInfo(const std::string& program, std::ostream& out) {
+  const std::vector<std::uint8_t> bytes = ReadProgram(program);
+  out << "program: " << program << " (" << bytes.size() << " bytes)\n";
+  const std::optional<std::size_t> archiveSize = FindArchiveSizeMark(bytes);
+  if (!archiveSize) {
+    out << "archive size: not named; the program was not built to carry a directory\n";
+    return 1;
+  }
+  out << "archive size: " << *archiveSize << " bytes (any archive up to this size can be "
+      << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n";
+  try {
+    LoadDatabase(program, *archiveSize);
+  } catch (const std::exception& error) {
+    out << "payload: missing or damaged (" << error.what() << ")\n";
+    return 1;
+  }
+  std::vector<std::uint8_t> payload = ReadPayload(program, *archiveSize);
+  payload.resize(*archiveSize);
+  const std::vector<std::uint8_t> archive = UnpadArchive(payload);
+  out << "payload: present and sound; the application loads it\n"
+      << "archive: " << archive.size() << " bytes after " << payload.size() - archive.size()
+      << " bytes of padding\n";
+  PrintEntries(archive, out);
+  return 0;
+}
+
+}  // namespace vd::dialumdb
