@@ -190,15 +190,15 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
 TEST_F(ArchiverCommand, MessagesAndExitStatuses) {
   fs::create_directories(root_ / "src" / "справочник");
   fs::create_directories(root_ / "src" / "empty");
-  WriteAll(root_ / "src" / "справочник" / "Телефоны.txt", "т");
+  WriteText(root_ / "src" / "справочник" / "Телефоны.txt", "т");
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf docs top.bin справочник").status, 0);
-  std::string damaged = ReadAll(root_ / "a.cxf");
+  std::string damaged = ReadText(root_ / "a.cxf");
   damaged[damaged.find("top", 18)] = 'T';
-  WriteAll(root_ / "damaged.cxf", damaged);
-  WriteAll(root_ / "utf8.lst", "\xEF\xBB\xBFсправочник\\Тел*\n");
-  WriteAll(root_ / "cp1251.lst", "\xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\\*\r\n");  // справочник
-  WriteAll(root_ / "slash.lst", "docs/inner/*\n");
-  WriteAll(root_ / "self.lst", "@self.lst\n");
+  WriteText(root_ / "damaged.cxf", damaged);
+  WriteText(root_ / "utf8.lst", "\xEF\xBB\xBFсправочник\\Тел*\n");
+  WriteText(root_ / "cp1251.lst", "\xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\\*\r\n");  // справочник
+  WriteText(root_ / "slash.lst", "docs/inner/*\n");
+  WriteText(root_ / "self.lst", "@self.lst\n");
 
   struct Case {
     std::string args;
@@ -245,7 +245,7 @@ TEST_F(ArchiverCommand, MessagesAndExitStatuses) {
 // What the format cannot keep is said once, with counts, and the archive is still made.
 TEST_F(ArchiverCommand, SaysWhatTheArchiveCannotKeep) {
   const fs::path script = root_ / "src" / "docs" / "run.sh";
-  WriteAll(script, "#!/bin/sh\n");
+  WriteText(script, "#!/bin/sh\n");
   fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
   fs::create_symlink("a.txt", root_ / "src" / "docs" / "link.txt");
   fs::create_directory_symlink("inner", root_ / "src" / "docs" / "inner-link");

@@ -205,7 +205,6 @@ int CreateArchive(const AddRequest& request) {
     ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
     meter.begin(survey.bytes);
     WatchContents(inputs.items, meter);
-    }
 
     const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
     std::error_code error;
@@ -220,8 +219,9 @@ int CreateArchive(const AddRequest& request) {
     WriteReporting reporting;
     reporting.outputName = PathToUtf8(request.archive);
     if (!request.strict) {
-      reporting.onSkipped = [&skipped](const std::string& note) {
+      reporting.onSkipped = [&skipped, &meter](const std::string& note) {
         ++skipped;
+        meter.clear();
         std::cerr << "ctxf: skipped " << note << '\n';
       };
     }
