@@ -306,7 +306,7 @@ EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
 }
 
 std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
-  const std::uint32_t r = e.sum >> e.shift;
+  const std::uint32_t r = std::uint32_t{e.sum} >> e.shift;
   e.sum = static_cast<std::uint16_t>(e.sum - r);
   return r != 0 ? r : 1;
 }
