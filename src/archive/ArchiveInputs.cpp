@@ -83,17 +83,13 @@ class Collector {
     item.stamp = stampOf(path);
     item.attributes = kAttributeArchive | (files_.isWritable(path) ? 0 : kAttributeReadOnly);
     FileSystem* files = &files_;
-    item.content = [files, path] {
+    item.open = [files, path] {
       std::unique_ptr<InputFile> file = files->openForReading(path);
       if (!file) throw ArchiveWriteError("Cannot open " + path.string());
       if (file->size() > kMaxArchiveFileSize) {
         throw ArchiveWriteError("File too big for an archive: " + path.string());
       }
-      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
-      if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-        throw ArchiveWriteError("Cannot read " + path.string());
-      }
-      return bytes;
+      return FileSource(std::move(file), path.string());
     };
     result.items.push_back(std::move(item));
   }

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "archive/EntrySource.h"
 #include "archive/FatTime.h"
 #include "common/UserFacingError.h"
 #include "platform/FileSystem.h"
@@ -22,6 +24,9 @@ struct ArchiveItem {
   std::uint32_t attributes = 0;
   // A file's bytes, fetched when the item is written (so that only one group is in memory).
   std::function<std::vector<std::uint8_t>()> content;
+  // Or the file to read them from in parts when the item is written; takes precedence over
+  // `content`, and keeps a file of any size out of memory.
+  std::function<std::unique_ptr<EntrySource>()> open;
 };
 
 struct WriteOptions {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archive/BlockFormat.h"
+#include "archive/EntrySource.h"
 #include "archive/Packer.h"
 #include "archive/RepeatTransform.h"
 #include "archive/SubBlockEncoder.h"
@@ -33,6 +34,8 @@ class StreamWriter {
  public:
   StreamWriter(std::span<const std::uint8_t> data, const MethodParameters& method)
       : subBlocks_(method), strategy_(Packer(method).study(data)) {}
+  StreamWriter(EntrySource& data, const MethodParameters& method)
+      : subBlocks_(method), strategy_(Packer(method).study(data)) {}
 
   void writeBlock(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
     RangeEncoder encoder(out);
@@ -56,17 +59,28 @@ class StreamWriter {
 
 }  // namespace
 
+void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink) {
+  const MethodParameters& parameters = CompressedMethod(method);
+  const std::uint64_t size = data.size();
+  if (size == 0) return;
+  StreamWriter writer(data, parameters);
+  std::vector<std::uint8_t> packed;
+  for (std::uint64_t at = 0; at < size; at += kEntryBlockLength) {
+    const auto block = data.readPart(
+        at, static_cast<std::size_t>(std::min<std::uint64_t>(size - at, kEntryBlockLength)));
+    packed.clear();
+    writer.writeBlock(block, packed);
+    sink(block, packed);
+  }
+}
+
 std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
                                             std::uint8_t method) {
-  const MethodParameters& parameters = CompressedMethod(method);
   std::vector<std::uint8_t> out;
-  if (data.empty()) return out;
-  StreamWriter writer(data, parameters);
-  while (!data.empty()) {
-    const std::size_t n = std::min(data.size(), kEntryBlockLength);
-    writer.writeBlock(data.first(n), out);
-    data = data.subspan(n);
-  }
+  EncodeEntryStream(*SpanSource(data), method,
+                    [&out](std::span<const std::uint8_t>, std::span<const std::uint8_t> packed) {
+                      out.insert(out.end(), packed.begin(), packed.end());
+                    });
   return out;
 }
 

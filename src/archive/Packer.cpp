@@ -4,6 +4,7 @@
 
 #include "archive/BlockFormat.h"
 #include "archive/ContentProbe.h"
+#include "archive/EntrySource.h"
 
 namespace vd {
 
@@ -80,8 +81,7 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 
 // Data of one class, gathered from its segments up to the sample size; taken from the middle of
 // a long segment, where headers weigh least.
-std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
-                                   const std::vector<ContentSegment>& segments,
+std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
@@ -89,29 +89,49 @@ std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
     const std::size_t room = kSampleSize - sample.size();
     const std::size_t n = std::min(room, s.length);
     const std::size_t from = s.offset + (s.length - n) / 2;
-    sample.insert(sample.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
-                  data.begin() + static_cast<std::ptrdiff_t>(from + n));
+    const auto part = data.readPart(from, n);
+    sample.insert(sample.end(), part.begin(), part.end());
     if (sample.size() == kSampleSize) break;
   }
   return sample;
+}
+
+// Extends the segments by the windows of `part`, which begins at `offset` (a whole number of
+// windows into the data).
+void AppendSegments(std::vector<ContentSegment>& segments, std::span<const std::uint8_t> part,
+                    std::size_t offset) {
+  for (std::size_t at = 0; at < part.size(); at += kWindow) {
+    const std::size_t n = std::min(kWindow, part.size() - at);
+    ContentSegment c = ClassOf(part.subspan(at, n));
+    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
+        segments.back().recordSize == c.recordSize) {
+      segments.back().length += n;
+    } else {
+      c.offset = offset + at;
+      c.length = n;
+      segments.push_back(c);
+    }
+  }
+}
+
+// The whole data classed in parts, so that only one part is in memory at a time.
+std::vector<ContentSegment> ClassifySource(EntrySource& data) {
+  constexpr std::size_t kPart = 64 * kWindow;
+  std::vector<ContentSegment> segments;
+  const std::uint64_t size = data.size();
+  for (std::uint64_t at = 0; at < size; at += kPart) {
+    const auto part =
+        data.readPart(at, static_cast<std::size_t>(std::min<std::uint64_t>(kPart, size - at)));
+    AppendSegments(segments, part, static_cast<std::size_t>(at));
+  }
+  return segments;
 }
 
 }  // namespace
 
 std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data) {
   std::vector<ContentSegment> segments;
-  for (std::size_t at = 0; at < data.size(); at += kWindow) {
-    const std::size_t n = std::min(kWindow, data.size() - at);
-    ContentSegment c = ClassOf(data.subspan(at, n));
-    if (!segments.empty() && segments.back().contentClass == c.contentClass &&
-        segments.back().recordSize == c.recordSize) {
-      segments.back().length += n;
-    } else {
-      c.offset = at;
-      c.length = n;
-      segments.push_back(c);
-    }
-  }
+  AppendSegments(segments, data, 0);
   return segments;
 }
 
@@ -164,8 +184,12 @@ std::size_t Packer::trialSize(const ClassChoice& choice,
 }
 
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
+  return study(*SpanSource(data));
+}
+
+PackingStrategy Packer::study(EntrySource& data) const {
   PackingStrategy strategy;
-  const auto segments = ClassifyContent(data);
+  const auto segments = ClassifySource(data);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
