@@ -112,7 +112,10 @@ int CreateArchive(const AddRequest& request) {
     std::unique_ptr<OutputFile> out = files.createForWriting(partial);
     if (!out) throw ArchiveWriteError("Cannot create " + partial.string());
     try {
-      WriteArchive(*out, inputs.items, {request.method, request.solid});
+      const std::uint8_t method = request.method
+                                      ? *request.method
+                                      : ChooseMethod(inputs.items, request.solid, request.effort);
+      WriteArchive(*out, inputs.items, {method, request.solid});
       if (!out->close()) throw ArchiveWriteError("Cannot write " + partial.string());
     } catch (...) {
       out.reset();

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "archive/MethodChoice.h"
 
 namespace vd::ctxf {
 
@@ -27,7 +30,8 @@ struct AddRequest {
   std::filesystem::path archive;
   std::vector<std::filesystem::path> paths;
   std::filesystem::path base;
-  std::uint8_t method = 0;
+  std::optional<std::uint8_t> method;  // none: chosen for the input with `effort`
+  ChoiceEffort effort = ChoiceEffort::Normal;
   bool solid = false;
 };
 
