@@ -109,12 +109,12 @@ int CreateArchive(const AddRequest& request) {
     const InputCollection inputs =
         CollectArchiveItems(files, request.paths, request.base, request.archive);
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
+    const std::uint8_t method = request.method
+                                    ? *request.method
+                                    : ChooseMethod(inputs.items, request.solid, request.effort);
     std::unique_ptr<OutputFile> out = files.createForWriting(partial);
     if (!out) throw ArchiveWriteError("Cannot create " + partial.string());
     try {
-      const std::uint8_t method = request.method
-                                      ? *request.method
-                                      : ChooseMethod(inputs.items, request.solid, request.effort);
       WriteArchive(*out, inputs.items, {method, request.solid});
       if (!out->close()) throw ArchiveWriteError("Cannot write " + partial.string());
     } catch (...) {
@@ -128,7 +128,8 @@ int CreateArchive(const AddRequest& request) {
       files.remove(partial);
       throw ArchiveWriteError("Cannot create " + request.archive.string() + ": " + ec.message());
     }
-    std::printf("Added %zu entries to %s\n", inputs.items.size(), request.archive.c_str());
+    std::printf("Added %zu entries to %s (method %u)\n", inputs.items.size(),
+                request.archive.c_str(), unsigned{method});
     return kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error);
