@@ -38,7 +38,7 @@ Bytes Mixed(std::size_t size) {
   const std::string words = "every line of the district lists a name, a street and a number\n";
   std::uint32_t state = 12345;
   while (data.size() < size) {
-    if (data.size() % 200000 < 150000) {
+    if (data.size() % 200000 < 196000) {
       data.insert(data.end(), words.begin(), words.end());
     } else {
       state = state * 1103515245u + 12345u;
