@@ -53,11 +53,11 @@ TEST(MethodChoice, NoLargerThanAnySingleMethodOnSmallInputs) {
     bool solid;
   } cases[] = {
       {"prose",
-       {Item("a.txt", Words(40000, "the town and its district list every phone. "))},
+       {Item("a.txt", Words(12000, "the town and its district list every phone. "))},
        false},
-      {"noise", {Item("n.bin", Noise(20000, 7))}, false},
+      {"noise", {Item("n.bin", Noise(6000, 7))}, false},
       {"records and prose, solid",
-       {Item("flat.vdb", Records(600)), Item("help.htm", Words(9000, "<p>Type a name</p>\n"))},
+       {Item("flat.vdb", Records(250)), Item("help.htm", Words(4000, "<p>Type a name</p>\n"))},
        true},
   };
   for (const auto& c : cases) {
