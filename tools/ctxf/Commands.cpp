@@ -128,6 +128,10 @@ int CreateArchive(const AddRequest& request) {
     if (inputs.items.empty() && skipped != 0) {
       throw ArchiveWriteError("Nothing to add: every input was skipped");
     }
+    // Chosen before the archive is created, so that the trials leave nothing behind if they fail.
+    const std::uint8_t method = request.method
+                                    ? *request.method
+                                    : ChooseMethod(inputs.items, request.solid, request.effort);
 
     const std::string shown = EscapeForTerminal(request.archive.string());
     std::error_code error;
@@ -147,13 +151,14 @@ int CreateArchive(const AddRequest& request) {
         std::cerr << "ctxf: skipped " << note << '\n';
       };
     }
-    WriteArchive(*out, inputs.items, {request.method, request.solid}, reporting);
+    WriteArchive(*out, inputs.items, {method, request.solid}, reporting);
     if (!out->commit({})) {
       throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
                               out->lastError().message());
     }
-    std::printf("Added %zu entries to %s\n",
-                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
+    std::printf("Added %zu entries to %s (method %u)\n",
+                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str(),
+                unsigned{method});
     return skipped != 0 ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     return ReportFailure(error, request.verbose);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/MethodChoice.h"
+
 namespace vd::ctxf {
 
 inline constexpr int kExitOk = 0;
@@ -32,7 +34,8 @@ struct AddRequest {
   bool verbose = false;
   std::vector<std::filesystem::path> paths;
   std::filesystem::path base;
-  std::uint8_t method = 0;
+  std::optional<std::uint8_t> method;  // none: chosen for the input with `effort`
+  ChoiceEffort effort = ChoiceEffort::Normal;
   bool solid = false;
   bool strict = false;  // stop at the first input that cannot be stored
 };

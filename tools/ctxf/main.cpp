@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> patterns;
   std::string destination = ".";
   bool dropPaths = false;
-  int method = 3;
+  int method = -1;
+  bool fast = false;
+  bool best = false;
   bool solid = false;
   std::string base;
   std::vector<std::string> paths;
@@ -84,9 +86,19 @@ int main(int argc, char** argv) {
       "a",
       "Create an archive from files and directories (directories recursively, in name "
       "order; times from the files' modification times)");
-  add->add_option("-m,--method", method,
-                  "method: 0 stores, 1 (quickest) to 6 (extreme) compress; default 3")
-      ->check(CLI::Range(0, 6));
+  CLI::Option* methodOption =
+      add->add_option("-m,--method", method,
+                      "method: 0 stores, 1 (quickest) to 6 (extreme) compress; by default the "
+                      "method that packs this input smallest, found by packing at most 1 MiB of "
+                      "it (pieces from across a larger input) with each method")
+          ->check(CLI::Range(0, 6));
+  CLI::Option* fastOption =
+      add->add_flag("--fast", fast, "no trials: method 1, the quickest")->excludes(methodOption);
+  add->add_flag("--best", best,
+                "try every method on the whole input and keep the smallest (about seven times "
+                "the time of one method)")
+      ->excludes(methodOption)
+      ->excludes(fastOption);
   add->add_flag("--solid", solid, "pack the files in solid groups");
   bool strict = false;
   add->add_flag("--strict", strict,
@@ -124,7 +136,10 @@ int main(int argc, char** argv) {
   request.verbose = verbose;
   request.paths.assign(paths.begin(), paths.end());
   request.base = base;
-  request.method = static_cast<std::uint8_t>(method);
+  request.method = method < 0 ? std::nullopt : std::optional<std::uint8_t>(method);
+  request.effort = fast   ? vd::ChoiceEffort::Fast
+                   : best ? vd::ChoiceEffort::Best
+                          : vd::ChoiceEffort::Normal;
   request.solid = solid;
   request.strict = strict;
   return vd::ctxf::CreateArchive(request);
