@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
@@ -23,7 +24,7 @@ class WatchedSource final : public EntrySource {
   std::uint64_t size() const override { return bytes_.size(); }
   void read(std::uint64_t offset, std::span<std::uint8_t> out) override {
     longest_ = std::max(longest_, out.size());
-    if (offset + out.size() > failFrom_) throw ArchiveWriteError("Cannot read the source");
+    if (offset + out.size() > failFrom_) throw ArchiveInputError("the source: cannot be read");
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
   }
 
@@ -107,6 +108,72 @@ TEST(StreamedEntries, SourceThatFailsMidwayFailsTheArchive) {
     const std::vector<ArchiveItem> items = {ItemOf("f", data, longest, kBlock + 10)};
     EXPECT_THROW(BuildArchive(items, {method, false}), ArchiveWriteError)
         << "method " << int{method};
+  }
+}
+
+class Output final : public OutputFile {
+ public:
+  bool write(const std::uint8_t* data, std::size_t size) override {
+    bytes.insert(bytes.end(), data, data + size);
+    return true;
+  }
+  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
+    if (offset + size > bytes.size()) return false;
+    std::memcpy(bytes.data() + offset, data, size);
+    return true;
+  }
+  bool close() override { return true; }
+  Bytes bytes;
+};
+
+// An input that fails before any of its bytes is in the archive is left out and named when the
+// caller asks for that; one that fails once part of it is written fails the archive, which is only
+// ever appended to. Without the request every such failure ends the run.
+TEST(StreamedEntries, InputsThatFailBeforeTheirFirstByteAreLeftOutWhenAsked) {
+  const Bytes data = Mixed(kBlock + 1000);
+  const Bytes kept = Mixed(5000);
+  const struct {
+    const char* what;
+    WriteOptions options;
+    std::uint64_t failFrom;  // 0 with `cannotOpen`: the open itself fails
+    bool cannotOpen;
+    bool leftOut;
+  } cases[] = {
+      {"cannot be opened", {1, false}, 0, true, true},
+      {"cannot be opened, solid", {2, true}, 0, true, true},
+      {"packed: fails while its content is studied", {1, false}, kBlock + 10, false, true},
+      {"stored: fails at its first part", {0, false}, 0, false, true},
+      {"stored: fails after its first part is written", {0, false}, kBlock + 10, false, false},
+      {"solid: fails while read for its group", {2, true}, 100, false, true},
+  };
+  for (const auto& c : cases) {
+    std::size_t longest = 0;
+    ArchiveItem failing = ItemOf("f", data, longest, c.failFrom);
+    if (c.cannotOpen) {
+      failing.open = []() -> std::unique_ptr<EntrySource> {
+        throw ArchiveInputError("f: no such file");
+      };
+    }
+    const std::vector<ArchiveItem> items = {InMemory(ItemOf("a.txt", kept, longest)), failing,
+                                            InMemory(ItemOf("b.txt", kept, longest))};
+    Output strict;
+    EXPECT_THROW(WriteArchive(strict, items, c.options), ArchiveInputError) << c.what;
+
+    std::vector<std::string> notes;
+    WriteReporting reporting;
+    reporting.onSkipped = [&notes](const std::string& note) { notes.push_back(note); };
+    Output lenient;
+    if (!c.leftOut) {
+      EXPECT_THROW(WriteArchive(lenient, items, c.options, reporting), ArchiveInputError) << c.what;
+      EXPECT_EQ(notes, std::vector<std::string>{}) << c.what;
+      continue;
+    }
+    ASSERT_NO_THROW(WriteArchive(lenient, items, c.options, reporting)) << c.what;
+    const std::string expectedNote =
+        c.cannotOpen ? "f: no such file" : "the source: cannot be read";
+    EXPECT_EQ(notes, std::vector<std::string>{expectedNote}) << c.what;
+    const std::vector<ArchiveItem> others = {items[0], items[2]};
+    EXPECT_EQ(lenient.bytes, BuildArchive(others, c.options)) << c.what;
   }
 }
 
