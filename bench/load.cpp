@@ -47,7 +47,7 @@ Bytes StoredDatabaseArchive() {
   for (const char* name : {"org.vdb", "flat.vdb", "indices.vdb", "help.chm"}) {
     const Bytes bytes = ReadAll(kBuildData / "database" / name);
     items.push_back(
-        ArchiveItem{name, false, FatStamp{21199, 21135}, 0x20, [bytes] { return bytes; }});
+        ArchiveItem{name, false, FatStamp{21199, 21135}, 0x20, [bytes] { return bytes; }, {}});
   }
   return BuildArchive(items, WriteOptions{});
 }

@@ -121,19 +121,15 @@ class Collector {
     item.attributes = kAttributeArchive | (files_.isWritable(path) ? 0 : kAttributeReadOnly);
     FileSystem* files = &files_;
     // Opened only when its turn comes and classified on the open file: what was a file when the
-    // tree was walked may be something else by now.
-    item.content = [files, path] {
+    // tree was walked may be something else by now. Read in parts from then on.
+    item.open = [files, path] {
       std::error_code error;
       std::unique_ptr<InputFile> file = files->openInput(path, error);
       if (!file) throw ArchiveInputError(Shown(path) + ": " + error.message());
       if (file->size() > kMaxArchiveFileSize) {
         throw ArchiveInputError(Shown(path) + ": too big for an archive");
       }
-      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
-      if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-        throw ArchiveInputError(Shown(path) + ": cannot be read whole");
-      }
-      return bytes;
+      return FileSource(std::move(file), Shown(path));
     };
     result.items.push_back(std::move(item));
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
+#include <memory>
 
 #include "archive/ArchiveFormat.h"
 #include "archive/BlockEncoder.h"
@@ -32,7 +32,7 @@ class ArchiveBuilder {
       for (const ArchiveItem& item : items) {
         if (item.directory) {
           addDirectory(item);
-        } else if (const auto data = load(item)) {
+        } else if (const auto data = open(item)) {
           addSingle(item, *data);
         }
       }
@@ -54,21 +54,26 @@ class ArchiveBuilder {
     return entry;
   }
 
-  // nullopt: the item is left out (already reported).
-  std::optional<std::vector<std::uint8_t>> load(const ArchiveItem& item) {
-    std::vector<std::uint8_t> bytes;
+  // Null: the item is left out (already reported).
+  std::unique_ptr<EntrySource> open(const ArchiveItem& item) {
+    std::unique_ptr<EntrySource> source;
     try {
-      if (item.content) bytes = item.content();
+      source = item.open
+                   ? item.open()
+                   : MemorySource(item.content ? item.content() : std::vector<std::uint8_t>{});
     } catch (const ArchiveInputError& error) {
-      if (!reporting_.onSkipped) throw;
-      reporting_.onSkipped(error.what());
-      return std::nullopt;
+      if (!skipped(error)) throw;
+      return nullptr;
     }
-    if (bytes.size() > kMaxArchiveFileSize) {
-      throw ArchiveWriteError(
-          std::string(FatalMessages[static_cast<int>(FatalCode::ArchiveTooBig)]));
-    }
-    return bytes;
+    if (source->size() > kMaxArchiveFileSize) throw tooBig();
+    return source;
+  }
+
+  // Whether the failed item is left out; it is when the caller asked to hear of such items.
+  bool skipped(const ArchiveInputError& error) const {
+    if (!reporting_.onSkipped) return false;
+    reporting_.onSkipped(error.what());
+    return true;
   }
 
   void addDirectory(const ArchiveItem& item) {
@@ -77,33 +82,52 @@ class ArchiveBuilder {
     entries_.push_back(std::move(entry));
   }
 
-  // Empty files are stored with no data; the others stored or as a stream of blocks.
-  void addSingle(const ArchiveItem& item, const std::vector<std::uint8_t>& data) {
+  // Empty files are stored with no data; the others stored or as a stream of blocks, written as
+  // they are read or packed, so that memory does not grow with the file.
+  void addSingle(const ArchiveItem& item, EntrySource& data) {
+    const std::uint64_t start = written_;
+    try {
+      writeSingle(item, data);
+    } catch (const ArchiveInputError& error) {
+      // The output is only appended to: once part of the entry is in it, the entry cannot be taken
+      // back out, so only an input that fails before its first byte is written can be left out.
+      if (written_ != start || !skipped(error)) throw;
+    }
+  }
+
+  void writeSingle(const ArchiveItem& item, EntrySource& data) {
     ArchiveEntry entry = entryFor(item);
     entry.size = static_cast<std::uint32_t>(data.size());
-    entry.crc = Crc32(data);
     entry.offset = position();
-    if (options_.method == 0 || data.empty()) {
+    const std::uint64_t start = written_;
+    std::uint32_t crc = kCrc32Start;
+    const auto take = [&](std::span<const std::uint8_t> block, std::span<const std::uint8_t> out) {
+      crc = Crc32Update(crc, block.data(), block.size());
+      put(out.data(), out.size());
+      report(block.size());
+    };
+    if (options_.method == 0 || entry.size == 0) {
       entry.flags = kFlagStored;
-      entry.packedSize = entry.size;
-      put(data.data(), data.size());
-      report(data.size());
+      for (std::uint64_t at = 0; at < entry.size; at += kCopyChunkSize) {
+        const auto part = data.readPart(at, std::min<std::size_t>(kCopyChunkSize, entry.size - at));
+        take(part, part);
+      }
     } else {
-      const std::vector<std::uint8_t> packed =
-          EncodeEntryStream(data, options_.method, [this](std::size_t n) { report(n); });
-      entry.packedSize = checkedSize(packed.size());
-      put(packed.data(), packed.size());
+      EncodeEntryStream(data, options_.method, take);
     }
+    entry.crc = entry.size == 0 ? 0 : Crc32Finish(crc);
+    entry.packedSize = checkedSize(written_ - start);
     entries_.push_back(std::move(entry));
   }
 
-  // Consecutive files share a group as long as the group stays within one block's length.
+  // Consecutive files share a group as long as the group stays within one block's length; a file
+  // too long for any group streams on its own.
   void writeGroups(std::span<const ArchiveItem> items) {
     std::vector<const ArchiveItem*> members;
     std::vector<std::vector<std::uint8_t>> contents;
     std::uint64_t total = 0;
     const auto flush = [&] {
-      if (members.size() == 1) addSingle(*members[0], contents[0]);
+      if (members.size() == 1) addSingle(*members[0], *SpanSource(contents[0]));
       if (members.size() > 1) addGroup(members, contents);
       members.clear();
       contents.clear();
@@ -111,13 +135,24 @@ class ArchiveBuilder {
     };
     for (const ArchiveItem& item : items) {
       if (item.directory) continue;
-      std::optional<std::vector<std::uint8_t>> loaded = load(item);
-      if (!loaded) continue;
-      std::vector<std::uint8_t> data = std::move(*loaded);
-      if (!members.empty() && total + data.size() > kMaxBlockLength) flush();
-      total += data.size();
+      std::unique_ptr<EntrySource> data = open(item);
+      if (!data) continue;
+      const std::uint64_t size = data->size();
+      if (!members.empty() && total + size > kMaxBlockLength) flush();
+      if (size > kMaxBlockLength) {
+        addSingle(item, *data);
+        continue;
+      }
+      std::vector<std::uint8_t> bytes;
+      try {
+        bytes = data->readPart(0, static_cast<std::size_t>(size));
+      } catch (const ArchiveInputError& error) {
+        if (!skipped(error)) throw;
+        continue;
+      }
+      total += size;
       members.push_back(&item);
-      contents.push_back(std::move(data));
+      contents.push_back(std::move(bytes));
     }
     flush();
   }

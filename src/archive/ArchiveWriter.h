@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "archive/EntrySource.h"
 #include "archive/FatTime.h"
 #include "common/UserFacingError.h"
 #include "platform/FileSystem.h"
@@ -22,6 +24,9 @@ struct ArchiveItem {
   std::uint32_t attributes = 0;
   // A file's bytes, fetched when the item is written (so that only one group is in memory).
   std::function<std::vector<std::uint8_t>()> content;
+  // Or the file to read them from in parts when the item is written; takes precedence over
+  // `content`, and keeps a file of any size out of memory.
+  std::function<std::unique_ptr<EntrySource>()> open;
 };
 
 class ArchiveWriteError : public UserFacingError {
@@ -47,8 +52,8 @@ struct WriteOptions {
 
 // How a write on disk reports what went wrong, and how far it has come.
 struct WriteReporting {
-  // Set: an item whose content throws ArchiveInputError is left out and passed here. Unset: the
-  // error ends the run.
+  // Set: an item whose content or source throws ArchiveInputError before any of its bytes is
+  // written is left out and passed here. Unset: the error ends the run.
   std::function<void(const std::string&)> onSkipped;
   // The file being written, named in a write failure.
   std::string outputName;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archive/BlockFormat.h"
+#include "archive/EntrySource.h"
 #include "archive/Packer.h"
 #include "archive/RepeatTransform.h"
 #include "archive/SubBlockEncoder.h"
@@ -20,12 +21,18 @@ namespace {
 // one copy of whatever repeats in it.
 constexpr std::size_t kEntryBlockLength = 4 * 1024 * 1024;
 
-std::size_t NextBlockLength(std::span<const std::uint8_t> rest) {
-  if (rest.size() <= kEntryBlockLength) return rest.size();
-  const std::size_t longest = std::min<std::size_t>(rest.size(), kMaxBlockLength);
-  const std::size_t coded = ForwardRepeatTransform(rest.first(longest)).size();
-  return Packer::worthRepeats(longest, coded) && coded <= kMaxBlockLength ? longest
-                                                                          : kEntryBlockLength;
+// The next block from `at`: at most one longest block is read, so memory stays bounded by the
+// frame's limit whatever the entry's size.
+std::vector<std::uint8_t> NextBlock(EntrySource& data, std::uint64_t at) {
+  const std::uint64_t rest = data.size() - at;
+  if (rest <= kEntryBlockLength) return data.readPart(at, static_cast<std::size_t>(rest));
+  const auto longest = static_cast<std::size_t>(std::min<std::uint64_t>(rest, kMaxBlockLength));
+  std::vector<std::uint8_t> block = data.readPart(at, longest);
+  const std::size_t coded = ForwardRepeatTransform(block).size();
+  if (!Packer::worthRepeats(longest, coded) || coded > kMaxBlockLength) {
+    block.resize(kEntryBlockLength);
+  }
+  return block;
 }
 
 const MethodParameters& CompressedMethod(std::uint8_t method) {
@@ -42,6 +49,8 @@ void WriteBlockLength(RangeEncoder& encoder, std::size_t length) {
 class StreamWriter {
  public:
   StreamWriter(std::span<const std::uint8_t> data, const MethodParameters& method)
+      : subBlocks_(method), strategy_(Packer(method).study(data)) {}
+  StreamWriter(EntrySource& data, const MethodParameters& method)
       : subBlocks_(method), strategy_(Packer(method).study(data)) {}
 
   void writeBlock(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
@@ -71,18 +80,28 @@ class StreamWriter {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data, std::uint8_t method,
-                                            const std::function<void(std::size_t)>& blockDone) {
+void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink) {
   const MethodParameters& parameters = CompressedMethod(method);
-  std::vector<std::uint8_t> out;
-  if (data.empty()) return out;
+  const std::uint64_t size = data.size();
+  if (size == 0) return;
   StreamWriter writer(data, parameters);
-  while (!data.empty()) {
-    const std::size_t n = NextBlockLength(data);
-    writer.writeBlock(data.first(n), out);
-    if (blockDone) blockDone(n);
-    data = data.subspan(n);
+  std::vector<std::uint8_t> packed;
+  for (std::uint64_t at = 0; at < size;) {
+    const std::vector<std::uint8_t> block = NextBlock(data, at);
+    at += block.size();
+    packed.clear();
+    writer.writeBlock(block, packed);
+    sink(block, packed);
   }
+}
+
+std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
+                                            std::uint8_t method) {
+  std::vector<std::uint8_t> out;
+  EncodeEntryStream(*SpanSource(data), method,
+                    [&out](std::span<const std::uint8_t>, std::span<const std::uint8_t> packed) {
+                      out.insert(out.end(), packed.begin(), packed.end());
+                    });
   return out;
 }
 

@@ -10,11 +10,20 @@
 
 namespace vd {
 
+class EntrySource;
+
+// Receives each block of an entry as soon as it is packed: the block's bytes and their packed form.
+using BlockSink =
+    std::function<void(std::span<const std::uint8_t> block, std::span<const std::uint8_t> packed)>;
+
+// Reads an entry block by block and hands every block to `sink`, so that neither the entry nor its
+// packed stream is ever held whole; the packed blocks laid end to end are the entry's stream.
+void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink);
+
 // One entry's data as a sequence of blocks; the decoder reads blocks until it has data.size()
-// bytes. method is 1..6. `blockDone`, when given, hears the input length of each block packed.
-std::vector<std::uint8_t> EncodeEntryStream(
-    std::span<const std::uint8_t> data, std::uint8_t method,
-    const std::function<void(std::size_t)>& blockDone = nullptr);
+// bytes. method is 1..6.
+std::vector<std::uint8_t> EncodeEntryStream(std::span<const std::uint8_t> data,
+                                            std::uint8_t method);
 
 // A solid group's concatenated data as exactly one block.
 std::vector<std::uint8_t> EncodeGroupBlock(std::span<const std::uint8_t> data, std::uint8_t method);

@@ -11,6 +11,8 @@
 
 namespace vd {
 
+class EntrySource;
+
 struct ImageRegion {
   std::size_t offset = 0;
   std::size_t length = 0;
@@ -23,5 +25,7 @@ struct ImageRegion {
 // `data`. Sections too small to be worth a sub-block of their own stay with their neighbours.
 // Empty when `data` is not such an image or its section table does not fit inside it.
 std::vector<ImageRegion> ExecutableRegions(std::span<const std::uint8_t> data);
+// The same for an entry read in parts: only the header and the section table are read.
+std::vector<ImageRegion> ExecutableRegions(EntrySource& data);
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 
 #include "archive/BlockFormat.h"
 #include "archive/ContentProbe.h"
+#include "archive/EntrySource.h"
 
 namespace vd {
 
@@ -62,19 +63,19 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
   return {ContentClass::Binary, ChannelsFor(ProbeRecordSize(window)), 0, 0};
 }
 
-// Classes the windows of data[from, to) and appends them to `segments`, joining neighbours of one
-// class.
-void ClassifyWindows(std::span<const std::uint8_t> data, std::size_t from, std::size_t to,
-                     bool mayBeCode, std::vector<ContentSegment>& segments) {
-  const std::size_t first = segments.size();
-  for (std::size_t at = from; at < to; at += kWindow) {
-    const std::size_t n = std::min(kWindow, to - at);
-    ContentSegment c = ClassOf(data.subspan(at, n), mayBeCode);
+// Classes the windows of `part`, which starts `offset` bytes into the data, and appends them to
+// `segments`, joining neighbours of one class from segments[first] on (a stretch read in several
+// parts joins across them; a region boundary is never crossed).
+void ClassifyWindows(std::span<const std::uint8_t> part, std::size_t offset, bool mayBeCode,
+                     std::vector<ContentSegment>& segments, std::size_t first) {
+  for (std::size_t at = 0; at < part.size(); at += kWindow) {
+    const std::size_t n = std::min(kWindow, part.size() - at);
+    ContentSegment c = ClassOf(part.subspan(at, n), mayBeCode);
     if (segments.size() > first && segments.back().contentClass == c.contentClass &&
         segments.back().recordSize == c.recordSize) {
       segments.back().length += n;
     } else {
-      c.offset = at;
+      c.offset = offset + at;
       c.length = n;
       segments.push_back(c);
     }
@@ -110,8 +111,7 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 // Data of one class, gathered from all its segments in proportion to their lengths up to the
 // sample size, so that the class's first stretches (a file's headers and tables) do not decide
 // for all of it; taken from the middle of each segment, where its own headers weigh least.
-std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
-                                   const std::vector<ContentSegment>& segments,
+std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
   const auto same = [&](const ContentSegment& s) {
     return s.contentClass == key.contentClass && s.recordSize == key.recordSize;
@@ -125,11 +125,41 @@ std::vector<std::uint8_t> SampleOf(std::span<const std::uint8_t> data,
     const std::size_t share = std::max(kMinShare, kSampleSize * s.length / total);
     const std::size_t n = std::min({share, s.length, kSampleSize - sample.size()});
     const std::size_t from = s.offset + (s.length - n) / 2;
-    sample.insert(sample.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
-                  data.begin() + static_cast<std::ptrdiff_t>(from + n));
+    const auto part = data.readPart(from, n);
+    sample.insert(sample.end(), part.begin(), part.end());
     if (sample.size() == kSampleSize) break;
   }
   return sample;
+}
+
+// The windows of data[from, to) classed in parts, so that only one part is in memory at a time.
+void ClassifyStretch(EntrySource& data, std::uint64_t from, std::uint64_t to, bool mayBeCode,
+                     std::vector<ContentSegment>& segments) {
+  constexpr std::size_t kPart = 64 * kWindow;
+  const std::size_t first = segments.size();
+  for (std::uint64_t at = from; at < to; at += kPart) {
+    const auto part =
+        data.readPart(at, static_cast<std::size_t>(std::min<std::uint64_t>(kPart, to - at)));
+    ClassifyWindows(part, static_cast<std::size_t>(at), mayBeCode, segments, first);
+  }
+}
+
+// What ClassifyContent finds in the whole of `data`, read in parts.
+std::vector<ContentSegment> ClassifySource(EntrySource& data,
+                                           std::span<const ImageRegion> regions) {
+  std::vector<ContentSegment> segments;
+  if (regions.empty()) {
+    ClassifyStretch(data, 0, data.size(), true, segments);
+    return segments;
+  }
+  for (const ImageRegion& region : regions) {
+    if (region.x86Code) {
+      segments.push_back({ContentClass::X86Code, 1, region.offset, region.length});
+    } else {
+      ClassifyStretch(data, region.offset, region.offset + region.length, false, segments);
+    }
+  }
+  return segments;
 }
 
 }  // namespace
@@ -139,7 +169,7 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
                                             std::size_t origin) {
   std::vector<ContentSegment> segments;
   if (regions.empty()) {
-    ClassifyWindows(data, 0, data.size(), true, segments);
+    ClassifyWindows(data, 0, true, segments, 0);
     return segments;
   }
   const std::size_t end = origin + data.size();
@@ -150,7 +180,8 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
     if (region.x86Code) {
       segments.push_back({ContentClass::X86Code, 1, from - origin, to - from});
     } else {
-      ClassifyWindows(data, from - origin, to - origin, false, segments);
+      ClassifyWindows(data.subspan(from - origin, to - from), from - origin, false, segments,
+                      segments.size());
     }
   }
   return segments;
@@ -208,9 +239,13 @@ std::size_t Packer::trialSize(const ClassChoice& choice,
 }
 
 PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
+  return study(*SpanSource(data));
+}
+
+PackingStrategy Packer::study(EntrySource& data) const {
   PackingStrategy strategy;
   strategy.regions = ExecutableRegions(data);
-  const auto segments = ClassifyContent(data, strategy.regions);
+  const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);

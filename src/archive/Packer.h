@@ -19,6 +19,8 @@
 
 namespace vd {
 
+class EntrySource;
+
 enum class ContentClass : std::uint8_t { AsciiText, Windows1251Text, Oem866Text, X86Code, Binary };
 inline constexpr std::size_t kContentClasses = 5;
 
@@ -76,6 +78,7 @@ class Packer {
 
   // Picks the type of each class of content present in the data.
   PackingStrategy study(std::span<const std::uint8_t> data) const;
+  PackingStrategy study(EntrySource& data) const;
 
   // The candidate types for one class, the plain model first.
   std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;

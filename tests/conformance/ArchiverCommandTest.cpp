@@ -99,6 +99,35 @@ TEST_F(ArchiverCommand, SameInputGivesTheSameArchive) {
   EXPECT_EQ(ReadText(root_ / "one.cxf"), ReadText(root_ / "two.cxf"));
 }
 
+TEST_F(ArchiverCommand, MethodNamedOrChosen) {
+  std::string smallest;
+  int smallestMethod = 0;
+  for (int method = 1; method <= 6; ++method) {
+    ASSERT_EQ(ctxf("a -m" + std::to_string(method) + " -C src m.cxf docs top.bin").status, 0);
+    const std::string archive = ReadText(root_ / "m.cxf");
+    if (smallest.empty() || archive.size() < smallest.size()) {
+      smallest = archive;
+      smallestMethod = method;
+    }
+  }
+  const struct {
+    std::string options;
+    int method;
+  } cases[] = {{"-m4", 4}, {"--fast", 1}, {"", smallestMethod}, {"--best", smallestMethod}};
+  for (const auto& c : cases) {
+    const Result run = ctxf("a " + c.options + " -C src a.cxf docs top.bin");
+    ASSERT_EQ(run.status, 0) << c.options << run.err;
+    EXPECT_NE(run.out.find("(method " + std::to_string(c.method) + ")"), std::string::npos)
+        << c.options << ": " << run.out;
+    const std::string archive = ReadText(root_ / "a.cxf");
+    ASSERT_GT(archive.size(), 17u);
+    EXPECT_EQ(archive[17], static_cast<char>(c.method)) << c.options;
+  }
+  for (const std::string clash : {"--fast --best", "-m2 --fast", "-m0 --best"}) {
+    EXPECT_EQ(ctxf("a " + clash + " -C src b.cxf top.bin").status, 3) << clash;
+  }
+}
+
 TEST_F(ArchiverCommand, ListFilesSelect) {
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf docs top.bin").status, 0);
   WriteText(root_ / "pick.lst", "top.bin\r\n\r\ndocs\\a.txt");

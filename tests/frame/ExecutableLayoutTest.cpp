@@ -5,6 +5,7 @@
 #include "FrameTestSupport.h"
 #include "archive/BlockDecoder.h"
 #include "archive/BlockEncoder.h"
+#include "archive/EntrySource.h"
 #include "archive/ExecutableLayout.h"
 #include "archive/Packer.h"
 #include "common/ByteSource.h"
@@ -64,6 +65,22 @@ std::vector<ImageRegion> Regions(std::initializer_list<ImageRegion> r) {
   return r;
 }
 
+// An image read in parts, keeping the sum of what was asked for.
+class CountedSource final : public EntrySource {
+ public:
+  explicit CountedSource(const Bytes& bytes) : bytes_(bytes) {}
+  std::uint64_t size() const override { return bytes_.size(); }
+  void read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    ASSERT_LE(offset + out.size(), bytes_.size()) << "read past the end";
+    bytesRead += out.size();
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+  }
+  std::size_t bytesRead = 0;
+
+ private:
+  const Bytes& bytes_;
+};
+
 // Symbol table, then code in three sections (two of them tiny), then read-only data; the section
 // table at the end.
 const std::vector<SectionSpec> kLibrary = {
@@ -106,7 +123,13 @@ TEST(ExecutableLayout, RegionsFollowTheSectionTable) {
       {"a section table beyond the end", Image(true, kX86_64, 0x2000, 0x1FF0, kLibrary), {}},
       {"not an image", Noise(0x2000, 5), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExecutableRegions(c.image), c.expected) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExecutableRegions(c.image), c.expected) << c.what;
+    // From a file read in parts: the same cuts, and only the header and the table are read.
+    CountedSource source(c.image);
+    EXPECT_EQ(ExecutableRegions(source), c.expected) << c.what << ", read in parts";
+    EXPECT_LE(source.bytesRead, 0x40 + kLibrary.size() * 64) << c.what;
+  }
 
   Bytes bigEndian = Image(true, kX86_64, size, 0xD100, kLibrary);
   bigEndian[5] = 2;
@@ -114,6 +137,8 @@ TEST(ExecutableLayout, RegionsFollowTheSectionTable) {
   Bytes tooShort = Image(true, kX86_64, size, 0xD100, kLibrary);
   tooShort.resize(0x30);
   EXPECT_TRUE(ExecutableRegions(tooShort).empty());
+  CountedSource shortSource(tooShort);
+  EXPECT_TRUE(ExecutableRegions(shortSource).empty());
 }
 
 // Code that looks like text and a table that looks like code: the sections decide, not the look.

@@ -32,11 +32,11 @@ const Bytes kHelp = BytesOf("<html>help</html>");
 constexpr FatStamp kStamp{21199, 21135};  // 2021-06-15 10:20:30
 
 ArchiveItem File(std::string name, Bytes bytes) {
-  return ArchiveItem{std::move(name), false, kStamp, 0x20, [bytes] { return bytes; }};
+  return ArchiveItem{std::move(name), false, kStamp, 0x20, [bytes] { return bytes; }, {}};
 }
 
 ArchiveItem Folder(std::string name) {
-  return ArchiveItem{std::move(name), true, kStamp, 0x10, {}};
+  return ArchiveItem{std::move(name), true, kStamp, 0x10, {}, {}};
 }
 
 std::vector<ArchiveItem> GoodItems() {

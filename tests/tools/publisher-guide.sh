@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$dialum_db" compile mytown/ out/ 2>/dev/null || fail "compile"
 "$dialum_db" query out/ flat --surname '&а' >/dev/null || fail "query"
 cp "$help" out/help.chm
-"$ctxf" a -q -m 6 -C out mytown.cxf indices.vdb flat.vdb org.vdb help.chm >/dev/null
+"$ctxf" a -q -C out mytown.cxf indices.vdb flat.vdb org.vdb help.chm >/dev/null
 "$ctxf" t -q mytown.cxf >/dev/null || fail "the packed town does not test good"
 cp "$program" varnel-dialum
 "$dialum_db" embed varnel-dialum mytown.cxf >embed.log || fail "embed: $(cat embed.log)"

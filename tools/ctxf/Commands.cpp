@@ -56,11 +56,18 @@ std::string FatText(std::uint16_t date, std::uint16_t time) {
 // The name shows from the moment a file is read; its bytes count as they are packed.
 void WatchContents(std::vector<ArchiveItem>& items, ProgressMeter& meter) {
   for (ArchiveItem& item : items) {
-    if (!item.content) continue;
-    item.content = [fetch = std::move(item.content), &meter, name = EscapeForTerminal(Cp1251ToUtf8(item.name))]() {
-      meter.entry(name);
-      return fetch();
-    };
+    const std::string name = EscapeForTerminal(Cp1251ToUtf8(item.name));
+    if (item.open) {
+      item.open = [fetch = std::move(item.open), &meter, name] {
+        meter.entry(name);
+        return fetch();
+      };
+    } else if (item.content) {
+      item.content = [fetch = std::move(item.content), &meter, name] {
+        meter.entry(name);
+        return fetch();
+      };
+    }
   }
 }
 
@@ -201,6 +208,10 @@ int CreateArchive(const AddRequest& request) {
       throw ArchiveWriteError(skipped != 0 ? "Nothing to add: every input was skipped"
                                            : "Nothing to add: no file or directory given");
     }
+    // Chosen before the archive is created, so that the trials leave nothing behind if they fail.
+    const std::uint8_t method = request.method
+                                    ? *request.method
+                                    : ChooseMethod(inputs.items, request.solid, request.effort);
     const InputSurvey survey = SurveyInputs(request.paths, request.base);
     ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
     meter.begin(survey.bytes);
@@ -226,14 +237,15 @@ int CreateArchive(const AddRequest& request) {
       };
     }
     reporting.packed = [&meter](std::uint64_t bytes) { meter.advance(bytes); };
-    WriteArchive(*out, inputs.items, {request.method, request.solid}, reporting);
+    WriteArchive(*out, inputs.items, {method, request.solid}, reporting);
     if (!out->commit({})) {
       throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
                               out->lastError().message());
     }
     meter.finish();
-    std::printf("Added %zu entries to %s\n",
-                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str());
+    std::printf("Added %zu entries to %s (method %u)\n",
+                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str(),
+                unsigned{method});
     std::fflush(stdout);
     if (const std::string notice = LossNotice(survey); !notice.empty()) {
       std::cerr << "ctxf: " << notice << '\n';

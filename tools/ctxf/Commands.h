@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Selection.h"
+#include "archive/MethodChoice.h"
 
 namespace vd::ctxf {
 
@@ -35,7 +36,8 @@ struct AddRequest {
   bool verbose = false;
   std::vector<std::filesystem::path> paths;
   std::filesystem::path base;
-  std::uint8_t method = 0;
+  std::optional<std::uint8_t> method;  // none: chosen for the input with `effort`
+  ChoiceEffort effort = ChoiceEffort::Normal;
   bool solid = false;
   bool strict = false;  // stop at the first input that cannot be stored
   bool quiet = false;

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
   std::string destination = ".";
   bool dropPaths = false;
   bool quiet = false;
-  int method = 3;
+  int method = -1;
+  bool fast = false;
+  bool best = false;
   bool solid = false;
   std::string base;
   std::vector<std::string> paths;
@@ -95,9 +97,19 @@ int main(int argc, char** argv) {
       "order; times from the files' modification times). What the format cannot keep "
       "(execute permissions, owners, symbolic links, times finer than 2 seconds or outside "
       "1980-2107) is counted in one notice on standard error");
-  add->add_option("-m,--method", method,
-                  "method: 0 stores, 1 (quickest) to 6 (extreme) compress; default 3")
-      ->check(CLI::Range(0, 6));
+  CLI::Option* methodOption =
+      add->add_option("-m,--method", method,
+                      "method: 0 stores, 1 (quickest) to 6 (extreme) compress; by default the "
+                      "method that packs this input smallest, found by packing at most 1 MiB of "
+                      "it (pieces from across a larger input) with each method")
+          ->check(CLI::Range(0, 6));
+  CLI::Option* fastOption =
+      add->add_flag("--fast", fast, "no trials: method 1, the quickest")->excludes(methodOption);
+  add->add_flag("--best", best,
+                "try every method on the whole input and keep the smallest (about seven times "
+                "the time of one method)")
+      ->excludes(methodOption)
+      ->excludes(fastOption);
   add->add_flag("--solid", solid,
                 "pack the files in solid groups (extracting one file then decodes its whole "
                 "group)");
@@ -151,7 +163,10 @@ int main(int argc, char** argv) {
   request.verbose = verbose;
   for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
   request.base = vd::PathFromUtf8(base);
-  request.method = static_cast<std::uint8_t>(method);
+  request.method = method < 0 ? std::nullopt : std::optional<std::uint8_t>(method);
+  request.effort = fast   ? vd::ChoiceEffort::Fast
+                   : best ? vd::ChoiceEffort::Best
+                          : vd::ChoiceEffort::Normal;
   request.solid = solid;
   request.strict = strict;
   request.quiet = quiet;
