@@ -25,21 +25,22 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
-inline std::uint32_t Byte(std::uint32_t v, int shift) { return (v >> shift) & 0xFFu; }
+inline std::uint32_t Byte(std::uint32_t v, int shift) {
+  return (v >> shift) & 0xFFu;
+}
 
 }  // namespace
 
 std::uint32_t Crc32Update(std::uint32_t reg, const std::uint8_t* data, std::size_t size) noexcept {
   const auto& t = kTables;
   while (size >= 8) {
-    const std::uint32_t lo = reg ^ (static_cast<std::uint32_t>(data[0]) |
-                                    static_cast<std::uint32_t>(data[1]) << 8 |
-                                    static_cast<std::uint32_t>(data[2]) << 16 |
-                                    static_cast<std::uint32_t>(data[3]) << 24);
-    const std::uint32_t hi = static_cast<std::uint32_t>(data[4]) |
-                             static_cast<std::uint32_t>(data[5]) << 8 |
-                             static_cast<std::uint32_t>(data[6]) << 16 |
-                             static_cast<std::uint32_t>(data[7]) << 24;
+    const std::uint32_t lo =
+        reg ^
+        (static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
+         static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24);
+    const std::uint32_t hi =
+        static_cast<std::uint32_t>(data[4]) | static_cast<std::uint32_t>(data[5]) << 8 |
+        static_cast<std::uint32_t>(data[6]) << 16 | static_cast<std::uint32_t>(data[7]) << 24;
     reg = t[7][Byte(lo, 0)] ^ t[6][Byte(lo, 8)] ^ t[5][Byte(lo, 16)] ^ t[4][Byte(lo, 24)] ^
           t[3][Byte(hi, 0)] ^ t[2][Byte(hi, 8)] ^ t[1][Byte(hi, 16)] ^ t[0][Byte(hi, 24)];
     data += 8;

@@ -14,7 +14,9 @@ inline constexpr std::uint32_t kCrc32Start = 0xFFFFFFFFu;
 // (Crc32Finish) to get the checksum.
 std::uint32_t Crc32Update(std::uint32_t reg, const std::uint8_t* data, std::size_t size) noexcept;
 
-constexpr std::uint32_t Crc32Finish(std::uint32_t reg) noexcept { return ~reg; }
+constexpr std::uint32_t Crc32Finish(std::uint32_t reg) noexcept {
+  return ~reg;
+}
 
 // The checksum of one whole buffer.
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) noexcept;

@@ -1,8 +1,8 @@
-#include "common/Crc32.h"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
+
+#include "common/Crc32.h"
 
 namespace vd {
 namespace {
@@ -34,8 +34,8 @@ TEST(Crc32, EverySplitOfALongBufferAgrees) {
   std::uint32_t bytewise = kCrc32Start;
   for (std::size_t i = 0; i < text.size(); ++i) bytewise = Crc32Update(bytewise, p + i, 1);
   for (std::size_t split = 0; split <= 17; ++split) {
-    const std::uint32_t reg = Crc32Update(Crc32Update(kCrc32Start, p, split), p + split,
-                                          text.size() - split);
+    const std::uint32_t reg =
+        Crc32Update(Crc32Update(kCrc32Start, p, split), p + split, text.size() - split);
     EXPECT_EQ(reg, bytewise) << split;
   }
 }

@@ -1,8 +1,8 @@
-#include "common/MatchPattern.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "common/MatchPattern.h"
 
 namespace vd {
 namespace {
@@ -30,12 +30,13 @@ struct Case {
 
 TEST(MatchPattern, TableOfCases) {
   const Case cases[] = {
-      {"", "", true},        {"", "*", true},        {"", "**", true},      {"", "?", false},
-      {"", "A", false},      {"", "*A*", false},     {"ABC", "A?C", true},  {"ABC", "*B*", true},
-      {"ABC", "*C", true},   {"ABC", "ABC", true},   {"ABC", "AB", false},  {"ABC", "*A", false},
-      {"AC", "A?C", false},  {"ABC", "***", true},   {"ABAB", "*AB", true}, {"AAB", "*A?", true},
-      {"abc", "ABC", false}, {"A*C", "A*C", true},   {"AXC", "A*C", true},  {"ABCBC", "A*BC", true},
-      {"ABCBD", "A*BC", false},
+      {"", "", true},       {"", "*", true},         {"", "**", true},
+      {"", "?", false},     {"", "A", false},        {"", "*A*", false},
+      {"ABC", "A?C", true}, {"ABC", "*B*", true},    {"ABC", "*C", true},
+      {"ABC", "ABC", true}, {"ABC", "AB", false},    {"ABC", "*A", false},
+      {"AC", "A?C", false}, {"ABC", "***", true},    {"ABAB", "*AB", true},
+      {"AAB", "*A?", true}, {"abc", "ABC", false},   {"A*C", "A*C", true},
+      {"AXC", "A*C", true}, {"ABCBC", "A*BC", true}, {"ABCBD", "A*BC", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;

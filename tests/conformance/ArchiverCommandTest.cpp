@@ -52,7 +52,9 @@ class ArchiverCommand : public ::testing::Test {
   };
 
   // Runs ctxf with `arguments` (already quoted for the shell) in the scratch folder.
-  Result ctxf(const std::string& arguments) { return shell("'" VD_CTXF_PATH "' " + arguments); }
+  Result ctxf(const std::string& arguments) {
+    return shell("'" VD_CTXF_PATH "' " + arguments);
+  }
 
   Result shell(const std::string& line) {
     const std::string command =

@@ -118,17 +118,17 @@ TEST(RangeDecoder, BelowAgreesWithThePositionThresholdGives) {
     std::uint32_t low, code, range, total;
   };
   std::vector<State> states = {
-      {0, 0, 0xFFFFFFFFu, 1},                   // the whole interval, one event
-      {0, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFFu},   // the very top of the interval
-      {0x12345678u, 0x12345678u, 0x8000u, 3},  // the bottom of a narrow interval
+      {0, 0, 0xFFFFFFFFu, 1},                        // the whole interval, one event
+      {0, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFFFu},        // the very top of the interval
+      {0x12345678u, 0x12345678u, 0x8000u, 3},        // the bottom of a narrow interval
       {0xFFFF0000u, 0x00001234u, 0x00FF0000u, 257},  // code below low: wraps around
       {0x00100000u, 0x7FFFFFFFu, 0x00010000u, 5},    // damaged: far beyond the interval
   };
   std::mt19937 rng(7);
   for (int i = 0; i < 2000; ++i) {
     const std::uint32_t range = (rng() >> (rng() % 17)) | 0x8000u;
-    states.push_back({static_cast<std::uint32_t>(rng()), static_cast<std::uint32_t>(rng()),
-                      range, 1 + static_cast<std::uint32_t>(rng() % std::min(range, 0xFFFFu))});
+    states.push_back({static_cast<std::uint32_t>(rng()), static_cast<std::uint32_t>(rng()), range,
+                      1 + static_cast<std::uint32_t>(rng() % std::min(range, 0xFFFFu))});
   }
   for (const State& state : states) {
     RangeDecoder byPosition, byComparison;
@@ -144,8 +144,8 @@ TEST(RangeDecoder, BelowAgreesWithThePositionThresholdGives) {
     for (std::uint32_t cum : {0u, 1u, position, position + 1, state.total, state.total + 1,
                               static_cast<std::uint32_t>(rng() % (state.total + 1))})
       ASSERT_EQ(byComparison.below(cum), position < cum)
-          << "low " << state.low << " code " << state.code << " range " << state.range
-          << " total " << state.total << " cum " << cum;
+          << "low " << state.low << " code " << state.code << " range " << state.range << " total "
+          << state.total << " cum " << cum;
   }
 }
 

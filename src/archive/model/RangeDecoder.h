@@ -96,9 +96,7 @@ class RangeDecoder {
   void scale() { rangecoder::scaleByTotal(range, total); }
   // threshold() < cum, for any state (a damaged stream's included): the product is taken in 64
   // bits, and floor(x / r) < c exactly when x < c * r.
-  bool below(std::uint32_t cum) const noexcept {
-    return code - low < std::uint64_t{cum} * range;
-  }
+  bool below(std::uint32_t cum) const noexcept { return code - low < std::uint64_t{cum} * range; }
 
   void narrow() noexcept { rangecoder::narrow(low, range, cumLow, cumHigh); }
 
