@@ -324,6 +324,8 @@ void ResultListsTest::escapeAndClearButtonEmptyTheField() {
   QTest::keyClick(edit, Qt::Key_Escape);
   QCOMPARE(h.dir.flatSearches, before);
   QVERIFY(edit->isClearButtonEnabled());
+  // The narrow initials field keeps its width for the text.
+  QVERIFY(!h.form->FlatSheet->fields()[1]->isClearButtonEnabled());
 }
 
 QTEST_MAIN(ResultListsTest)

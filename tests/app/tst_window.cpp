@@ -27,6 +27,9 @@ void ClickHeader(SearchPage* page, int column) {
 // leave it.
 void ScrollToTheEnd(QTableView* view) {
   QCoreApplication::processEvents();
+  // The columns fit the window until a user widens one; then the list scrolls sideways.
+  view->horizontalHeader()->resizeSection(0, 1500);
+  QCoreApplication::processEvents();
   view->scrollToBottom();
   view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
   view->setCurrentIndex(view->model()->index(view->model()->rowCount() - 1, 3));
@@ -114,6 +117,8 @@ void WindowTest::homeAndEndGoToFirstAndLastRow() {
   h.dir.AddResidents(300);
   h.Start();
   QTableView* view = h.form->FlatSheet->view();
+  QCoreApplication::processEvents();
+  view->horizontalHeader()->resizeSection(0, 1500);
   QCoreApplication::processEvents();
   // Somewhere in the middle, scrolled to the addresses.
   const QModelIndex middle = view->model()->index(150, 3);

@@ -68,4 +68,21 @@ bool CountingFiles::setReadOnly(const fs::path& path, bool readOnly) {
   return files_.setReadOnly(path, readOnly);
 }
 
+std::unique_ptr<InputFile> CountingFiles::openInput(const fs::path& path, std::error_code& error) {
+  return files_.openInput(path, error);
+}
+
+PathKind CountingFiles::kindAfterLinks(const fs::path& path) {
+  return files_.kindAfterLinks(path);
+}
+
+std::unique_ptr<DirectoryHandle> CountingFiles::openDirectory(const fs::path& path, bool create,
+                                                              std::error_code& error) {
+  return files_.openDirectory(path, create, error);
+}
+
+std::optional<std::uint64_t> CountingFiles::availableSpace(const fs::path& path) {
+  return files_.availableSpace(path);
+}
+
 }  // namespace vd::ctxf

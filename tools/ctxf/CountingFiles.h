@@ -25,6 +25,13 @@ class CountingFiles : public FileSystem {
   bool setModificationTime(const std::filesystem::path& path, std::int64_t seconds) override;
   bool isWritable(const std::filesystem::path& path) override;
   bool setReadOnly(const std::filesystem::path& path, bool readOnly) override;
+  // The safe ways into the file system are the machine's own, never the generic fallbacks.
+  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                       std::error_code& error) override;
+  PathKind kindAfterLinks(const std::filesystem::path& path) override;
+  std::unique_ptr<DirectoryHandle> openDirectory(const std::filesystem::path& path, bool create,
+                                                 std::error_code& error) override;
+  std::optional<std::uint64_t> availableSpace(const std::filesystem::path& path) override;
 
  private:
   FileSystem& files_;
