@@ -78,7 +78,7 @@ void SearchEdit::setLongestText(const QString& text) {
   longestText_ = text;
   // The narrow fields of initials and numbers would give a third of their width to the button and
   // scroll their text out of sight; Esc still empties them.
-  setClearButtonEnabled(false);
+  if (!text.isEmpty()) setClearButtonEnabled(false);
   fullPixelSize_ = font().pixelSize();
   FitFont();
 }
