@@ -8,8 +8,8 @@
 namespace vd::app {
 
 ColumnFitter::ColumnFitter(QTableView* view, int minimumLastWidth)
-    : QObject(view), view_(view), minimumLastWidth_(minimumLastWidth) {
-  view->viewport()->installEventFilter(this);
+    : QObject(view), view_(view), viewport_(view->viewport()), minimumLastWidth_(minimumLastWidth) {
+  viewport_->installEventFilter(this);
   connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int section, int, int) {
             // A column the user dragged wider or narrower gives or takes the last column's width.
@@ -31,7 +31,9 @@ void ColumnFitter::Fit() {
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport() && event->type() == QEvent::Resize) Fit();
+  // Compared by the pointer kept at the start: while the view is torn down its viewport still
+  // hears events, and the view must not be asked anything then.
+  if (event->type() == QEvent::Resize && watched == viewport_) Fit();
   return QObject::eventFilter(watched, event);
 }
 

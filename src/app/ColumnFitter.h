@@ -22,6 +22,7 @@ class ColumnFitter final : public QObject {
 
  private:
   QTableView* view_;
+  QWidget* viewport_;
   int minimumLastWidth_;
   bool fitting_ = false;
 };
