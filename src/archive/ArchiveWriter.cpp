@@ -244,22 +244,18 @@ class ArchiveBuilder {
   std::vector<ArchiveEntry> entries_;
 };
 
-class MemoryOutput final : public OutputFile {
- public:
-  bool write(const std::uint8_t* data, std::size_t size) override {
-    bytes.insert(bytes.end(), data, data + size);
-    return true;
-  }
-  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
-    if (offset + size > bytes.size()) return false;
-    std::memcpy(bytes.data() + offset, data, size);
-    return true;
-  }
-  bool close() override { return true; }
-  std::vector<std::uint8_t> bytes;
-};
-
 }  // namespace
+
+bool MemoryOutput::write(const std::uint8_t* data, std::size_t size) {
+  bytes.insert(bytes.end(), data, data + size);
+  return true;
+}
+
+bool MemoryOutput::writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+  if (offset + size > bytes.size()) return false;
+  std::memcpy(bytes.data() + offset, data, size);
+  return true;
+}
 
 void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
                   const WriteReporting& reporting) {

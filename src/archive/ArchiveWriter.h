@@ -65,6 +65,15 @@ struct WriteReporting {
 void WriteArchive(OutputFile& out, std::span<const ArchiveItem> items, const WriteOptions& options,
                   const WriteReporting& reporting = {});
 
+// An archive written into memory.
+class MemoryOutput final : public OutputFile {
+ public:
+  bool write(const std::uint8_t* data, std::size_t size) override;
+  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override;
+  bool close() override { return true; }
+  std::vector<std::uint8_t> bytes;
+};
+
 // The same archive in memory.
 std::vector<std::uint8_t> BuildArchive(std::span<const ArchiveItem> items,
                                        const WriteOptions& options);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
@@ -111,21 +110,6 @@ TEST(StreamedEntries, SourceThatFailsMidwayFailsTheArchive) {
   }
 }
 
-class Output final : public OutputFile {
- public:
-  bool write(const std::uint8_t* data, std::size_t size) override {
-    bytes.insert(bytes.end(), data, data + size);
-    return true;
-  }
-  bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
-    if (offset + size > bytes.size()) return false;
-    std::memcpy(bytes.data() + offset, data, size);
-    return true;
-  }
-  bool close() override { return true; }
-  Bytes bytes;
-};
-
 // An input that fails before any of its bytes is in the archive is left out and named when the
 // caller asks for that; one that fails once part of it is written fails the archive, which is only
 // ever appended to. Without the request every such failure ends the run.
@@ -156,13 +140,13 @@ TEST(StreamedEntries, InputsThatFailBeforeTheirFirstByteAreLeftOutWhenAsked) {
     }
     const std::vector<ArchiveItem> items = {InMemory(ItemOf("a.txt", kept, longest)), failing,
                                             InMemory(ItemOf("b.txt", kept, longest))};
-    Output strict;
+    MemoryOutput strict;
     EXPECT_THROW(WriteArchive(strict, items, c.options), ArchiveInputError) << c.what;
 
     std::vector<std::string> notes;
     WriteReporting reporting;
     reporting.onSkipped = [&notes](const std::string& note) { notes.push_back(note); };
-    Output lenient;
+    MemoryOutput lenient;
     if (!c.leftOut) {
       EXPECT_THROW(WriteArchive(lenient, items, c.options, reporting), ArchiveInputError) << c.what;
       EXPECT_EQ(notes, std::vector<std::string>{}) << c.what;
