@@ -123,15 +123,9 @@ DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive, const LoadO
   return images;
 }
 
-std::unique_ptr<Database> LoadDatabase(const std::filesystem::path& executable,
-                                       std::size_t archiveSize, const LoadOptions& options) {
-  std::unique_ptr<Database> database;
-  {
-    const std::vector<std::uint8_t> payload =
-        ReadPayload(executable, archiveSize, FilesOf(options));
-    database =
-        std::make_unique<Database>(UnpackDatabase(std::span(payload).first(archiveSize), options));
-  }
+std::unique_ptr<Database> LoadDatabaseFromArchive(std::span<const std::uint8_t> archive,
+                                                  const LoadOptions& options) {
+  auto database = std::make_unique<Database>(UnpackDatabase(archive, options));
   try {
     LoadIndicesFile(database->tables, database->IndicesImage);
     LoadOrgFile(database->tables, database->OrgImage);
@@ -141,6 +135,12 @@ std::unique_ptr<Database> LoadDatabase(const std::filesystem::path& executable,
   }
   BuildDialingCodes(database->tables);
   return database;
+}
+
+std::unique_ptr<Database> LoadDatabase(const std::filesystem::path& executable,
+                                       std::size_t archiveSize, const LoadOptions& options) {
+  const std::vector<std::uint8_t> payload = ReadPayload(executable, archiveSize, FilesOf(options));
+  return LoadDatabaseFromArchive(std::span(payload).first(archiveSize), options);
 }
 
 }  // namespace vd

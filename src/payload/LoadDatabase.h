@@ -28,6 +28,10 @@ struct LoadOptions {
 std::unique_ptr<Database> LoadDatabase(const std::filesystem::path& executable,
                                        std::size_t archiveSize, const LoadOptions& options = {});
 
+// The load after the payload was read and verified: `archive` is the plain archive.
+std::unique_ptr<Database> LoadDatabaseFromArchive(std::span<const std::uint8_t> archive,
+                                                  const LoadOptions& options = {});
+
 // The middle of the load: a verified plain archive in, the four images out. Every entry is
 // extracted; an entry that fails its check fails the load.
 DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive,

@@ -1,9 +1,5 @@
 #include "payload/PayloadEmbedding.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -16,6 +12,8 @@
 #include "payload/LoadDatabase.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace vd {
 namespace fs = std::filesystem;
@@ -23,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& file) {
-  throw EmbedError(what + " " + file.string());
+  throw EmbedError(what + " " + PathToUtf8(file));
 }
 
 std::vector<std::uint8_t> ReadProgram(const fs::path& file) {
@@ -49,52 +47,26 @@ bool EndsWithIntactPayload(std::span<const std::uint8_t> program, std::size_t pa
   }
 }
 
-// The new program, written beside the old one under a name nobody can predict, with the old
-// one's permissions. Removed again unless it is kept.
-class SiblingFile {
- public:
-  explicit SiblingFile(const fs::path& target) {
-    std::string pattern = target.string() + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) Fail("cannot create a file beside", target);
-    path_ = pattern;
-    fd_ = fd;
-    struct stat status {};
-    if (stat(target.c_str(), &status) == 0) fchmod(fd_, status.st_mode & 07777);
-  }
-  ~SiblingFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!kept_) fs::remove(path_);
-  }
-  SiblingFile(const SiblingFile&) = delete;
-  SiblingFile& operator=(const SiblingFile&) = delete;
+// The new program, made beside the old one under a name nobody can predict, with the old one's
+// access rights, and renamed into its place only once every byte is written.
+void ReplaceProgram(const fs::path& executable, std::span<const std::uint8_t> body,
+                    std::span<const std::uint8_t> payload) {
+  FileSystem& files = LocalFileSystem();
+  std::error_code error;
+  std::unique_ptr<DirectoryHandle> directory =
+      files.openDirectory(executable.parent_path(), false, error);
+  std::unique_ptr<PendingFile> next;
+  if (directory) next = directory->createFile(PathToUtf8(executable.filename()), error);
+  if (!next) Fail("cannot create a file beside", executable);
 
-  void write(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-      const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
-      if (done <= 0) Fail("cannot write", path_);
-      bytes = bytes.subspan(static_cast<std::size_t>(done));
-    }
+  FileStamp stamp;
+  const fs::file_status status = fs::status(executable, error);
+  if (!error) stamp.permissions = status.permissions();
+  if (!next->write(body.data(), body.size()) || !next->write(payload.data(), payload.size()) ||
+      !next->commit(stamp)) {
+    Fail("cannot write", executable);
   }
-  void finish() {
-    const bool synced = fsync(fd_) == 0;
-    const bool closed = close(fd_) == 0;
-    fd_ = -1;
-    if (!synced || !closed) Fail("cannot write", path_);
-  }
-  void replace(const fs::path& target) {
-    std::error_code error;
-    fs::rename(path_, target, error);
-    if (error) Fail("cannot replace", target);
-    kept_ = true;
-  }
-  const fs::path& path() const noexcept { return path_; }
-
- private:
-  fs::path path_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
+}
 
 }  // namespace
 
@@ -125,14 +97,14 @@ EmbedResult EmbedPayload(const fs::path& executable, std::span<const std::uint8_
   const std::vector<std::uint8_t> program = ReadProgram(executable);
   const std::optional<std::size_t> expected = FindArchiveSizeMark(program);
   if (!expected) {
-    throw EmbedError(executable.string() +
+    throw EmbedError(PathToUtf8(executable) +
                      " does not say what archive size it reads: it was not built to carry a "
                      "directory");
   }
   const std::optional<std::vector<std::uint8_t>> padded = PadArchive(archive, *expected);
   if (!padded) {
     throw EmbedError("the archive has " + std::to_string(archive.size()) + " bytes, but " +
-                     executable.string() + " was built for an archive of at most " +
+                     PathToUtf8(executable) + " was built for an archive of at most " +
                      std::to_string(*expected) +
                      " bytes; build the program with this town instead (put its tables into "
                      "data/town and run make); the program was left as it was");
@@ -148,17 +120,17 @@ EmbedResult EmbedPayload(const fs::path& executable, std::span<const std::uint8_
     result.outcome = EmbedOutcome::Replaced;
   }
 
-  SiblingFile next(executable);
-  next.write(body);
-  next.write(payload);
-  next.finish();
+  // The program must load what it will carry before it takes the old one's place: the payload is
+  // unscrambled again and run through the application's own loading sequence.
+  std::vector<std::uint8_t> check = payload;
   try {
-    LoadDatabase(next.path(), *expected);
+    UnscramblePayload(check);
+    LoadDatabaseFromArchive(std::span(check).first(*expected));
   } catch (const std::exception& error) {
     throw EmbedError("the program would not load this archive (" + std::string(error.what()) +
                      "); the program was left as it was");
   }
-  next.replace(executable);
+  ReplaceProgram(executable, body, payload);
   return result;
 }
 

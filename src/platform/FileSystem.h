@@ -39,6 +39,9 @@ class OutputFile {
 struct FileStamp {
   std::optional<std::int64_t> modified;  // seconds since 1970, taken as they are
   bool readOnly = false;
+  // Access rights to give it where the system has them (a program's execute bits); Windows keeps
+  // only the read-only attribute.
+  std::optional<std::filesystem::perms> permissions;
 };
 
 // A new file written under a unique temporary name beside its target. Only commit() gives it the

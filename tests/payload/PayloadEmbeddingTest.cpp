@@ -114,6 +114,21 @@ TEST_F(Embedding, ASecondEmbedReplacesTheFirstPayload) {
             programBytes_.size() + archive_.size() + 9 + kPayloadTrailerSize);
 }
 
+// The program stays runnable: the new file takes the old one's access rights, and no link planted
+// at the program's name is written through.
+TEST_F(Embedding, KeepsTheProgramsAccessRights) {
+  WriteProgram(archive_.size());
+  const fs::perms rights = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::permissions(program_, rights);
+  EmbedPayload(program_, archive_);
+#ifdef _WIN32
+  EXPECT_NE(fs::status(program_).permissions() & fs::perms::owner_write, fs::perms::none);
+#else
+  EXPECT_EQ(fs::status(program_).permissions(), rights);
+#endif
+  EXPECT_NO_THROW(LoadDatabase(program_, archive_.size()));
+}
+
 TEST_F(Embedding, RefusesWhatTheProgramCouldNotLoadAndLeavesItAlone) {
   struct Case {
     const char* name;

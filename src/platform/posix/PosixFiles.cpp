@@ -143,6 +143,9 @@ class PosixPendingFile final : public PendingFile {
       const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*stamp.modified), 0}};
       ::futimens(fd_.get(), times);
     }
+    if (stamp.permissions) {
+      ::fchmod(fd_.get(), static_cast<mode_t>(*stamp.permissions & fs::perms::mask));
+    }
     struct stat status {};
     if (stamp.readOnly && ::fstat(fd_.get(), &status) == 0) {
       ::fchmod(fd_.get(), status.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH));
