@@ -206,7 +206,13 @@ std::unique_ptr<ArchiveReader::Target> ArchiveReader::PrepareTarget(Extraction& 
   const bool directory = entry.isDirectory();
   if (directory && !run.keepPaths) return nullptr;
   const auto components = EntryPathComponents(entry.name, run.keepPaths);
-  if (!components) return Refuse(run, entry, "its name leads outside the destination");
+  if (!components) {
+    // A name that stays inside but that this system cannot have (Windows: "a?", "CON", "f.").
+    const bool outside = !EntryPathComponents(entry.name, run.keepPaths, NameRules::Posix);
+    return Refuse(run, entry,
+                  outside ? "its name leads outside the destination"
+                          : "its name cannot be a file name on this system");
+  }
   if (!directory && components->empty()) return Refuse(run, entry, "it names no file");
   const std::size_t depth = directory ? components->size() : components->size() - 1;
   auto target = std::make_unique<Target>();

@@ -34,10 +34,25 @@ bool IsReservedDeviceName(std::string_view component) noexcept {
          upper[3] >= '1' && upper[3] <= '9';
 }
 
+// Control characters and these cannot be in a Windows name at all ('?' and '*' are wildcards
+// there): such an entry is skipped like any other unsafe name instead of failing the run.
+constexpr std::string_view kNotInWindowsNames = "<>\"|?*";
+
+bool HasCharacterWindowsRefuses(std::string_view component) noexcept {
+  for (const char c : component) {
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        kNotInWindowsNames.find(c) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool UnsafeOnWindows(std::string_view component) noexcept {
   if (component.empty()) return false;
   return component.back() == ' ' || component.back() == '.' ||
-         component.find(':') != std::string_view::npos || IsReservedDeviceName(component);
+         component.find(':') != std::string_view::npos || IsReservedDeviceName(component) ||
+         HasCharacterWindowsRefuses(component);
 }
 
 }  // namespace

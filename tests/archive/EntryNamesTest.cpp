@@ -57,7 +57,8 @@ TEST(EntryPathComponents, SplitsOrRefuses) {
       {"..foo\\bar..", true, Parts{"..foo", "bar.."}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(EntryPathComponents(c.name, c.keepPaths), c.parts) << c.name << " " << c.keepPaths;
+    EXPECT_EQ(EntryPathComponents(c.name, c.keepPaths, NameRules::Posix), c.parts)
+        << c.name << " " << c.keepPaths;
   }
 }
 
@@ -83,6 +84,10 @@ TEST(EntryPathComponents, WindowsRulesRefuseWhatWindowsWouldReadDifferently) {
       {"console\\com10", Parts{"console", "com10"}, false},
       {"COM0", Parts{"COM0"}, false},
       {"a.b\\.c", Parts{"a.b", ".c"}, false},
+      {"what?.txt", Parts{"what?.txt"}, true},  // wildcards and control bytes cannot be there
+      {"a\\*", Parts{"a", "*"}, true},
+      {"q\"uote", Parts{"q\"uote"}, true},
+      {"\x1B[2Jclear", Parts{"\x1B[2Jclear"}, true},
       {"\xCF\xF0\xE8\\f.txt", Parts{"\xCF\xF0\xE8", "f.txt"}, false},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "common/FatalError.h"
+#include "support/PosixOnly.h"
 
 namespace vd::test {
 namespace {
@@ -180,6 +181,7 @@ TEST(Extract, NamesThatLeaveTheDestinationAreNotWritten) {
 }
 
 TEST(Extract, SymbolicLinksOnTheWayAreNotFollowed) {
+  VD_POSIX_ONLY("symbolic links made by a user; the Windows tests plant a reparse point");
   ScratchDirectory outside;
   WriteFile(outside / "target", ToBytes("untouched"));
   ArchiveBytes archive;

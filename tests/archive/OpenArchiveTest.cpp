@@ -170,10 +170,10 @@ TEST(OpenArchive, TriesTheCxfNameSecond) {
   const struct {
     const char* name;
     std::optional<FatalCode> failure;
-  } cases[] = {{"DATA.CXF", FatalCode::CannotOpenArchive},
+  } cases[] = {{"OTHER.CXF", FatalCode::CannotOpenArchive},
                {"missing", FatalCode::CannotOpenArchive},
                {"x", FatalCode::CannotOpenArchive}};
-  WriteFile(dir / "DATA.CXF.cxf", bytes);
+  WriteFile(dir / "OTHER.CXF.cxf", bytes);
   for (const auto& c : cases) {
     ArchiveReader reader;
     const auto failure = CatchFatal([&] { reader.OpenArchive(dir / c.name); });

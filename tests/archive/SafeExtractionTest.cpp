@@ -1,12 +1,14 @@
 // Extraction on a file system that others share: what is at an entry's place, a directory swapped
 // for a link while the run goes on, names that are no file, archives that declare more than there
 // is room for, and what the run tells the terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "ArchiveTestSupport.h"
 #include "BombArchives.h"
 #include "common/FatalError.h"
+#include "support/PosixOnly.h"
 
 namespace vd::test {
 namespace {
@@ -47,14 +50,18 @@ Outcome Extract(const Bytes& archive, const ScratchDirectory& dir, ReaderOptions
   return outcome;
 }
 
+#ifndef _WIN32
 bool IsFifo(const fs::path& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
+#endif
 
 // Whatever is at an entry's place is replaced by a new file or refused by name; nothing is ever
 // written through it, and the entries after it are still extracted.
 TEST(SafeExtraction, WhatIsAtTheTargetIsReplacedOrRefusedNeverWrittenThrough) {
+  VD_POSIX_ONLY("FIFOs and symbolic links at the target");
+#ifndef _WIN32
   const struct {
     const char* shape;
     std::function<void(const fs::path& target, const fs::path& victim)> plant;
@@ -99,10 +106,13 @@ TEST(SafeExtraction, WhatIsAtTheTargetIsReplacedOrRefusedNeverWrittenThrough) {
       EXPECT_EQ(ReadFile(dir / "out" / "f"), ToBytes("new"));
     }
   }
+#endif
 }
 
 // Writing into a device node is what a FIFO row cannot show; making one needs root.
 TEST(SafeExtraction, CharacterDeviceAtTheTargetIsRefused) {
+  VD_POSIX_ONLY("device nodes");
+#ifndef _WIN32
   ScratchDirectory dir;
   fs::create_directories(dir / "out");
   if (::mknod((dir / "out" / "f").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
@@ -118,11 +128,14 @@ TEST(SafeExtraction, CharacterDeviceAtTheTargetIsRefused) {
   ASSERT_EQ(::lstat((dir / "out" / "f").c_str(), &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
   EXPECT_EQ(ReadFile(dir / "out" / "after"), ToBytes("later"));
+#endif
 }
 
 // Another process swaps the directory being filled for a link to a folder outside, again and
 // again, while thousands of entries go into it. Not one file may land outside.
 TEST(SafeExtraction, DirectorySwappedForALinkDuringTheRunSendsNothingOutside) {
+  VD_POSIX_ONLY("symbolic links swapped in with renameat2");
+#ifndef _WIN32
 #ifdef VD_SANITIZED_BUILD
   constexpr int kEntries = 1000;
 #else
@@ -162,6 +175,7 @@ TEST(SafeExtraction, DirectorySwappedForALinkDuringTheRunSendsNothingOutside) {
   ::testing::Test::RecordProperty("refused", static_cast<int>(refused));
   EXPECT_GT(refused, 0u);  // the link was met, and refused
   EXPECT_EQ(Tree(outside.path()), std::vector<std::string>{});
+#endif
 }
 
 // A name that is no file (".", nothing, a folder's name with paths dropped) is skipped like an
@@ -194,11 +208,19 @@ TEST(SafeExtraction, ControlBytesOfNamesAreEscapedOnTheTerminal) {
   archive.addStored("..\\\x1B]0;owned\x07", ToBytes("x"));
   archive.addStored("\x1B[2Jclear", ToBytes("y"));
   const Outcome outcome = Extract(archive.build(), dir);
-  EXPECT_EQ(outcome.problems,
-            "Not written, its name leads outside the destination: ..\\\\033]0;owned\\a\n");
+  const std::string outside =
+      "Not written, its name leads outside the destination: ..\\\\033]0;owned\\a\n";
+#ifdef _WIN32
+  // Windows has no such file name: the entry is skipped, and named escaped all the same.
+  EXPECT_EQ(
+      outcome.problems,
+      outside + "Not written, its name cannot be a file name on this system: \\033[2Jclear\n");
+#else
+  EXPECT_EQ(outcome.problems, outside);
   EXPECT_EQ(outcome.progress.find('\x1B'), std::string::npos);
   EXPECT_NE(outcome.progress.find("\\033[2Jclear"), std::string::npos);
   EXPECT_EQ(ReadFile(dir / "out" / "\x1B[2Jclear"), ToBytes("y"));  // the file keeps its name
+#endif
 }
 
 // Each bomb is refused before anything is made, naming both figures, whether the limit is the
@@ -236,14 +258,19 @@ TEST(SafeExtraction, ArchivesDeclaringMoreThanThereIsRoomForAreRefusedBeforeWrit
 class SmallFileSystem : public ::testing::Test {
  protected:
   void SetUp() override {
+    VD_POSIX_ONLY("mounting a small file system");
+#ifndef _WIN32
     fs::create_directories(dir_ / "small");
     if (::mount("tmpfs", (dir_ / "small").c_str(), "tmpfs", 0, "size=256k") != 0) {
       GTEST_SKIP() << "mounting a small file system needs root (CI runs as root)";
     }
     mounted_ = true;
+#endif
   }
   void TearDown() override {
+#ifndef _WIN32
     if (mounted_) ::umount((dir_ / "small").c_str());
+#endif
   }
   ScratchDirectory dir_;
   bool mounted_ = false;
@@ -296,8 +323,13 @@ TEST(SafeExtraction, DestinationThatIsAFileIsNamedWithTheReason) {
     Extract(archive.build(), dir);
     ADD_FAILURE() << "no error";
   } catch (const FatalError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "I/O error: " + (dir / "out").string() + ": Not a directory");
+#ifdef _WIN32
+    const std::string reason =
+        std::error_code(267, std::system_category()).message();  // ERROR_DIRECTORY
+#else
+    const std::string reason = "Not a directory";
+#endif
+    EXPECT_EQ(std::string(error.what()), "I/O error: " + (dir / "out").string() + ": " + reason);
   }
 }
 

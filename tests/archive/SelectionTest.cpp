@@ -15,8 +15,11 @@ class Selection : public ::testing::Test {
   void open(const std::vector<std::string>& names) {
     ArchiveBytes archive;
     for (const std::string& name : names) archive.addEmpty(name);
-    WriteFile(dir_ / "a.cxf", archive.build());
-    reader_.OpenArchive(dir_ / "a.cxf");
+    // A new file each time: the reader still holds the last one open, which Windows will not
+    // let anyone overwrite.
+    const fs::path file = dir_ / ("a" + std::to_string(opened_++) + ".cxf");
+    WriteFile(file, archive.build());
+    reader_.OpenArchive(file);
     reader_.ReadDirectory();
   }
   std::vector<std::string> selected() const {
@@ -29,6 +32,7 @@ class Selection : public ::testing::Test {
 
   ScratchDirectory dir_;
   ArchiveReader reader_;
+  int opened_ = 0;
 };
 
 TEST_F(Selection, PatternsMatchTheWholeStoredName) {

@@ -90,10 +90,10 @@ class DiskTree : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(src_ / "docs" / "empty");
-    fs::create_directories(src_ / "docs" / "папка");
+    fs::create_directories(src_ / "docs" / u8"папка");
     WriteFile(src_ / "docs" / "b.txt", ToBytes("bravo"));
     WriteFile(src_ / "docs" / "a.txt", Bytes(70000, 'a'));
-    WriteFile(src_ / "docs" / "папка" / "Файл.txt", ToBytes("кириллица"));
+    WriteFile(src_ / "docs" / u8"папка" / u8"Файл.txt", ToBytes("кириллица"));
     WriteFile(src_ / "docs" / "zero", {});
     WriteFile(src_ / "top.bin", Bytes(1000, 0xEE));
     for (const auto& item : fs::recursive_directory_iterator(src_)) {
@@ -156,7 +156,7 @@ TEST_F(DiskTree, RoundTripsThroughTheReader) {
                                         "f docs/a.txt 70000", "f docs/b.txt 5", "f docs/zero 0",
                                         "f docs/папка/Файл.txt 18", "f top.bin 1000"}))
         << solid;
-    EXPECT_EQ(ReadFile(work / "out" / "docs" / "папка" / "Файл.txt"), ToBytes("кириллица"));
+    EXPECT_EQ(ReadFile(work / "out" / "docs" / u8"папка" / u8"Файл.txt"), ToBytes("кириллица"));
     EXPECT_EQ(ReadFile(work / "out" / "docs" / "a.txt"), Bytes(70000, 'a'));
     EXPECT_EQ(fs::last_write_time(work / "out" / "docs" / "b.txt"),
               kWhen - std::chrono::seconds{1});
@@ -187,7 +187,10 @@ TEST_F(DiskTree, StoredNamesNeverClimbOrStartAtTheRoot) {
   };
   for (const auto& c : cases) EXPECT_EQ(StoredNameFor(c.given), c.stored) << c.given;
   EXPECT_THROW(StoredNameFor("日本.txt"), ArchiveWriteError);
+#ifndef _WIN32
+  // A file name of its own here; on Windows the backslash is the separator it stands for.
   EXPECT_THROW(StoredNameFor("back\\slash"), ArchiveWriteError);
+#endif
 }
 
 TEST_F(DiskTree, LeavesOutTheArchiveItselfAndRefusesMissingPaths) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PosixOnly.h"
+
 namespace vd {
 namespace {
 
@@ -31,12 +33,15 @@ void WriteAll(const fs::path& path, const std::string& text) {
 class ArchiverSafety : public ::testing::Test {
  protected:
   void SetUp() override {
+    VD_POSIX_ONLY("the runs are POSIX shell lines with FIFOs, links and signals");
     std::string pattern = (fs::temp_directory_path() / "vd-ctxf-safety-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directories(root_ / "src");
     WriteAll(root_ / "src" / "good.txt", "good");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    if (!root_.empty()) fs::remove_all(root_);
+  }
 
   struct Result {
     int status;

@@ -27,7 +27,9 @@ fs::path FixtureDir() {
 }
 
 Bytes ReadFixture(const std::string& name) {
-  std::ifstream in(FixtureDir() / name, std::ios::binary);
+  // The names are UTF-8 whatever the system's own code page is.
+  std::ifstream in(FixtureDir() / fs::path(std::u8string(name.begin(), name.end())),
+                   std::ios::binary);
   if (!in) throw std::runtime_error("missing fixture " + name);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -36,7 +36,8 @@ std::vector<std::string> Tree(const fs::path& root) {
   std::error_code ec;
   if (!fs::exists(root, ec)) return lines;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    const std::string name = item.path().lexically_relative(root).generic_string();
+    const std::u8string utf8 = item.path().lexically_relative(root).generic_u8string();
+    const std::string name(utf8.begin(), utf8.end());
     if (item.is_directory()) {
       lines.push_back("d " + name + "/");
     } else {

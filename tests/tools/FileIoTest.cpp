@@ -5,6 +5,7 @@
 
 #include "FileIo.h"
 #include "ScratchDirectory.h"
+#include "support/PosixOnly.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -44,6 +45,9 @@ TEST(ReadWholeFile, NamesTheFileItCannotRead) {
 
 // What stands where a table should be is named with the system's reason, and nothing blocks.
 TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithItsReason) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a FIFO and /dev/zero have no Windows counterpart";
+#else
   ScratchDirectory dir;
   std::filesystem::create_directory(dir.path() / "streets.csv");
   ASSERT_EQ(mkfifo((dir.path() / "fifo.csv").c_str(), 0600), 0);
@@ -66,11 +70,13 @@ TEST(ReadWholeFile, RefusesWhatIsNotARegularFileWithItsReason) {
       EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
     }
   }
+#endif
 }
 
 // Another user who can write the folder plants links where the files will go (also at the fixed
 // temporary names of older versions); the files they point at stay as they were.
 TEST(WriteFilesTogether, NeverWritesThroughAPlantedLink) {
+  VD_POSIX_ONLY("symbolic links made by a user");
   ScratchDirectory scratch;
   scratch.Write("elsewhere/victim", "precious");
   scratch.Write("elsewhere/other victim", "also precious");

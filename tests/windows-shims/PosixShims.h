@@ -30,3 +30,39 @@ static inline char* mkdtemp(char* pattern) {
   }
   return NULL;
 }
+
+#ifdef __cplusplus
+#include <sys/stat.h>
+
+#include <cerrno>
+
+// No FIFOs, device nodes or links seen apart from their files: the calls fail as on a system
+// without them. The cases that need them skip themselves before they get here (VD_POSIX_ONLY).
+template <class Char>
+inline int mkfifo(const Char*, int) {
+  errno = ENOSYS;
+  return -1;
+}
+template <class Char>
+inline int mknod(const Char*, int, unsigned) {
+  errno = ENOSYS;
+  return -1;
+}
+inline int lstat(const char* path, struct stat* status) {
+  return stat(path, status);
+}
+inline int lstat(const wchar_t* path, struct stat* status) {
+  struct _stat64i32 wide {};
+  const int result = _wstat64i32(path, &wide);
+  status->st_mode = wide.st_mode;
+  status->st_size = wide.st_size;
+  status->st_mtime = wide.st_mtime;
+  return result;
+}
+#ifndef S_ISLNK
+#define S_ISLNK(mode) 0
+#endif
+#ifndef S_IFCHR
+#define S_IFCHR _S_IFCHR
+#endif
+#endif

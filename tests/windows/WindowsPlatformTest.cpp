@@ -137,6 +137,9 @@ TEST(WindowsNames, NamesWindowsWouldMisreadAreNotWritten) {
       {"sub\\con.txt", "device name with an extension"},
       {"COM1", "serial port"},
       {"lpt9.log", "printer port with an extension"},
+      {"what?.txt", "wildcard"},
+      {"q\"uote.txt", "quote"},
+      {"bell\x07.txt", "control character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -155,6 +158,36 @@ TEST(WindowsNames, NamesWindowsWouldMisreadAreNotWritten) {
     EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"good.txt"});
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::wstring>{L"a.cxf", L"out"}));
   }
+}
+
+// A directory link planted below the destination (a reparse point) is never written through.
+TEST(WindowsNames, ReparsePointsOnTheWayAreNotFollowed) {
+  ScratchDirectory dir;
+  ScratchDirectory outside;
+  fs::create_directories(dir / "out");
+  const fs::path link = dir.path() / "out" / "link";
+  if (!CreateSymbolicLinkW(
+          link.c_str(), outside.path().c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+    GTEST_SKIP() << "this system will not make a directory link (error " << GetLastError() << ")";
+  }
+  // Wine 8 answers the call with success and makes nothing.
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    GTEST_SKIP() << "this system reported a directory link made but made none";
+  }
+  ArchiveBytes archive;
+  archive.addStored("link\\x.txt", ToBytes("through the link"));
+  archive.addStored("plain", ToBytes("p"));
+  WriteFile(dir / "a.cxf", archive.build());
+  CapturingReader run;
+  run.reader.OpenArchive(dir / "a.cxf");
+  run.reader.AddSelection("*");
+  run.reader.ReadDirectory();
+  const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+  EXPECT_EQ(result.refusedNames, 1u);
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_EQ(ReadFile(dir / "out" / "plain"), ToBytes("p"));
 }
 
 #ifdef VD_CARRIER_EXECUTABLE

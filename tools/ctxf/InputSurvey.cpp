@@ -1,11 +1,10 @@
 #include "InputSurvey.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "archive/FatTime.h"
+#include "platform/EntryRights.h"
+#include "platform/FileSystem.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -15,25 +14,29 @@ namespace {
 class Surveyor {
  public:
   void visit(const fs::path& path, bool namedByUser) {
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0) return;
-    struct stat target = link;
-    const bool isLink = S_ISLNK(link.st_mode);
-    if (isLink && stat(path.c_str(), &target) != 0) return;
-    if (isLink && S_ISDIR(target.st_mode)) {
+    std::error_code error;
+    const fs::file_status own = fs::symlink_status(path, error);
+    if (error) return;
+    const bool isLink = fs::is_symlink(own);
+    const fs::file_status target = isLink ? fs::status(path, error) : own;
+    if (error) return;
+    if (isLink && fs::is_directory(target)) {
       // One met inside a folder is left out, and the collector says so itself.
       if (!namedByUser) return;
       ++survey.directoryLinks;
     } else if (isLink) {
       ++survey.fileLinks;
     }
-    noteOwner(link);
-    noteTime(target.st_mtim.tv_sec);
-    if (S_ISDIR(target.st_mode)) {
+    if (OwnedByAnother(path)) ++survey.foreignOwners;
+    if (std::int64_t seconds = 0; LocalFileSystem().modificationTime(path, seconds)) {
+      noteTime(seconds);
+    }
+    if (fs::is_directory(target)) {
       visitDirectory(path);
-    } else if (S_ISREG(target.st_mode)) {
-      survey.bytes += static_cast<std::uint64_t>(target.st_size);
-      if ((target.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0) ++survey.executables;
+    } else if (fs::is_regular_file(target)) {
+      const std::uintmax_t size = fs::file_size(path, error);
+      if (!error) survey.bytes += size;
+      if (HasExecuteRight(path)) ++survey.executables;
     }
   }
 
@@ -49,10 +52,6 @@ class Surveyor {
     for (const fs::path& name : names) visit(name, false);
   }
 
-  void noteOwner(const struct stat& status) {
-    if (status.st_uid != uid_ || status.st_gid != gid_) ++survey.foreignOwners;
-  }
-
   void noteTime(std::int64_t seconds) {
     const std::optional<std::int64_t> kept = FatToSeconds(SecondsToFat(seconds));
     if (kept == seconds) return;
@@ -62,9 +61,6 @@ class Surveyor {
       ++survey.clampedTimes;
     }
   }
-
-  uid_t uid_ = geteuid();
-  gid_t gid_ = getegid();
 };
 
 void Clause(std::string& text, std::uint32_t count, const std::string& what) {

@@ -2,7 +2,8 @@
 
 #ifdef _WIN32
 namespace vd::ctxf {
-// The console's Ctrl+C handler is the Windows build's to add; until then nothing is registered.
+// Nothing to register: Windows removes a pending file itself when its handle closes uncommitted,
+// which also happens when Ctrl+C ends the program.
 RemoveOnInterrupt::RemoveOnInterrupt(const std::filesystem::path&) {}
 RemoveOnInterrupt::~RemoveOnInterrupt() = default;
 }  // namespace vd::ctxf

@@ -1,9 +1,8 @@
 #include "ProgressMeter.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "platform/Terminal.h"
 
 namespace vd::ctxf {
 
@@ -26,9 +25,7 @@ std::string Bytes(double bytes) {
 }
 
 std::size_t Columns(std::FILE* terminal) {
-  winsize size{};
-  if (ioctl(fileno(terminal), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return kDefaultColumns;
+  return TerminalColumns(terminal).value_or(kDefaultColumns);
 }
 
 std::size_t CodePoints(std::string_view text) {
@@ -60,8 +57,8 @@ ProgressMeter::~ProgressMeter() {
 }
 
 ProgressMeter ProgressMeter::ForStandardError(bool quiet) {
-  const bool enabled = !quiet && isatty(STDERR_FILENO) == 1;
-  return ProgressMeter(stderr, enabled, enabled && isatty(STDOUT_FILENO) == 1);
+  const bool enabled = !quiet && IsTerminal(stderr);
+  return ProgressMeter(stderr, enabled, enabled && IsTerminal(stdout));
 }
 
 std::string ProgressMeter::Line(std::uint64_t done, std::uint64_t total, double seconds,

@@ -92,6 +92,14 @@ bool RenameOpenFile(HANDLE file, const std::wstring& target) {
   return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(bytes)) != 0;
 }
 
+// Marked, the file goes when its last handle closes, however the program ends (Ctrl+C, a kill, a
+// crash): a pending file never outlives its writer. Unmarked just before it takes its name.
+bool SetDeleteOnClose(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO info{};
+  info.DeleteFile = remove ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof(info)) != 0;
+}
+
 class WinPendingFile final : public PendingFile {
  public:
   WinPendingFile(HANDLE file, std::wstring temporary, std::wstring target, std::string shown)
@@ -120,7 +128,7 @@ class WinPendingFile final : public PendingFile {
   std::error_code lastError() const override { return error_; }
 
   bool commit(const FileStamp& stamp) override {
-    if (!file_.valid()) return fail();
+    if (!file_.valid() || !SetDeleteOnClose(file_.get(), false)) return fail();
     if (stamp.modified) {
       const FILETIME time = ToFileTime(*stamp.modified);
       if (!SetFileTime(file_.get(), nullptr, nullptr, &time)) return fail();
@@ -199,6 +207,7 @@ class WinDirectory final : public DirectoryHandle {
           CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES,
                       0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE) {
+        SetDeleteOnClose(file, true);  // where the system cannot, the destructor still removes it
         return std::make_unique<WinPendingFile>(file, path, (path_ / PathFromUtf8(name)).wstring(),
                                                 temporary);
       }

@@ -1,0 +1,16 @@
+// Whether a standard stream is a person's terminal, and how wide it is: progress lines are drawn
+// only there, and cut to fit.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+
+namespace vd {
+
+bool IsTerminal(std::FILE* stream);
+
+// nullopt when the stream is no terminal or the system will not say.
+std::optional<std::size_t> TerminalColumns(std::FILE* stream);
+
+}  // namespace vd
