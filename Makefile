@@ -29,13 +29,12 @@ run: deps build
 
 # The whole suite, headless (with the layering, format, benchmark and package checks), then the
 # core and window tests again under AddressSanitizer and UBSan, then a short run of every fuzz
-# target.
+# target, then the Windows build's core and tool tests under Wine.
 test: deps
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
-# test-windows (the cross build under Wine) stays out of `make test` until the merged tree builds
-# for Windows again; run it by hand.
+	@$(MAKE) --no-print-directory test-windows
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

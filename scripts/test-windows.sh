@@ -12,7 +12,30 @@ if ! command -v wine64 >/dev/null && ! command -v wine >/dev/null && [ ! -x /usr
 fi
 
 status=0
+# Each program runs whole under Wine, so ctest counts programs; GoogleTest writes a report of its
+# cases per program (to a Windows path: Wine's Z: drive is the root), which names every case that
+# could not run here and why.
+results="$(cd "$build" && pwd)/windows-test-results"
+rm -rf "$results"
+mkdir -p "$results"
+export GTEST_OUTPUT="xml:Z:${results//\//\\}\\"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
+python3 - "$results" <<'PY'
+import glob, sys, xml.etree.ElementTree as tree
+ran = skipped = 0
+reasons = {}
+for report in sorted(glob.glob(sys.argv[1] + "/*.xml")):
+    for case in tree.parse(report).iter("testcase"):
+        ran += 1
+        skip = case.find("skipped")
+        if skip is not None:
+            skipped += 1
+            name = case.get("classname") + "." + case.get("name")
+            reasons[name] = (skip.get("message") or "").split("\n")[-1].strip()
+print(f"Windows test cases: {ran}, of which {skipped} skipped under Wine:")
+for name, why in reasons.items():
+    print(f"  {name}: {why}")
+PY
 # Wine's server lingers a few seconds after its last program; leave nothing running.
 WINEPREFIX="$(cd "$build" && pwd)/wine-prefix" wineserver -k 2>/dev/null || true
 exit $status

@@ -1,7 +1,9 @@
 // The command-line look-up, run as a program on a small directory written byte by byte.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +46,11 @@ struct RunResult {
 class QueryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    tool_ = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db.exe";
+#else
     tool_ = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db";
+#endif
     if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "dialum-db is not built";
     dir_ = std::filesystem::temp_directory_path() /
            ("vd-query-test-" + std::to_string(::getpid()) + "-" +
@@ -81,22 +87,51 @@ class QueryCommand : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
 
-  // Arguments are fixed test texts without single quotes.
+  // Arguments are fixed test texts without quotes.
   RunResult Run(const std::vector<std::string>& args, bool useDirectory = true) {
-    std::string command = "'" + tool_.string() + "' query";
-    if (useDirectory) command += " '" + dir_.string() + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>/dev/null";
+    std::vector<std::string> words = {PathText(tool_), "query"};
+    if (useDirectory) words.push_back(PathText(dir_));
+    words.insert(words.end(), args.begin(), args.end());
     RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = OpenCommand(words);
     if (!pipe) return result;
     char buffer[4096];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+#ifdef _WIN32
+    // Text written to standard output ends its lines with CR LF there, as Windows programs do.
+    std::erase(result.out, '\r');
+    result.status = ::_pclose(pipe);  // the exit code itself
+#else
     const int raw = ::pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     return result;
   }
+
+  static std::string PathText(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+  }
+
+#ifdef _WIN32
+  // cmd.exe reads the line: double quotes, and one more pair around the whole, which it strips.
+  // Wide, so that the Cyrillic arguments reach the program as they are.
+  static FILE* OpenCommand(const std::vector<std::string>& words) {
+    std::string line = "\"";
+    for (const std::string& word : words) line += "\"" + word + "\" ";
+    line += "2>NUL\"";
+    const std::filesystem::path wide(std::u8string(line.begin(), line.end()));
+    return ::_wpopen(wide.c_str(), L"rb");
+  }
+#else
+  static FILE* OpenCommand(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) line += "'" + word + "' ";
+    line += "2>/dev/null";
+    return ::popen(line.c_str(), "r");
+  }
+#endif
 
   std::filesystem::path tool_;
   std::filesystem::path dir_;
