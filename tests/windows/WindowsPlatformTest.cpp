@@ -8,6 +8,8 @@
 // clang-format on
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,6 +191,53 @@ TEST(WindowsNames, ReparsePointsOnTheWayAreNotFollowed) {
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_EQ(ReadFile(dir / "out" / "plain"), ToBytes("p"));
 }
+
+#ifdef VD_CTXF_EXE
+std::vector<std::wstring> PendingFilesIn(const fs::path& directory) {
+  std::vector<std::wstring> found;
+  for (const std::wstring& name : NamesIn(directory)) {
+    if (name.ends_with(L".partial")) found.push_back(name);
+  }
+  return found;
+}
+
+// Ended from outside while it writes (the console's Ctrl+C, Task Manager), the archiver leaves
+// no temporary file behind: the system removes a pending file whose handle closes uncommitted.
+TEST(WindowsArchiver, AnEndedRunLeavesNoTemporaryFile) {
+  ScratchDirectory dir;
+  fs::create_directories(dir / "src");
+  {
+    // Random bytes pack slowly enough at the best method to be caught in the middle.
+    std::ofstream out(dir.path() / "src" / "big.bin", std::ios::binary);
+    std::mt19937 random(7);
+    std::vector<char> block(1 << 20);
+    for (int i = 0; i < 24; ++i) {
+      for (char& c : block) c = static_cast<char>(random());
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+  }
+  std::wstring command = L"\"" + fs::path(VD_CTXF_EXE).wstring() + L"\" a -q -m6 \"" +
+                         (dir.path() / "k.cxf").wstring() + L"\" \"" +
+                         (dir.path() / "src").wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process));
+  bool caught = false;
+  for (int wait = 0; wait < 600 && !caught; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
+    caught = !PendingFilesIn(dir.path()).empty();
+  }
+  TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(caught) << "the run ended before its temporary file was seen";
+  EXPECT_EQ(PendingFilesIn(dir.path()), std::vector<std::wstring>{});
+  EXPECT_FALSE(fs::exists(dir.path() / "k.cxf"));
+}
+#endif
 
 #ifdef VD_CARRIER_EXECUTABLE
 // The load unpacks into a private folder of the user's temporary directory (GetTempPathW) and
