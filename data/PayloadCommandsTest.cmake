@@ -50,4 +50,16 @@ run(1 payload unwrap payload.bin nothing.cxf --archive-size 100)
 if(NOT last_err MATCHES "База данных повреждена")
   message(FATAL_ERROR "unwrap with a wrong archive size should find no payload: ${last_err}")
 endif()
+
+# Folder and file names in Cyrillic: the arguments are UTF-8 on every system, and the files on the
+# disk get exactly those names.
+run(0 generate --residents 50 --org-lines 20 "город")
+run(0 compile "город" "база")
+run(0 dump "база" "таблицы")
+run(0 payload wrap "${ARCHIVE}" "груз.bin")
+foreach(made "город/residents.csv" "база/flat.vdb" "таблицы/residents.csv" "груз.bin")
+  if(NOT EXISTS "${WORK}/${made}")
+    message(FATAL_ERROR "${made} was not made under its own name")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")

@@ -8,8 +8,10 @@
 #include "Commands.h"
 #include "DirectoryCompiler.h"
 #include "FileIo.h"
+#include "PathArguments.h"
 #include "SourceReader.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -22,7 +24,7 @@ struct CompileOptions {
 
 void RunCompile(const CompileOptions& options) {
   Diagnostics diagnostics;
-  const SourceTables tables = ReadSourceTables(options.sourceDirectory, diagnostics);
+  const SourceTables tables = ReadSourceTables(PathFromUtf8(options.sourceDirectory), diagnostics);
   const auto encoded = CompileSourceTables(tables, diagnostics);
 
   std::size_t warnings = 0;
@@ -37,7 +39,7 @@ void RunCompile(const CompileOptions& options) {
     throw CLI::RuntimeError(1);
   }
 
-  const std::filesystem::path out(options.outputDirectory);
+  const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
   std::filesystem::create_directories(out);
   const auto text = [](const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -47,7 +49,7 @@ void RunCompile(const CompileOptions& options) {
                       {out / kOrgFileName, text(encoded->org)}});
   if (!options.quiet) {
     const auto& s = tables.source;
-    std::cout << "wrote " << (out / kIndicesFileName).string() << ", " << kFlatFileName << ", "
+    std::cout << "wrote " << PathToUtf8(out / kIndicesFileName) << ", " << kFlatFileName << ", "
               << kOrgFileName << ": " << s.localities.size() << " localities, " << s.streets.size()
               << " streets, " << s.residents.size() << " residential entries, "
               << s.organisations.size() << " organisations, " << s.departments.size()
@@ -67,7 +69,7 @@ void AddCompileCommand(CLI::App& app) {
       "nothing is written.");
   command->add_option("SRC_DIR", options->sourceDirectory, "directory of the six CSV tables")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingDirectory());
   command
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the database files (created if missing)")

@@ -8,9 +8,11 @@
 #include "Commands.h"
 #include "DirectoryFileReader.h"
 #include "FileIo.h"
+#include "PathArguments.h"
 #include "SourceWriter.h"
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -25,7 +27,7 @@ FileImage ReadImage(const std::filesystem::path& directory, std::string_view nam
 }
 
 void RunDump(const DumpOptions& options) {
-  const std::filesystem::path in(options.databaseDirectory);
+  const std::filesystem::path in = PathFromUtf8(options.databaseDirectory);
   const FileImage indices = ReadImage(in, kIndicesFileName);
   const FileImage flat = ReadImage(in, kFlatFileName);
   const FileImage org = ReadImage(in, kOrgFileName);
@@ -33,11 +35,11 @@ void RunDump(const DumpOptions& options) {
   try {
     source = DecodeDirectory(indices, flat, org);
   } catch (const DirectoryFileError& error) {
-    std::cerr << "dialum-db: " << (in / error.fileName()).string() << ": " << error.problem()
+    std::cerr << "dialum-db: " << PathToUtf8(in / error.fileName()) << ": " << error.problem()
               << '\n';
     throw CLI::RuntimeError(1);
   }
-  WriteSourceTables(source, options.outputDirectory);
+  WriteSourceTables(source, PathFromUtf8(options.outputDirectory));
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ void AddDumpCommand(CLI::App& app) {
       ->add_option("VDB_DIR", options->databaseDirectory,
                    "directory holding indices.vdb, flat.vdb and org.vdb")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingDirectory());
   command
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the CSV tables (created if missing)")

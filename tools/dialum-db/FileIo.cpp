@@ -6,6 +6,7 @@
 
 #include "common/TerminalText.h"
 #include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 [[noreturn]] void Fail(const char* action, const std::filesystem::path& path,
                        const std::error_code& error) {
   throw std::runtime_error(std::string("cannot ") + action + " " +
-                           EscapeForTerminal(path.string()) + ": " + error.message());
+                           EscapeForTerminal(PathToUtf8(path)) + ": " + error.message());
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ void WriteFilesTogether(const std::vector<FileToWrite>& files) {
     std::error_code error;
     directories.push_back(local.openDirectory(file.path.parent_path(), false, error));
     if (!directories.back()) Fail("write", file.path, error);
-    pending.push_back(directories.back()->createFile(file.path.filename().string(), error));
+    pending.push_back(directories.back()->createFile(PathToUtf8(file.path.filename()), error));
     if (!pending.back()) Fail("create", file.path, error);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.contents.data());
     if (!pending.back()->write(bytes, file.contents.size())) {

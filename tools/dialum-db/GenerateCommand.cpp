@@ -9,6 +9,7 @@
 #include "SourceWriter.h"
 #include "TownGenerator.h"
 #include "directory/DirectoryTables.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -37,8 +38,9 @@ void AddGenerateCommand(CLI::App& app) {
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the CSV tables (created if missing)")
       ->required();
-  command->callback(
-      [options] { WriteSourceTables(GenerateTown(options->town), options->outputDirectory); });
+  command->callback([options] {
+    WriteSourceTables(GenerateTown(options->town), PathFromUtf8(options->outputDirectory));
+  });
 }
 
 }  // namespace vd::dialumdb

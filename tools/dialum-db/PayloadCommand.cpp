@@ -18,13 +18,14 @@
 #include "payload/ArchiveSizeMark.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace {
 
 // The loading sequence would only fail later, in front of a user, on anything else.
 std::vector<std::uint8_t> ReadArchive(const std::string& path) {
-  std::vector<std::uint8_t> archive = ReadWholeFile(path);
+  std::vector<std::uint8_t> archive = ReadWholeFile(PathFromUtf8(path));
   if (archive.size() < kArchiveSignature.size() ||
       !std::equal(kArchiveSignature.begin(), kArchiveSignature.end(), archive.begin())) {
     throw std::runtime_error(path + ": not a CTXf archive");
@@ -52,9 +53,11 @@ struct PayloadArgs {
 // Without a size the program's own mark names it; a bare payload file is taken whole.
 std::uint64_t ArchiveSizeOf(const PayloadArgs& args) {
   if (args.archiveSize) return *args.archiveSize;
-  if (const auto marked = FindArchiveSizeMark(ReadWholeFile(args.input))) return *marked;
+  if (const auto marked = FindArchiveSizeMark(ReadWholeFile(PathFromUtf8(args.input)))) {
+    return *marked;
+  }
   std::error_code error;
-  const std::uintmax_t fileSize = std::filesystem::file_size(args.input, error);
+  const std::uintmax_t fileSize = std::filesystem::file_size(PathFromUtf8(args.input), error);
   if (error) throw std::runtime_error(args.input + ": cannot be opened");
   return fileSize >= kPayloadTrailerSize ? fileSize - kPayloadTrailerSize : 0;
 }
@@ -62,8 +65,8 @@ std::uint64_t ArchiveSizeOf(const PayloadArgs& args) {
 void Unwrap(const PayloadArgs& args) {
   const std::uint64_t archiveSize = ArchiveSizeOf(args);
   const std::vector<std::uint8_t> payload =
-      ReadPayload(args.input, static_cast<std::size_t>(archiveSize));
-  WriteWholeFile(args.output,
+      ReadPayload(PathFromUtf8(args.input), static_cast<std::size_t>(archiveSize));
+  WriteWholeFile(PathFromUtf8(args.output),
                  UnpadArchive(std::span(payload).first(payload.size() - kPayloadTrailerSize)));
 }
 
@@ -82,8 +85,9 @@ void AddPayloadCommand(CLI::App& app) {
   wrap->add_option("ARCHIVE", args->input, "CTXf archive")->required();
   wrap->add_option("OUT", args->output, "payload file to write")->required();
   wrap->callback([args] {
-    Reporting("payload wrap",
-              [&] { WriteWholeFile(args->output, ScramblePayload(ReadArchive(args->input))); });
+    Reporting("payload wrap", [&] {
+      WriteWholeFile(PathFromUtf8(args->output), ScramblePayload(ReadArchive(args->input)));
+    });
   });
 
   CLI::App* unwrap = payload->add_subcommand(
@@ -123,7 +127,7 @@ void AddEmbedCommand(CLI::App& app) {
   embed->callback([args] {
     Reporting("embed", [&] {
       const std::vector<std::uint8_t> archive = ReadArchive(args->input);
-      const EmbedResult result = EmbedPayload(args->output, archive);
+      const EmbedResult result = EmbedPayload(PathFromUtf8(args->output), archive);
       std::cout << (result.outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
                 << " the payload in " << args->output << ": a " << archive.size()
                 << "-byte archive";

@@ -14,6 +14,7 @@
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::uint8_t> ReadProgram(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error(path + ": cannot be opened");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
@@ -62,12 +63,12 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
   out << "archive size: " << *archiveSize << " bytes (any archive up to this size can be "
       << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n";
   try {
-    LoadDatabase(program, *archiveSize);
+    LoadDatabase(PathFromUtf8(program), *archiveSize);
   } catch (const std::exception& error) {
     out << "payload: missing or damaged (" << error.what() << ")\n";
     return 1;
   }
-  std::vector<std::uint8_t> payload = ReadPayload(program, *archiveSize);
+  std::vector<std::uint8_t> payload = ReadPayload(PathFromUtf8(program), *archiveSize);
   payload.resize(*archiveSize);
   const std::vector<std::uint8_t> archive = UnpadArchive(payload);
   out << "payload: present and sound; the application loads it\n"

@@ -22,6 +22,7 @@
 #include "directory/DirectoryTables.h"
 #include "directory/FileImage.h"
 #include "directory/SearchState.h"
+#include "platform/PathText.h"
 
 namespace vd::dialumdb {
 
@@ -130,7 +131,7 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
     }
   }
   if (positionals.size() != 2) throw UsageError{"expected VDB_DIR and PAGE"};
-  request.directory = std::string(positionals[0]);
+  request.directory = PathFromUtf8(positionals[0]);
   const PageName* page = nullptr;
   for (const PageName& entry : kPages) {
     if (entry.name == positionals[1]) page = &entry;

@@ -1,0 +1,24 @@
+#include "PathArguments.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/PathText.h"
+
+namespace vd::dialumdb {
+
+CLI::Validator ExistingDirectory() {
+  return CLI::Validator(
+      [](std::string& name) -> std::string {
+        std::error_code error;
+        const std::filesystem::file_status status =
+            std::filesystem::status(PathFromUtf8(name), error);
+        if (error || !std::filesystem::exists(status)) return "Directory does not exist: " + name;
+        if (!std::filesystem::is_directory(status)) return "Directory is actually a file: " + name;
+        return {};
+      },
+      "DIR");
+}
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,13 @@
+// Command-line arguments are UTF-8 on every system (on Windows the command line is converted
+// first); a folder named on it is checked under the name the system will be asked for, not under
+// what the ANSI code page would make of the bytes.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace vd::dialumdb {
+
+// Passes an existing directory; the messages are the parser's own for its directory check.
+CLI::Validator ExistingDirectory();
+
+}  // namespace vd::dialumdb
