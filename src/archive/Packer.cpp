@@ -32,8 +32,12 @@ std::size_t ChunkFor(const ClassChoice& choice) {
       return kX86Chunk;
     case SubBlockKind::Channels:
     case SubBlockKind::SortedDelta:
-    case SubBlockKind::Predicted:
-      return kModelChunk / choice.recordSize * choice.recordSize;
+    case SubBlockKind::Predicted: {
+      // Whole records: a record may be up to three times as long as its channel count (27 bytes
+      // as 9 channels, 24 as 12), and every sub-block must start on a record's first byte.
+      const std::size_t unit = choice.recordSize * 6;
+      return kModelChunk / unit * unit;
+    }
     default:
       return kModelChunk;
   }
@@ -67,10 +71,12 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
 // `segments`, joining neighbours of one class from segments[first] on (a stretch read in several
 // parts joins across them; a region boundary is never crossed).
 void ClassifyWindows(std::span<const std::uint8_t> part, std::size_t offset, bool mayBeCode,
-                     std::vector<ContentSegment>& segments, std::size_t first) {
+                     std::vector<ContentSegment>& segments, std::size_t first,
+                     std::size_t scope = 0) {
   for (std::size_t at = 0; at < part.size(); at += kWindow) {
     const std::size_t n = std::min(kWindow, part.size() - at);
     ContentSegment c = ClassOf(part.subspan(at, n), mayBeCode);
+    c.scope = scope;
     if (segments.size() > first && segments.back().contentClass == c.contentClass &&
         segments.back().recordSize == c.recordSize) {
       segments.back().length += n;
@@ -114,7 +120,8 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
   const auto same = [&](const ContentSegment& s) {
-    return s.contentClass == key.contentClass && s.recordSize == key.recordSize;
+    return s.contentClass == key.contentClass && s.recordSize == key.recordSize &&
+           s.scope == key.scope;
   };
   std::size_t total = 0;
   for (const auto& s : segments)
@@ -134,13 +141,13 @@ std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentS
 
 // The windows of data[from, to) classed in parts, so that only one part is in memory at a time.
 void ClassifyStretch(EntrySource& data, std::uint64_t from, std::uint64_t to, bool mayBeCode,
-                     std::vector<ContentSegment>& segments) {
+                     std::vector<ContentSegment>& segments, std::size_t scope = 0) {
   constexpr std::size_t kPart = 64 * kWindow;
   const std::size_t first = segments.size();
   for (std::uint64_t at = from; at < to; at += kPart) {
     const auto part =
         data.readPart(at, static_cast<std::size_t>(std::min<std::uint64_t>(kPart, to - at)));
-    ClassifyWindows(part, static_cast<std::size_t>(at), mayBeCode, segments, first);
+    ClassifyWindows(part, static_cast<std::size_t>(at), mayBeCode, segments, first, scope);
   }
 }
 
@@ -152,11 +159,12 @@ std::vector<ContentSegment> ClassifySource(EntrySource& data,
     ClassifyStretch(data, 0, data.size(), true, segments);
     return segments;
   }
-  for (const ImageRegion& region : regions) {
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const ImageRegion& region = regions[i];
     if (region.x86Code) {
       segments.push_back({ContentClass::X86Code, 1, region.offset, region.length});
     } else {
-      ClassifyStretch(data, region.offset, region.offset + region.length, false, segments);
+      ClassifyStretch(data, region.offset, region.offset + region.length, false, segments, i + 1);
     }
   }
   return segments;
@@ -173,7 +181,8 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
     return segments;
   }
   const std::size_t end = origin + data.size();
-  for (const ImageRegion& region : regions) {
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const ImageRegion& region = regions[i];
     const std::size_t from = std::max(region.offset, origin);
     const std::size_t to = std::min(region.offset + region.length, end);
     if (from >= to) continue;
@@ -181,7 +190,7 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
       segments.push_back({ContentClass::X86Code, 1, from - origin, to - from});
     } else {
       ClassifyWindows(data.subspan(from - origin, to - from), from - origin, false, segments,
-                      segments.size());
+                      segments.size(), i + 1);
     }
   }
   return segments;
@@ -193,7 +202,8 @@ void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
   const auto regions =
       origin ? std::span<const ImageRegion>(strategy.regions) : std::span<const ImageRegion>();
   for (const auto& segment : ClassifyContent(data, regions, origin.value_or(0)))
-    EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
+    EncodeSegment(subBlocks, encoder,
+                  strategy(segment.contentClass, segment.recordSize, segment.scope),
                   data.subspan(segment.offset, segment.length));
 }
 
@@ -223,6 +233,9 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned 
     out.push_back({0x40, 1});
     out.push_back({0x50, 1});
   }
+  // Tables of 64-bit words (relocations, symbols: 24-byte records) keep each byte of a word in a
+  // channel of its own better than they keep each pair of bytes.
+  if (record > 8 && record % 4 == 0) out.push_back({0x37, 8});
   out.push_back({0x60, 1});
   return out;
 }
@@ -248,7 +261,7 @@ PackingStrategy Packer::study(EntrySource& data) const {
   const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
-    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
+    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize, key.scope);
     if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
     studied.push_back(index);
     const auto sample = SampleOf(data, segments, key);
@@ -263,7 +276,7 @@ PackingStrategy Packer::study(EntrySource& data) const {
         best = options[i];
       }
     }
-    strategy.choices[index] = best;
+    strategy(key.contentClass, key.recordSize, key.scope) = best;
   }
   return strategy;
 }
