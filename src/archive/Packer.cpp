@@ -18,11 +18,20 @@ constexpr std::size_t kX86Chunk = 256 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
 constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
+// A section of an executable is studied on less: an image has many of them, and a section's
+// records look alike all through it.
+constexpr std::size_t kSectionSampleSize = 64 * 1024;
 // No segment gives less than this to a sample, or its piece would be all start-up of the coders.
 constexpr std::size_t kMinShare = 8 * 1024;
 // x86 code holds at least this many call patterns per 64 KiB.
 constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
+
+// Records are at most three times as long as their channel count (27 bytes as 9 channels, 24 as
+// 12): cuts at multiples of this fall on a record's first byte.
+std::size_t RecordUnit(unsigned channels) {
+  return channels * 6;
+}
 
 std::size_t ChunkFor(const ClassChoice& choice) {
   switch (static_cast<SubBlockKind>(choice.blockType >> 4)) {
@@ -32,12 +41,8 @@ std::size_t ChunkFor(const ClassChoice& choice) {
       return kX86Chunk;
     case SubBlockKind::Channels:
     case SubBlockKind::SortedDelta:
-    case SubBlockKind::Predicted: {
-      // Whole records: a record may be up to three times as long as its channel count (27 bytes
-      // as 9 channels, 24 as 12), and every sub-block must start on a record's first byte.
-      const std::size_t unit = choice.recordSize * 6;
-      return kModelChunk / unit * unit;
-    }
+    case SubBlockKind::Predicted:
+      return kModelChunk / RecordUnit(choice.recordSize) * RecordUnit(choice.recordSize);
     default:
       return kModelChunk;
   }
@@ -123,18 +128,21 @@ std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentS
     return s.contentClass == key.contentClass && s.recordSize == key.recordSize &&
            s.scope == key.scope;
   };
+  const std::size_t most = key.scope == 0 ? kSampleSize : kSectionSampleSize;
   std::size_t total = 0;
   for (const auto& s : segments)
     if (same(s)) total += s.length;
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
     if (!same(s)) continue;
-    const std::size_t share = std::max(kMinShare, kSampleSize * s.length / total);
-    const std::size_t n = std::min({share, s.length, kSampleSize - sample.size()});
-    const std::size_t from = s.offset + (s.length - n) / 2;
+    const std::size_t share = std::max(kMinShare, most * s.length / total);
+    const std::size_t n = std::min({share, s.length, most - sample.size()});
+    // On a record's first byte, as the sub-blocks will start.
+    const std::size_t unit = RecordUnit(key.recordSize);
+    const std::size_t from = s.offset + (s.length - n) / 2 / unit * unit;
     const auto part = data.readPart(from, n);
     sample.insert(sample.end(), part.begin(), part.end());
-    if (sample.size() == kSampleSize) break;
+    if (sample.size() == most) break;
   }
   return sample;
 }
