@@ -4,13 +4,17 @@
 # tuned half, which the packer's choices may be fitted to, and a held-out half, which only checks
 # them: `tuned/` and `held/`. The package versions used are written to `versions.txt`.
 #
-# Usage: bash bench/corpus/build.sh CORPUS_DIR   (nothing to do when CORPUS_DIR/versions.txt exists)
+# Usage: bash bench/corpus/build.sh CORPUS_DIR
+#   Nothing to do when CORPUS_DIR holds a corpus of this version; an older one is built anew.
 set -euo pipefail
 
+# Raised whenever the inputs change, so that a corpus built by an older script is replaced.
+version="corpus 2"
 corpus=${1:?usage: build.sh CORPUS_DIR}
-if [[ -s "$corpus/versions.txt" ]]; then exit 0; fi
+if [[ -s "$corpus/versions.txt" ]]; then
+  [[ "$(head -n 1 "$corpus/versions.txt")" == "$version" ]] && exit 0
 # Only a corpus of ours is ever replaced.
-if [[ -e "$corpus" ]] && [[ -n "$(ls -A "$corpus" 2>/dev/null)" ]]; then
+elif [[ -e "$corpus" ]] && [[ -n "$(ls -A "$corpus" 2>/dev/null)" ]]; then
   echo "build.sh: $corpus exists and is not a corpus; give an empty or new directory" >&2
   exit 1
 fi
@@ -20,6 +24,7 @@ packages=(
   developers-reference # English: the distribution's developer manual (held out)
   debian-policy        # English: the distribution's policy manual (held out)
   manpages-ru          # Russian manual pages (section 7 tuned, the other sections held out)
+  fortunes-ru          # Russian prose: short stories and sayings (every other file held out)
   linux-libc-dev       # C headers (tuned)
   libstdc++-12-dev     # C++ headers (held out)
   libqt6core6 cmake libsqlite3-0 # machine code, 1.4 to 9 MB (tuned)
@@ -34,6 +39,7 @@ work=$(mktemp -d)
 rm -rf "$corpus.new"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/debs" "$work/x" "$corpus.new/tuned" "$corpus.new/held"
+echo "$version" >"$corpus.new/versions.txt.tmp"
 (cd "$work/debs" && apt-get download -q "${packages[@]}" >/dev/null 2>&1) || {
   echo "build.sh: apt-get download failed (run apt-get update first?)" >&2
   exit 1
@@ -74,6 +80,15 @@ find "$ru/man7" -name '*.gz' -print0 | LC_ALL=C sort -z | xargs -0 zcat |
   iconv -c -f UTF-8 -t WINDOWS-1251 >"$tuned/russian-man7.txt"
 find "$ru" -name '*.gz' ! -path '*/man7/*' -print0 | LC_ALL=C sort -z | xargs -0 zcat |
   iconv -c -f UTF-8 -t WINDOWS-1251 >"$held/russian-man-other.txt"
+
+# Russian prose without markup: the sayings and stories of the fortune files, alternately to the
+# two halves, in Windows-1251 as well.
+fortunes="$x/fortunes-ru/usr/share/games/fortunes/ru"
+find "$fortunes" -type f ! -name '*.dat' -print0 | LC_ALL=C sort -z >"$work/fortunes"
+every_other() { tr '\0' '\n' <"$work/fortunes" | awk -v r="$1" 'NR % 2 == r' | tr '\n' '\0' |
+  xargs -0 cat | iconv -c -f UTF-8 -t WINDOWS-1251; }
+every_other 1 >"$tuned/russianprose-fortunes.txt"
+every_other 0 >"$held/russianprose-fortunes.txt"
 
 # Source code: header trees as tars.
 stable_tar "$x/linux-libc-dev/usr/include" "$tuned/headers-linux.tar" .

@@ -81,12 +81,15 @@ std::vector<Section> ReadSections(std::uint64_t size, const ReadBytes& read) {
   return sections;
 }
 
+// Neighbouring code joins into one region. A piece of data too small to be worth a sub-block of
+// its own joins the region before it (padding behind code joins the code), so that every larger
+// section starts a region of its own: tables of records then start their sub-blocks on a record's
+// first byte, where the channel filters need it.
 void Append(std::vector<ImageRegion>& out, std::size_t offset, std::size_t end, bool code) {
   if (end <= offset) return;
   if (!out.empty()) {
     ImageRegion& last = out.back();
-    const bool small = end - offset < kMinRegion || last.length < kMinRegion;
-    if ((last.x86Code && code) || (!last.x86Code && !code && small)) {
+    if ((last.x86Code && code) || (!code && end - offset < kMinRegion)) {
       last.length = end - last.offset;
       return;
     }
@@ -108,6 +111,12 @@ std::vector<ImageRegion> RegionsOf(std::uint64_t size, const std::vector<Section
     at = end;
   }
   Append(out, at, static_cast<std::size_t>(size), false);
+  // The header, with nothing before it to join, goes with the data that follows it.
+  if (out.size() >= 2 && out[0].length < kMinRegion && !out[0].x86Code && !out[1].x86Code) {
+    out[1].length += out[1].offset;
+    out[1].offset = 0;
+    out.erase(out.begin());
+  }
   return out;
 }
 

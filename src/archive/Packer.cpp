@@ -18,11 +18,20 @@ constexpr std::size_t kX86Chunk = 256 * 1024;
 // Content is classed per window; a class is studied on a sample of at most this much.
 constexpr std::size_t kWindow = 16 * 1024;
 constexpr std::size_t kSampleSize = 128 * 1024;
+// A section of an executable is studied on less: an image has many of them, and a section's
+// records look alike all through it.
+constexpr std::size_t kSectionSampleSize = 64 * 1024;
 // No segment gives less than this to a sample, or its piece would be all start-up of the coders.
 constexpr std::size_t kMinShare = 8 * 1024;
 // x86 code holds at least this many call patterns per 64 KiB.
 constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
+
+// Records are at most three times as long as their channel count (27 bytes as 9 channels, 24 as
+// 12): cuts at multiples of this fall on a record's first byte.
+std::size_t RecordUnit(unsigned channels) {
+  return channels * 6;
+}
 
 std::size_t ChunkFor(const ClassChoice& choice) {
   switch (static_cast<SubBlockKind>(choice.blockType >> 4)) {
@@ -33,7 +42,7 @@ std::size_t ChunkFor(const ClassChoice& choice) {
     case SubBlockKind::Channels:
     case SubBlockKind::SortedDelta:
     case SubBlockKind::Predicted:
-      return kModelChunk / choice.recordSize * choice.recordSize;
+      return kModelChunk / RecordUnit(choice.recordSize) * RecordUnit(choice.recordSize);
     default:
       return kModelChunk;
   }
@@ -67,10 +76,12 @@ ContentSegment ClassOf(std::span<const std::uint8_t> window, bool mayBeCode) {
 // `segments`, joining neighbours of one class from segments[first] on (a stretch read in several
 // parts joins across them; a region boundary is never crossed).
 void ClassifyWindows(std::span<const std::uint8_t> part, std::size_t offset, bool mayBeCode,
-                     std::vector<ContentSegment>& segments, std::size_t first) {
+                     std::vector<ContentSegment>& segments, std::size_t first,
+                     std::size_t scope = 0) {
   for (std::size_t at = 0; at < part.size(); at += kWindow) {
     const std::size_t n = std::min(kWindow, part.size() - at);
     ContentSegment c = ClassOf(part.subspan(at, n), mayBeCode);
+    c.scope = scope;
     if (segments.size() > first && segments.back().contentClass == c.contentClass &&
         segments.back().recordSize == c.recordSize) {
       segments.back().length += n;
@@ -114,33 +125,37 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
   const auto same = [&](const ContentSegment& s) {
-    return s.contentClass == key.contentClass && s.recordSize == key.recordSize;
+    return s.contentClass == key.contentClass && s.recordSize == key.recordSize &&
+           s.scope == key.scope;
   };
+  const std::size_t most = key.scope == 0 ? kSampleSize : kSectionSampleSize;
   std::size_t total = 0;
   for (const auto& s : segments)
     if (same(s)) total += s.length;
   std::vector<std::uint8_t> sample;
   for (const auto& s : segments) {
     if (!same(s)) continue;
-    const std::size_t share = std::max(kMinShare, kSampleSize * s.length / total);
-    const std::size_t n = std::min({share, s.length, kSampleSize - sample.size()});
-    const std::size_t from = s.offset + (s.length - n) / 2;
+    const std::size_t share = std::max(kMinShare, most * s.length / total);
+    const std::size_t n = std::min({share, s.length, most - sample.size()});
+    // On a record's first byte, as the sub-blocks will start.
+    const std::size_t unit = RecordUnit(key.recordSize);
+    const std::size_t from = s.offset + (s.length - n) / 2 / unit * unit;
     const auto part = data.readPart(from, n);
     sample.insert(sample.end(), part.begin(), part.end());
-    if (sample.size() == kSampleSize) break;
+    if (sample.size() == most) break;
   }
   return sample;
 }
 
 // The windows of data[from, to) classed in parts, so that only one part is in memory at a time.
 void ClassifyStretch(EntrySource& data, std::uint64_t from, std::uint64_t to, bool mayBeCode,
-                     std::vector<ContentSegment>& segments) {
+                     std::vector<ContentSegment>& segments, std::size_t scope = 0) {
   constexpr std::size_t kPart = 64 * kWindow;
   const std::size_t first = segments.size();
   for (std::uint64_t at = from; at < to; at += kPart) {
     const auto part =
         data.readPart(at, static_cast<std::size_t>(std::min<std::uint64_t>(kPart, to - at)));
-    ClassifyWindows(part, static_cast<std::size_t>(at), mayBeCode, segments, first);
+    ClassifyWindows(part, static_cast<std::size_t>(at), mayBeCode, segments, first, scope);
   }
 }
 
@@ -152,11 +167,12 @@ std::vector<ContentSegment> ClassifySource(EntrySource& data,
     ClassifyStretch(data, 0, data.size(), true, segments);
     return segments;
   }
-  for (const ImageRegion& region : regions) {
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const ImageRegion& region = regions[i];
     if (region.x86Code) {
       segments.push_back({ContentClass::X86Code, 1, region.offset, region.length});
     } else {
-      ClassifyStretch(data, region.offset, region.offset + region.length, false, segments);
+      ClassifyStretch(data, region.offset, region.offset + region.length, false, segments, i + 1);
     }
   }
   return segments;
@@ -173,7 +189,8 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
     return segments;
   }
   const std::size_t end = origin + data.size();
-  for (const ImageRegion& region : regions) {
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    const ImageRegion& region = regions[i];
     const std::size_t from = std::max(region.offset, origin);
     const std::size_t to = std::min(region.offset + region.length, end);
     if (from >= to) continue;
@@ -181,7 +198,7 @@ std::vector<ContentSegment> ClassifyContent(std::span<const std::uint8_t> data,
       segments.push_back({ContentClass::X86Code, 1, from - origin, to - from});
     } else {
       ClassifyWindows(data.subspan(from - origin, to - from), from - origin, false, segments,
-                      segments.size());
+                      segments.size(), i + 1);
     }
   }
   return segments;
@@ -193,7 +210,8 @@ void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
   const auto regions =
       origin ? std::span<const ImageRegion>(strategy.regions) : std::span<const ImageRegion>();
   for (const auto& segment : ClassifyContent(data, regions, origin.value_or(0)))
-    EncodeSegment(subBlocks, encoder, strategy(segment.contentClass, segment.recordSize),
+    EncodeSegment(subBlocks, encoder,
+                  strategy(segment.contentClass, segment.recordSize, segment.scope),
                   data.subspan(segment.offset, segment.length));
 }
 
@@ -223,6 +241,9 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned 
     out.push_back({0x40, 1});
     out.push_back({0x50, 1});
   }
+  // Tables of 64-bit words (relocations, symbols: 24-byte records) keep each byte of a word in a
+  // channel of its own better than they keep each pair of bytes.
+  if (record > 8 && record % 4 == 0) out.push_back({0x37, 8});
   out.push_back({0x60, 1});
   return out;
 }
@@ -248,7 +269,7 @@ PackingStrategy Packer::study(EntrySource& data) const {
   const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
-    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize);
+    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize, key.scope);
     if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
     studied.push_back(index);
     const auto sample = SampleOf(data, segments, key);
@@ -263,7 +284,7 @@ PackingStrategy Packer::study(EntrySource& data) const {
         best = options[i];
       }
     }
-    strategy.choices[index] = best;
+    strategy(key.contentClass, key.recordSize, key.scope) = best;
   }
   return strategy;
 }

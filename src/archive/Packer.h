@@ -32,30 +32,40 @@ struct ClassChoice {
 };
 
 // A stretch of data of one class. Binary data also carry the record length (1 to 16) at which
-// their bytes repeat best.
+// their bytes repeat best. Inside an executable image, a stretch outside its code also names the
+// section it lies in (its scope, the region's index + 1): each section is judged on its own, since
+// symbols, relocations, unwind tables and read-only data of one class pack best in different ways.
 struct ContentSegment {
   ContentClass contentClass;
   unsigned recordSize;
   std::size_t offset;
   std::size_t length;
+  std::size_t scope = 0;
 };
 
 inline constexpr unsigned kMaxRecordSize = 16;
+inline constexpr std::size_t kChoicesPerScope = kContentClasses * (kMaxRecordSize + 1);
 
-// The type chosen for each class (and, for binary data, each record length), and the layout of
-// an executable image: its code and its tables are told apart by its sections, not by a look.
+// The type chosen for each class (and, for binary data, each record length) in each scope, and
+// the layout of an executable image: its code and its tables are told apart by its sections, not
+// by a look.
 struct PackingStrategy {
-  std::array<ClassChoice, kContentClasses*(kMaxRecordSize + 1)> choices{};
+  std::vector<ClassChoice> choices = std::vector<ClassChoice>(kChoicesPerScope);
   std::vector<ImageRegion> regions;
 
-  static std::size_t IndexOf(ContentClass c, unsigned recordSize) {
-    return static_cast<std::size_t>(c) * (kMaxRecordSize + 1) + recordSize;
+  static std::size_t IndexOf(ContentClass c, unsigned recordSize, std::size_t scope = 0) {
+    return scope * kChoicesPerScope + static_cast<std::size_t>(c) * (kMaxRecordSize + 1) +
+           recordSize;
   }
-  ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) {
-    return choices[IndexOf(c, recordSize)];
+  ClassChoice& operator()(ContentClass c, unsigned recordSize = 1, std::size_t scope = 0) {
+    const std::size_t index = IndexOf(c, recordSize, scope);
+    if (index >= choices.size())
+      choices.resize(index / kChoicesPerScope * kChoicesPerScope + kChoicesPerScope);
+    return choices[index];
   }
-  const ClassChoice& operator()(ContentClass c, unsigned recordSize = 1) const {
-    return choices[IndexOf(c, recordSize)];
+  ClassChoice operator()(ContentClass c, unsigned recordSize = 1, std::size_t scope = 0) const {
+    const std::size_t index = IndexOf(c, recordSize, scope);
+    return index < choices.size() ? choices[index] : ClassChoice{};
   }
 };
 

@@ -2,6 +2,8 @@
 // drives how the packer cuts and codes them.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "FrameTestSupport.h"
 #include "archive/BlockDecoder.h"
 #include "archive/BlockEncoder.h"
@@ -88,8 +90,8 @@ const std::vector<SectionSpec> kLibrary = {
     {0x1000, 0x2000, 0},      // symbols
     {0x3000, 0x20, kExec},    // init
     {0x3020, 0x5FE0, kExec},  // text
-    {0x9000, 0x10, kExec},    // fini
-    {0xA000, 0x3000, 0},      // read-only data
+    {0x9000, 0x10, kExec},    // fini; the padding behind it joins the code
+    {0xA000, 0x3000, 0},      // read-only data: starts a region of its own
     {0xD000, 0x400, 0, 8},    // zero-initialised: no bytes in the file
     {0xD000, 0x100, 0},       // a small trailer: joins the data before it
 };
@@ -105,13 +107,13 @@ TEST(ExecutableLayout, RegionsFollowTheSectionTable) {
       {"64-bit x86-64 library", Image(true, kX86_64, size, 0xD100, kLibrary),
        Regions({{0, 0x1000, false},
                 {0x1000, 0x2000, false},
-                {0x3000, 0x6010, true},
-                {0x9010, size - 0x9010, false}})},
+                {0x3000, 0x7000, true},
+                {0xA000, size - 0xA000, false}})},
       {"32-bit x86 library", Image(false, kX86, size, 0xD100, kLibrary),
        Regions({{0, 0x1000, false},
                 {0x1000, 0x2000, false},
-                {0x3000, 0x6010, true},
-                {0x9010, size - 0x9010, false}})},
+                {0x3000, 0x7000, true},
+                {0xA000, size - 0xA000, false}})},
       {"another machine's code is not x86 code", Image(true, kArm, size, 0xD100, kLibrary),
        Regions({{0, 0x1000, false},
                 {0x1000, 0x2020, false},
@@ -219,6 +221,46 @@ TEST(Packer, RecordsLongerThanSixteenBytesSplitIntoEqualChannels) {
     EXPECT_EQ(segments.front().contentClass, ContentClass::Binary) << c.record;
     EXPECT_EQ(segments.front().recordSize, c.channels) << c.record;
   }
+}
+
+// Two data sections of one class that want different types: each section gets its own, where a
+// plain file of the same bytes has one type for the class.
+TEST(Packer, EachSectionOfAnImageIsJudgedOnItsOwn) {
+  const Bytes noise = Noise(64 * 1024, 41);
+  Bytes signal(192 * 1024);
+  const Bytes jitter = Noise(signal.size(), 42);
+  for (std::size_t i = 0; i < signal.size(); ++i)
+    signal[i] = static_cast<std::uint8_t>((i / 29) % 200 + (jitter[i] & 1));
+  const std::size_t noiseAt = 0x1000, signalAt = noiseAt + noise.size();
+  Bytes fill(signalAt + signal.size() + 0x1000, 0);
+  std::copy(noise.begin(), noise.end(), fill.begin() + noiseAt);
+  std::copy(signal.begin(), signal.end(), fill.begin() + static_cast<std::ptrdiff_t>(signalAt));
+  const Bytes image = Image(true, kX86_64, fill.size(), signalAt + signal.size(),
+                            {{noiseAt, noise.size(), 0}, {signalAt, signal.size(), 0}}, fill);
+
+  const Packer packer(MethodTable[2]);
+  const auto ofNoise = packer.study(noise)(ContentClass::Binary).blockType;
+  const auto ofSignal = packer.study(signal)(ContentClass::Binary).blockType;
+  ASSERT_NE(ofNoise, ofSignal) << "the fixture must tell the two choices apart";
+
+  const PackingStrategy strategy = packer.study(image);
+  const auto segments = ClassifyContent(image, strategy.regions);
+  std::set<std::uint8_t> noiseTypes, signalTypes;
+  for (const auto& s : segments) {
+    const auto type = strategy(s.contentClass, s.recordSize, s.scope).blockType;
+    if (s.offset >= noiseAt && s.offset + s.length <= signalAt) noiseTypes.insert(type);
+    if (s.offset >= signalAt && s.offset < signalAt + signal.size()) signalTypes.insert(type);
+  }
+  EXPECT_EQ(noiseTypes, std::set<std::uint8_t>{ofNoise});
+  EXPECT_EQ(signalTypes, std::set<std::uint8_t>{ofSignal});
+
+  const Bytes stream = EncodeEntryStream(image, 2);
+  MemoryByteSource source(stream);
+  BlockDecoder decoder;
+  decoder.begin(source, 2);
+  const auto block = decoder.decodeBlock();
+  EXPECT_EQ(Bytes(block.begin(), block.end()), image);
+  decoder.end();
 }
 
 TEST(Packer, AClassIsJudgedOnAllItsStretches) {
