@@ -195,6 +195,10 @@ void ContextModel::codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
   prefetchContext(successor(s));
+  // The shorter context's slots are read next after an escape, and by learning after a symbol
+  // that is not followed by a known longer context.
+  const Ref shorter = suffix(ctx);
+  if (shorter != kNone) prefetchContext(slots(shorter));
   coder.total = freqTotal(ctx);
   coder.scale();
   std::uint32_t hi = freq(s);
@@ -247,42 +251,63 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
 
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
-  const std::size_t wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0;
-  std::array<Ref, 256> candidates;
-  std::size_t m = 0;
+  const unsigned wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0u;
+  // The open slots in slot order (as indices into the context's slots), and for each the sum of
+  // the open frequencies up to and including it. Scanning stops once `wanted` open slots were
+  // seen, so at most n of the 256 entries are used.
+  std::array<std::uint8_t, 256> openSlot;
+  std::array<std::uint32_t, 256> openCum;
+  unsigned m = 0;
   std::uint32_t hi = 0;
   // Written without a branch on the mask: whether a symbol was excluded is close to random, and
   // mispredicting it costs more than the arithmetic.
-  const std::uint8_t* const base = pool_.bytes();
+  const std::uint8_t* const slotBytes = pool_.bytes() + s;
+  const std::uint8_t* const masked = maskedAt_.data();
   const std::uint8_t stamp = maskStamp_;
-  for (unsigned k = 0; k <= n && m < wanted; ++k) {
-    const Ref sk = slotAt(s, k);
-    const std::uint32_t open = maskedAt_[base[sk + kSymbolAt]] != stamp ? 1 : 0;
-    candidates[m] = sk;
+  const auto visit = [&](unsigned k) {
+    const std::uint8_t* const slot = slotBytes + k * kSlotBytes;
+    const std::uint32_t open = masked[slot[kSymbolAt]] != stamp ? 1u : 0u;
+    hi += slot[kFreqAt] & (0u - open);
+    openSlot[m] = static_cast<std::uint8_t>(k);
+    openCum[m] = hi;
     m += open;
-    hi += base[sk + kFreqAt] & (0u - open);
+  };
+  unsigned k = 0;
+  // Four at a time while even four open slots cannot pass `wanted`, then one at a time.
+  for (; k + 3 <= n && m + 4 <= wanted; k += 4) {
+    visit(k);
+    visit(k + 1);
+    visit(k + 2);
+    visit(k + 3);
   }
+  for (; k <= n && m < wanted; ++k) visit(k);
 
   coder.total = escapeTotal + hi;
   coder.scale();
 
   if (endsBelow(coder, hi, true)) {
-    std::uint32_t sum = 0;
-    for (std::size_t j = 0; j < m; ++j) {
-      const Ref c = candidates[j];
-      sum += freq(c);
-      if (endsBelow(coder, sum, symbol(c) == sym)) {
-        coder.cumHigh = sum;
-        coder.cumLow = sum - freq(c);
-        estimatorUpdate(e);
-        rewardSlot(ctx, c);
-        return;
-      }
+    unsigned j = 0;
+    if constexpr (kDecoding<Coder>) {
+      // The first open slot whose cumulative frequency lies above the position; one lies there,
+      // as the position is below hi.
+      const std::uint32_t position = coder.position();
+      while (openCum[j] <= position) ++j;
+    } else {
+      while (j < m && slotBytes[openSlot[j] * kSlotBytes + kSymbolAt] != sym) ++j;
+    }
+    if (j < m) {
+      const Ref c = slotAt(s, openSlot[j]);
+      coder.cumHigh = openCum[j];
+      coder.cumLow = openCum[j] - freq(c);
+      estimatorUpdate(e);
+      rewardSlot(ctx, c);
+      return;
     }
   }
   coder.cumLow = hi;
   coder.cumHigh = coder.total;
-  for (std::size_t j = 0; j < m; ++j) maskedAt_[symbol(candidates[j])] = maskStamp_;
+  for (unsigned j = 0; j < m; ++j)
+    maskedAt_[slotBytes[openSlot[j] * kSlotBytes + kSymbolAt]] = stamp;
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
   foundSlot_ = kNone;
