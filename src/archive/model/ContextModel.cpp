@@ -44,33 +44,6 @@ void ContextModel::stop() noexcept {
   started_ = false;
 }
 
-void ContextModel::setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept {
-  symbol(slot) = sym;
-  freq(slot) = f;
-  setSuccessor(slot, succ);
-}
-
-void ContextModel::swapSlots(Ref a, Ref b) noexcept {
-  std::uint8_t* base = pool_.bytes();
-  std::uint8_t tmp[kSlotBytes];
-  std::copy_n(base + a, kSlotBytes, tmp);
-  std::copy_n(base + b, kSlotBytes, base + a);
-  std::copy_n(tmp, kSlotBytes, base + b);
-}
-
-void ContextModel::copySlot(Ref to, Ref from) noexcept {
-  std::uint8_t* base = pool_.bytes();
-  std::copy_n(base + from, kSlotBytes, base + to);
-}
-
-Ref ContextModel::findSlot(Ref ctx, std::uint8_t sym) noexcept {
-  const Ref s = slots(ctx);
-  const unsigned n = lastSlot(ctx);
-  for (unsigned k = 0; k <= n; ++k)
-    if (symbol(slotAt(s, k)) == sym) return slotAt(s, k);
-  return kNone;
-}
-
 void ContextModel::resetExclusion() noexcept {
   maskStamp_ = 1;
   maskedAt_.fill(0);
@@ -357,7 +330,11 @@ void ContextModel::rewardSlot(Ref ctx, Ref slot) {
 void ContextModel::halveFrequencies(Ref ctx) {
   const unsigned n = lastSlot(ctx);
   Ref s = slots(ctx);
-  for (Ref p = foundSlot_; p != s; p -= kSlotBytes) swapSlots(p, p - kSlotBytes);
+  if (foundSlot_ != s) {
+    const std::uint64_t found = loadSlot(foundSlot_);
+    for (Ref p = foundSlot_; p != s; p -= kSlotBytes) copySlot(p, p - kSlotBytes);
+    storeSlot(s, found);
+  }
 
   freq(s) = static_cast<std::uint8_t>(freq(s) + kFreqStep);
   setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
@@ -371,9 +348,14 @@ void ContextModel::halveFrequencies(Ref ctx) {
     freq(sk) = static_cast<std::uint8_t>((freq(sk) + adder) >> 1);
     total += freq(sk);
     // Lift it behind the nearest slot ahead with a frequency at least as high.
-    while (sk != s && freq(sk) > freq(sk - kSlotBytes)) {
-      swapSlots(sk, sk - kSlotBytes);
-      sk -= kSlotBytes;
+    const std::uint8_t f = freq(sk);
+    if (f > freq(sk - kSlotBytes)) {
+      const std::uint64_t lifted = loadSlot(sk);
+      do {
+        copySlot(sk, sk - kSlotBytes);
+        sk -= kSlotBytes;
+      } while (sk != s && f > freq(sk - kSlotBytes));
+      storeSlot(sk, lifted);
     }
   }
   setFreqTotal(ctx, total);

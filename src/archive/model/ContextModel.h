@@ -104,6 +104,7 @@ class ContextModel {
 
   // Record fields.
   std::uint8_t& lastSlot(Ref ctx) noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
+  std::uint8_t lastSlot(Ref ctx) const noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
   std::uint8_t& flags(Ref ctx) noexcept { return pool_.byteAt(ctx + kFlagsAt); }
   std::uint16_t freqTotal(Ref ctx) const noexcept { return pool_.load16(ctx + kFreqTotalAt); }
   void setFreqTotal(Ref ctx, unsigned v) noexcept {
@@ -118,14 +119,39 @@ class ContextModel {
   std::uint8_t& freq(Ref slot) noexcept { return pool_.byteAt(slot + kFreqAt); }
   Ref successor(Ref slot) const noexcept { return pool_.load32(slot + kSuccessorAt); }
   void setSuccessor(Ref slot, Ref s) noexcept { pool_.store32(slot + kSuccessorAt, s); }
-  void setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept;
-  void swapSlots(Ref a, Ref b) noexcept;
-  void copySlot(Ref to, Ref from) noexcept;
+  void setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept {
+    symbol(slot) = sym;
+    freq(slot) = f;
+    setSuccessor(slot, succ);
+  }
+  // A slot's six bytes as one value: slots are moved around often (sorting, halving), and a call
+  // to copy six bytes would cost more than the move itself.
+  std::uint64_t loadSlot(Ref slot) const noexcept {
+    return pool_.load32(slot) | std::uint64_t{pool_.load16(slot + 4)} << 32;
+  }
+  void storeSlot(Ref slot, std::uint64_t v) noexcept {
+    pool_.store32(slot, static_cast<std::uint32_t>(v));
+    pool_.store16(slot + 4, static_cast<std::uint16_t>(v >> 32));
+  }
+  void swapSlots(Ref a, Ref b) noexcept {
+    const std::uint64_t va = loadSlot(a), vb = loadSlot(b);
+    storeSlot(a, vb);
+    storeSlot(b, va);
+  }
+  void copySlot(Ref to, Ref from) noexcept { storeSlot(to, loadSlot(from)); }
   bool isNode(Ref r) const noexcept { return r >= pool_.unitsBase; }
   // The likeliest next context is fetched while the current symbol is still being worked out.
   void prefetchContext(Ref r) const noexcept { __builtin_prefetch(pool_.bytes() + r); }
   // The slot of `sym` in a several-symbol context; kNone if the context lacks it.
-  Ref findSlot(Ref ctx, std::uint8_t sym) noexcept;
+  Ref findSlot(Ref ctx, std::uint8_t sym) const noexcept {
+    const Ref s = slots(ctx);
+    const std::uint8_t* const first = pool_.bytes() + s + kSymbolAt;
+    const std::uint8_t* const last = first + lastSlot(ctx) * kSlotBytes;
+    for (const std::uint8_t* p = first;; p += kSlotBytes) {
+      if (*p == sym) return s + static_cast<Ref>(p - first);
+      if (p == last) return model::kNone;
+    }
+  }
 
   // Model start.
   void resetModel(int order, bool cutOffWhenFull);
