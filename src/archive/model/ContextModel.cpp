@@ -44,11 +44,6 @@ void ContextModel::stop() noexcept {
   started_ = false;
 }
 
-void ContextModel::resetExclusion() noexcept {
-  maskStamp_ = 1;
-  maskedAt_.fill(0);
-}
-
 void ContextModel::resetModel(int order, bool cutOffWhenFull) {
   resetExclusion();
   maxOrder_ = depthDeficit_ = order;
@@ -118,7 +113,6 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
       // time, or the next context) only after updating the suffix; fetch it meanwhile.
       prefetchContext(next);
       learnSymbol(ctx);
-      if (maskStamp_ == 0) resetExclusion();
     }
     ctx = topContext_;
     coder.normalize();
@@ -156,7 +150,7 @@ void ContextModel::codeInSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
     coder.cumHigh = kSingleProbOne;
     p = static_cast<std::uint16_t>(p - ((p + kSingleProbRound) >> kSingleProbShift));
     binaryEscapeSeed_ = escapeSeedByProb[p >> kEscapeSeedShift];
-    maskedAt_[symbol(s)] = maskStamp_;
+    exclude(symbol(s));
     lastHit_ = 0;
     maskedLastSlot_ = 0;
     foundSlot_ = kNone;
@@ -200,7 +194,7 @@ void ContextModel::codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   }
   coder.cumLow = hi;
   coder.cumHigh = coder.total;
-  for (unsigned k = 0; k <= n; ++k) maskedAt_[symbol(slotAt(s, k))] = maskStamp_;
+  for (unsigned k = 0; k <= n; ++k) exclude(symbol(slotAt(s, k)));
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   foundSlot_ = kNone;
 }
@@ -235,15 +229,14 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   // Written without a branch on the mask: whether a symbol was excluded is close to random, and
   // mispredicting it costs more than the arithmetic.
   const std::uint8_t* const slotBytes = pool_.bytes() + s;
-  const std::uint8_t* const masked = maskedAt_.data();
-  const std::uint8_t stamp = maskStamp_;
+  const std::uint8_t* const openMask = openMask_.data();
   const auto visit = [&](unsigned k) {
     const std::uint8_t* const slot = slotBytes + k * kSlotBytes;
-    const std::uint32_t open = masked[slot[kSymbolAt]] != stamp ? 1u : 0u;
-    hi += slot[kFreqAt] & (0u - open);
+    const std::uint32_t mask = openMask[slot[kSymbolAt]];
+    hi += slot[kFreqAt] & mask;
     openSlot[m] = static_cast<std::uint8_t>(k);
     openCum[m] = hi;
-    m += open;
+    m += mask & 1u;
   };
   unsigned k = 0;
   // Four at a time while even four open slots cannot pass `wanted`, then one at a time.
@@ -279,8 +272,7 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   }
   coder.cumLow = hi;
   coder.cumHigh = coder.total;
-  for (unsigned j = 0; j < m; ++j)
-    maskedAt_[slotBytes[openSlot[j] * kSlotBytes + kSymbolAt]] = stamp;
+  for (unsigned j = 0; j < m; ++j) exclude(slotBytes[openSlot[j] * kSlotBytes + kSymbolAt]);
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
   foundSlot_ = kNone;
@@ -323,7 +315,7 @@ void ContextModel::rewardSlot(Ref ctx, Ref slot) {
   freq(slot) = static_cast<std::uint8_t>(freq(slot) + kFreqStep);
   setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
   if (freq(slot) > kFreqLimit) halveFrequencies(ctx);
-  ++maskStamp_;
+  resetExclusion();
   runLength_ = runLengthStart_;
 }
 

@@ -155,7 +155,8 @@ class ContextModel {
 
   // Model start.
   void resetModel(int order, bool cutOffWhenFull);
-  void resetExclusion() noexcept;
+  void resetExclusion() noexcept { openMask_.fill(0xFF); }
+  void exclude(std::uint8_t sym) noexcept { openMask_[sym] = 0; }
 
   // Symbol coding, shared by both directions: Coder is RangeDecoder or RangeEncoder. When
   // encoding, `sym` is the byte to code; when decoding it is ignored.
@@ -196,13 +197,15 @@ class ContextModel {
   Ref topContext_ = model::kNone;  // the longest known context of the bytes coded so far
   Ref foundSlot_ = model::kNone;   // the slot of the symbol just coded; kNone after an escape
   int depthDeficit_ = 0;           // how many orders topContext_ lies below maxOrder_
-  int runLength_ = 0;           // likeliest-symbol hits in a row, counted up from runLengthStart_
-  int runLengthStart_ = 0;      // where runLength_ restarts after a symbol found by escaping
-  int binaryEscapeSeed_ = 0;    // escape weight for a one-symbol context that gains a second
-  std::uint8_t maskStamp_ = 1;  // the current exclusion round; 0 once it wrapped around
-  std::array<std::uint8_t, 256> maskedAt_{};  // per symbol, the round that last excluded it
-  std::uint8_t maskedLastSlot_ = 0;           // lastSlot of the context last escaped from
-  std::uint8_t lastHit_ = 0;                  // 1 when the last symbol was its context's likeliest
+  int runLength_ = 0;         // likeliest-symbol hits in a row, counted up from runLengthStart_
+  int runLengthStart_ = 0;    // where runLength_ restarts after a symbol found by escaping
+  int binaryEscapeSeed_ = 0;  // escape weight for a one-symbol context that gains a second
+  // Per symbol, 0xFF while it may still be coded, 0 once a longer context refused it (until a
+  // symbol is found after escapes). A mask rather than a flag: the exclusion scan adds
+  // `freq & mask` without a comparison.
+  std::array<std::uint8_t, 256> openMask_{};
+  std::uint8_t maskedLastSlot_ = 0;  // lastSlot of the context last escaped from
+  std::uint8_t lastHit_ = 0;         // 1 when the last symbol was its context's likeliest
   // Escape estimators, by the context's size and how its frequencies compare with its suffix's.
   model::EstimatorTable escapeEstimators_{};
   model::EscapeEstimator frozenEstimator_ = model::frozenEstimator;  // the root's, never adapts
