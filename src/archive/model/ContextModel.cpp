@@ -211,6 +211,40 @@ void ContextModel::promoteSlot(Ref ctx, Ref slot) {
   }
 }
 
+// Inlined into the exclusion coder, its only caller, which runs for every escape.
+[[gnu::always_inline]] inline EscapeEstimator& ContextModel::pickEstimator(Ref ctx,
+                                                                           std::uint32_t& total) {
+  const unsigned n = lastSlot(ctx);
+  if (n == 255) {
+    total = 1;
+    return frozenEstimator_;
+  }
+  const unsigned row = countClass[n + 2] - 3u;
+  const Ref shorter = suffix(ctx);
+  prefetchContext(slots(shorter));
+  const unsigned column = (freqTotal(ctx) > 11 * (n + 1) ? 1u : 0u) +
+                          (2 * n < lastSlot(shorter) + unsigned{maskedLastSlot_} ? 2u : 0u) +
+                          flags(ctx);
+  EscapeEstimator& e = escapeEstimators_[row][column & (kEstimatorColumns - 1)];
+  total = estimatorMean(e);
+  return e;
+}
+
+inline std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
+  const std::uint32_t r = std::uint32_t{e.sum} >> e.shift;
+  e.sum = static_cast<std::uint16_t>(e.sum - r);
+  return r != 0 ? r : 1;
+}
+
+inline void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
+  if (e.shift >= kEstimatorShiftLimit) return;
+  if (--e.countdown == 0) {
+    e.sum = static_cast<std::uint16_t>(e.sum * 2);
+    e.countdown = static_cast<std::uint8_t>(3 << e.shift);
+    ++e.shift;
+  }
+}
+
 template <class Coder>
 void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   std::uint32_t escapeTotal = 0;
@@ -254,10 +288,14 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   if (endsBelow(coder, hi, true)) {
     unsigned j = 0;
     if constexpr (kDecoding<Coder>) {
-      // The first open slot whose cumulative frequency lies above the position; one lies there,
-      // as the position is below hi.
+      // The first open slot whose cumulative frequency lies above the position, found by halving:
+      // one lies in [j, j + count) all along, as the last one's is hi and the position is below.
       const std::uint32_t position = coder.position();
-      while (openCum[j] <= position) ++j;
+      for (unsigned count = m; count > 1;) {
+        const unsigned half = count / 2;
+        j = openCum[j + half - 1] <= position ? j + half : j;
+        count -= half;
+      }
     } else {
       while (j < m && slotBytes[openSlot[j] * kSlotBytes + kSymbolAt] != sym) ++j;
     }
@@ -276,38 +314,6 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
   foundSlot_ = kNone;
-}
-
-EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
-  const unsigned n = lastSlot(ctx);
-  if (n == 255) {
-    total = 1;
-    return frozenEstimator_;
-  }
-  const unsigned row = countClass[n + 2] - 3u;
-  const Ref shorter = suffix(ctx);
-  prefetchContext(slots(shorter));
-  const unsigned column = (freqTotal(ctx) > 11 * (n + 1) ? 1u : 0u) +
-                          (2 * n < lastSlot(shorter) + unsigned{maskedLastSlot_} ? 2u : 0u) +
-                          flags(ctx);
-  EscapeEstimator& e = escapeEstimators_[row][column & (kEstimatorColumns - 1)];
-  total = estimatorMean(e);
-  return e;
-}
-
-std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
-  const std::uint32_t r = std::uint32_t{e.sum} >> e.shift;
-  e.sum = static_cast<std::uint16_t>(e.sum - r);
-  return r != 0 ? r : 1;
-}
-
-void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
-  if (e.shift >= kEstimatorShiftLimit) return;
-  if (--e.countdown == 0) {
-    e.sum = static_cast<std::uint16_t>(e.sum * 2);
-    e.countdown = static_cast<std::uint8_t>(3 << e.shift);
-    ++e.shift;
-  }
 }
 
 void ContextModel::rewardSlot(Ref ctx, Ref slot) {
