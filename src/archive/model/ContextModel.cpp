@@ -254,8 +254,7 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
   const unsigned n = lastSlot(ctx);
   const unsigned wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0u;
   // The open slots in slot order (as indices into the context's slots), and for each the sum of
-  // the open frequencies up to and including it. Scanning stops once `wanted` open slots were
-  // seen, so at most n of the 256 entries are used.
+  // the open frequencies up to and including it. Only the first `wanted` of them take part.
   std::array<std::uint8_t, 256> openSlot;
   std::array<std::uint32_t, 256> openCum;
   unsigned m = 0;
@@ -272,15 +271,20 @@ void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
     openCum[m] = hi;
     m += mask & 1u;
   };
+  // Every slot is scanned, four at a time, and the surplus dropped afterwards: a sound model has
+  // no open slots beyond `wanted`, so this spares a test per slot.
   unsigned k = 0;
-  // Four at a time while even four open slots cannot pass `wanted`, then one at a time.
-  for (; k + 3 <= n && m + 4 <= wanted; k += 4) {
+  for (; k + 3 <= n; k += 4) {
     visit(k);
     visit(k + 1);
     visit(k + 2);
     visit(k + 3);
   }
-  for (; k <= n && m < wanted; ++k) visit(k);
+  for (; k <= n; ++k) visit(k);
+  if (m > wanted) {
+    m = wanted;
+    hi = wanted != 0 ? openCum[wanted - 1] : 0;
+  }
 
   coder.total = escapeTotal + hi;
   coder.scale();
