@@ -11,6 +11,7 @@
 #   REPEATS=N   paired runs per input (default 5)
 #   METHOD=N    the ctxf method measured (default 3)
 #   CORPUS=DIR  where the corpus is kept (default: ~/.cache/varnel-dialum-bench/corpus)
+#   CTXF=PATH   measure this ctxf instead of the build's (an older build, for a before/after)
 set -euo pipefail
 
 build=${1:-build}
@@ -23,8 +24,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --build "$build" --target ctxf >/dev/null
-ctxf="$(cd "$build" && pwd)/bin/ctxf"
+if [[ -n "${CTXF:-}" ]]; then
+  ctxf=$(realpath "$CTXF")
+else
+  cmake --build "$build" --target ctxf >/dev/null
+  ctxf="$(cd "$build" && pwd)/bin/ctxf"
+fi
 bash "$here/corpus/build.sh" "$corpus"
 
 # Runs a command with its output discarded and prints its CPU seconds (user + system).
