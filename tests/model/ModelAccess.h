@@ -17,7 +17,6 @@ struct ContextModelTestAccess {
   int& depthDeficit() { return m.depthDeficit_; }
   int& runLength() { return m.runLength_; }
   std::uint8_t& lastHit() { return m.lastHit_; }
-  std::uint8_t& maskStamp() { return m.maskStamp_; }
   model::SingleProbTable& singleProb() { return m.singleProb_; }
   model::EstimatorTable& estimators() { return m.escapeEstimators_; }
 

@@ -138,6 +138,54 @@ TEST(ModelDecode, FirstSlotHalvesOnlyPastTheLimit) {
   }
 }
 
+// After an escape, a shorter context offers as many symbols as it holds beyond the escaped one's
+// count, in slot order. A sound model excludes exactly that many; here the escaped context's
+// symbols are missing from the shorter one, so 'e' and 'f' are left out and 'e' goes on to the
+// order-0 context. Writer and reader must agree on that (the reader finds the symbol by its
+// position, the writer by comparing symbols). A symbol found in the shorter context gains 4
+// there and 2 in the order-0 context below it; one found in the order-0 context gains 4 there.
+TEST(ModelDecode, ExclusionOffersOnlyAsManySymbolsAsTheEscapeLeaves) {
+  struct Row {
+    std::uint8_t sym;
+    std::uint8_t freqInShorter, freqInRoot;
+  };
+  const auto firstSlotOf = [](ContextModelTestAccess& a, Ref ctx, std::uint8_t sym) {
+    for (unsigned k = 0; k <= a.lastSlot(ctx); ++k)
+      if (a.symbol(a.slotAt(a.slots(ctx), k)) == sym) return a.slotAt(a.slots(ctx), k);
+    return kNone;
+  };
+  for (const Row& row : {Row{'c', 12, 3}, Row{'d', 10, 3}, Row{'e', 4, 5}, Row{'f', 2, 5}}) {
+    ContextModel writer, reader;
+    Bytes coded;
+    for (ContextModel* m : {&writer, &reader}) {
+      m->start(4, 1, false);
+      ContextModelTestAccess a{*m};
+      const std::uint8_t shorterSyms[] = {'c', 'd', 'e', 'f'}, shorterFreqs[] = {8, 6, 4, 2};
+      const std::uint8_t longerSyms[] = {'a', 'b'}, longerFreqs[] = {5, 5};
+      const Ref shorter = a.makeMulti(a.root(), shorterSyms, shorterFreqs, 4, 3);
+      a.topContext() = a.makeMulti(shorter, longerSyms, longerFreqs, 2, 2);
+      a.depthDeficit() = 2;
+    }
+    ContextModelTestAccess w{writer}, r{reader};
+    const Ref shorter = w.suffix(w.topContext());
+    RangeEncoder encoder(coded);
+    encoder.start();
+    writer.encodeRun(encoder, &row.sym, 1);
+    encoder.finish();
+    std::uint8_t out = 0;
+    ASSERT_EQ(decodeFrom(reader, coded, &out, 1), 1u);
+    EXPECT_EQ(out, row.sym);
+    for (ContextModelTestAccess* a : {&w, &r}) {
+      const Ref inShorter = firstSlotOf(*a, shorter, row.sym);
+      const Ref inRoot = firstSlotOf(*a, a->root(), row.sym);
+      ASSERT_NE(inShorter, kNone);
+      ASSERT_NE(inRoot, kNone);
+      EXPECT_EQ(a->freq(inShorter), row.freqInShorter) << row.sym;
+      EXPECT_EQ(a->freq(inRoot), row.freqInRoot) << row.sym;
+    }
+  }
+}
+
 TEST(ModelHalving, FullDepthDropsRareSymbolsAndMayLeaveOne) {
   struct Row {
     int depthDeficit;

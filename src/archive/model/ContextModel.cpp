@@ -44,38 +44,6 @@ void ContextModel::stop() noexcept {
   started_ = false;
 }
 
-void ContextModel::setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept {
-  symbol(slot) = sym;
-  freq(slot) = f;
-  setSuccessor(slot, succ);
-}
-
-void ContextModel::swapSlots(Ref a, Ref b) noexcept {
-  std::uint8_t* base = pool_.bytes();
-  std::uint8_t tmp[kSlotBytes];
-  std::copy_n(base + a, kSlotBytes, tmp);
-  std::copy_n(base + b, kSlotBytes, base + a);
-  std::copy_n(tmp, kSlotBytes, base + b);
-}
-
-void ContextModel::copySlot(Ref to, Ref from) noexcept {
-  std::uint8_t* base = pool_.bytes();
-  std::copy_n(base + from, kSlotBytes, base + to);
-}
-
-Ref ContextModel::findSlot(Ref ctx, std::uint8_t sym) noexcept {
-  const Ref s = slots(ctx);
-  const unsigned n = lastSlot(ctx);
-  for (unsigned k = 0; k <= n; ++k)
-    if (symbol(slotAt(s, k)) == sym) return slotAt(s, k);
-  return kNone;
-}
-
-void ContextModel::resetExclusion() noexcept {
-  maskStamp_ = 1;
-  maskedAt_.fill(0);
-}
-
 void ContextModel::resetModel(int order, bool cutOffWhenFull) {
   resetExclusion();
   maxOrder_ = depthDeficit_ = order;
@@ -145,7 +113,6 @@ std::size_t ContextModel::codeRun(Coder& coder, std::uint8_t* out, const std::ui
       // time, or the next context) only after updating the suffix; fetch it meanwhile.
       prefetchContext(next);
       learnSymbol(ctx);
-      if (maskStamp_ == 0) resetExclusion();
     }
     ctx = topContext_;
     coder.normalize();
@@ -183,7 +150,7 @@ void ContextModel::codeInSingle(Coder& coder, Ref ctx, std::uint8_t sym) {
     coder.cumHigh = kSingleProbOne;
     p = static_cast<std::uint16_t>(p - ((p + kSingleProbRound) >> kSingleProbShift));
     binaryEscapeSeed_ = escapeSeedByProb[p >> kEscapeSeedShift];
-    maskedAt_[symbol(s)] = maskStamp_;
+    exclude(symbol(s));
     lastHit_ = 0;
     maskedLastSlot_ = 0;
     foundSlot_ = kNone;
@@ -195,6 +162,10 @@ void ContextModel::codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   const Ref s = slots(ctx);
   const unsigned n = lastSlot(ctx);
   prefetchContext(successor(s));
+  // The shorter context's slots are read next after an escape, and by learning after a symbol
+  // that is not followed by a known longer context.
+  const Ref shorter = suffix(ctx);
+  if (shorter != kNone) prefetchContext(slots(shorter));
   coder.total = freqTotal(ctx);
   coder.scale();
   std::uint32_t hi = freq(s);
@@ -223,7 +194,7 @@ void ContextModel::codeInMulti(Coder& coder, Ref ctx, std::uint8_t sym) {
   }
   coder.cumLow = hi;
   coder.cumHigh = coder.total;
-  for (unsigned k = 0; k <= n; ++k) maskedAt_[symbol(slotAt(s, k))] = maskStamp_;
+  for (unsigned k = 0; k <= n; ++k) exclude(symbol(slotAt(s, k)));
   maskedLastSlot_ = static_cast<std::uint8_t>(n);
   foundSlot_ = kNone;
 }
@@ -240,55 +211,9 @@ void ContextModel::promoteSlot(Ref ctx, Ref slot) {
   }
 }
 
-template <class Coder>
-void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
-  std::uint32_t escapeTotal = 0;
-  EscapeEstimator& e = pickEstimator(ctx, escapeTotal);
-
-  const Ref s = slots(ctx);
-  const unsigned n = lastSlot(ctx);
-  const std::size_t wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0;
-  std::array<Ref, 256> candidates;
-  std::size_t m = 0;
-  std::uint32_t hi = 0;
-  // Written without a branch on the mask: whether a symbol was excluded is close to random, and
-  // mispredicting it costs more than the arithmetic.
-  const std::uint8_t* const base = pool_.bytes();
-  const std::uint8_t stamp = maskStamp_;
-  for (unsigned k = 0; k <= n && m < wanted; ++k) {
-    const Ref sk = slotAt(s, k);
-    const std::uint32_t open = maskedAt_[base[sk + kSymbolAt]] != stamp ? 1 : 0;
-    candidates[m] = sk;
-    m += open;
-    hi += base[sk + kFreqAt] & (0u - open);
-  }
-
-  coder.total = escapeTotal + hi;
-  coder.scale();
-
-  if (endsBelow(coder, hi, true)) {
-    std::uint32_t sum = 0;
-    for (std::size_t j = 0; j < m; ++j) {
-      const Ref c = candidates[j];
-      sum += freq(c);
-      if (endsBelow(coder, sum, symbol(c) == sym)) {
-        coder.cumHigh = sum;
-        coder.cumLow = sum - freq(c);
-        estimatorUpdate(e);
-        rewardSlot(ctx, c);
-        return;
-      }
-    }
-  }
-  coder.cumLow = hi;
-  coder.cumHigh = coder.total;
-  for (std::size_t j = 0; j < m; ++j) maskedAt_[symbol(candidates[j])] = maskStamp_;
-  maskedLastSlot_ = static_cast<std::uint8_t>(n);
-  e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
-  foundSlot_ = kNone;
-}
-
-EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
+// Inlined into the exclusion coder, its only caller, which runs for every escape.
+[[gnu::always_inline]] inline EscapeEstimator& ContextModel::pickEstimator(Ref ctx,
+                                                                           std::uint32_t& total) {
   const unsigned n = lastSlot(ctx);
   if (n == 255) {
     total = 1;
@@ -305,13 +230,13 @@ EscapeEstimator& ContextModel::pickEstimator(Ref ctx, std::uint32_t& total) {
   return e;
 }
 
-std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
+inline std::uint32_t ContextModel::estimatorMean(EscapeEstimator& e) noexcept {
   const std::uint32_t r = std::uint32_t{e.sum} >> e.shift;
   e.sum = static_cast<std::uint16_t>(e.sum - r);
   return r != 0 ? r : 1;
 }
 
-void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
+inline void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
   if (e.shift >= kEstimatorShiftLimit) return;
   if (--e.countdown == 0) {
     e.sum = static_cast<std::uint16_t>(e.sum * 2);
@@ -320,19 +245,98 @@ void ContextModel::estimatorUpdate(EscapeEstimator& e) noexcept {
   }
 }
 
+template <class Coder>
+void ContextModel::codeMasked(Coder& coder, Ref ctx, std::uint8_t sym) {
+  std::uint32_t escapeTotal = 0;
+  EscapeEstimator& e = pickEstimator(ctx, escapeTotal);
+
+  const Ref s = slots(ctx);
+  const unsigned n = lastSlot(ctx);
+  const unsigned wanted = n > maskedLastSlot_ ? n - maskedLastSlot_ : 0u;
+  // The open slots in slot order (as indices into the context's slots), and for each the sum of
+  // the open frequencies up to and including it. Only the first `wanted` of them take part.
+  std::array<std::uint8_t, 256> openSlot;
+  std::array<std::uint32_t, 256> openCum;
+  unsigned m = 0;
+  std::uint32_t hi = 0;
+  // Written without a branch on the mask: whether a symbol was excluded is close to random, and
+  // mispredicting it costs more than the arithmetic.
+  const std::uint8_t* const slotBytes = pool_.bytes() + s;
+  const std::uint8_t* const openMask = openMask_.data();
+  const auto visit = [&](unsigned k) {
+    const std::uint8_t* const slot = slotBytes + k * kSlotBytes;
+    const std::uint32_t mask = openMask[slot[kSymbolAt]];
+    hi += slot[kFreqAt] & mask;
+    openSlot[m] = static_cast<std::uint8_t>(k);
+    openCum[m] = hi;
+    m += mask & 1u;
+  };
+  // Every slot is scanned, four at a time, and the surplus dropped afterwards: a sound model has
+  // no open slots beyond `wanted`, so this spares a test per slot.
+  unsigned k = 0;
+  for (; k + 3 <= n; k += 4) {
+    visit(k);
+    visit(k + 1);
+    visit(k + 2);
+    visit(k + 3);
+  }
+  for (; k <= n; ++k) visit(k);
+  if (m > wanted) {
+    m = wanted;
+    hi = wanted != 0 ? openCum[wanted - 1] : 0;
+  }
+
+  coder.total = escapeTotal + hi;
+  coder.scale();
+
+  if (endsBelow(coder, hi, true)) {
+    unsigned j = 0;
+    if constexpr (kDecoding<Coder>) {
+      // The first open slot whose cumulative frequency lies above the position, found by halving:
+      // one lies in [j, j + count) all along, as the last one's is hi and the position is below.
+      const std::uint32_t position = coder.position();
+      for (unsigned count = m; count > 1;) {
+        const unsigned half = count / 2;
+        j = openCum[j + half - 1] <= position ? j + half : j;
+        count -= half;
+      }
+    } else {
+      while (j < m && slotBytes[openSlot[j] * kSlotBytes + kSymbolAt] != sym) ++j;
+    }
+    if (j < m) {
+      const Ref c = slotAt(s, openSlot[j]);
+      coder.cumHigh = openCum[j];
+      coder.cumLow = openCum[j] - freq(c);
+      estimatorUpdate(e);
+      rewardSlot(ctx, c);
+      return;
+    }
+  }
+  coder.cumLow = hi;
+  coder.cumHigh = coder.total;
+  for (unsigned j = 0; j < m; ++j) exclude(slotBytes[openSlot[j] * kSlotBytes + kSymbolAt]);
+  maskedLastSlot_ = static_cast<std::uint8_t>(n);
+  e.sum = static_cast<std::uint16_t>(e.sum + coder.total);
+  foundSlot_ = kNone;
+}
+
 void ContextModel::rewardSlot(Ref ctx, Ref slot) {
   foundSlot_ = slot;
   freq(slot) = static_cast<std::uint8_t>(freq(slot) + kFreqStep);
   setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
   if (freq(slot) > kFreqLimit) halveFrequencies(ctx);
-  ++maskStamp_;
+  resetExclusion();
   runLength_ = runLengthStart_;
 }
 
 void ContextModel::halveFrequencies(Ref ctx) {
   const unsigned n = lastSlot(ctx);
   Ref s = slots(ctx);
-  for (Ref p = foundSlot_; p != s; p -= kSlotBytes) swapSlots(p, p - kSlotBytes);
+  if (foundSlot_ != s) {
+    const std::uint64_t found = loadSlot(foundSlot_);
+    for (Ref p = foundSlot_; p != s; p -= kSlotBytes) copySlot(p, p - kSlotBytes);
+    storeSlot(s, found);
+  }
 
   freq(s) = static_cast<std::uint8_t>(freq(s) + kFreqStep);
   setFreqTotal(ctx, freqTotal(ctx) + kFreqStep);
@@ -346,9 +350,14 @@ void ContextModel::halveFrequencies(Ref ctx) {
     freq(sk) = static_cast<std::uint8_t>((freq(sk) + adder) >> 1);
     total += freq(sk);
     // Lift it behind the nearest slot ahead with a frequency at least as high.
-    while (sk != s && freq(sk) > freq(sk - kSlotBytes)) {
-      swapSlots(sk, sk - kSlotBytes);
-      sk -= kSlotBytes;
+    const std::uint8_t f = freq(sk);
+    if (f > freq(sk - kSlotBytes)) {
+      const std::uint64_t lifted = loadSlot(sk);
+      do {
+        copySlot(sk, sk - kSlotBytes);
+        sk -= kSlotBytes;
+      } while (sk != s && f > freq(sk - kSlotBytes));
+      storeSlot(sk, lifted);
     }
   }
   setFreqTotal(ctx, total);

@@ -104,6 +104,7 @@ class ContextModel {
 
   // Record fields.
   std::uint8_t& lastSlot(Ref ctx) noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
+  std::uint8_t lastSlot(Ref ctx) const noexcept { return pool_.byteAt(ctx + kLastSlotAt); }
   std::uint8_t& flags(Ref ctx) noexcept { return pool_.byteAt(ctx + kFlagsAt); }
   std::uint16_t freqTotal(Ref ctx) const noexcept { return pool_.load16(ctx + kFreqTotalAt); }
   void setFreqTotal(Ref ctx, unsigned v) noexcept {
@@ -118,18 +119,44 @@ class ContextModel {
   std::uint8_t& freq(Ref slot) noexcept { return pool_.byteAt(slot + kFreqAt); }
   Ref successor(Ref slot) const noexcept { return pool_.load32(slot + kSuccessorAt); }
   void setSuccessor(Ref slot, Ref s) noexcept { pool_.store32(slot + kSuccessorAt, s); }
-  void setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept;
-  void swapSlots(Ref a, Ref b) noexcept;
-  void copySlot(Ref to, Ref from) noexcept;
+  void setSlot(Ref slot, std::uint8_t sym, std::uint8_t f, Ref succ) noexcept {
+    symbol(slot) = sym;
+    freq(slot) = f;
+    setSuccessor(slot, succ);
+  }
+  // A slot's six bytes as one value: slots are moved around often (sorting, halving), and a call
+  // to copy six bytes would cost more than the move itself.
+  std::uint64_t loadSlot(Ref slot) const noexcept {
+    return pool_.load32(slot) | std::uint64_t{pool_.load16(slot + 4)} << 32;
+  }
+  void storeSlot(Ref slot, std::uint64_t v) noexcept {
+    pool_.store32(slot, static_cast<std::uint32_t>(v));
+    pool_.store16(slot + 4, static_cast<std::uint16_t>(v >> 32));
+  }
+  void swapSlots(Ref a, Ref b) noexcept {
+    const std::uint64_t va = loadSlot(a), vb = loadSlot(b);
+    storeSlot(a, vb);
+    storeSlot(b, va);
+  }
+  void copySlot(Ref to, Ref from) noexcept { storeSlot(to, loadSlot(from)); }
   bool isNode(Ref r) const noexcept { return r >= pool_.unitsBase; }
   // The likeliest next context is fetched while the current symbol is still being worked out.
   void prefetchContext(Ref r) const noexcept { __builtin_prefetch(pool_.bytes() + r); }
   // The slot of `sym` in a several-symbol context; kNone if the context lacks it.
-  Ref findSlot(Ref ctx, std::uint8_t sym) noexcept;
+  Ref findSlot(Ref ctx, std::uint8_t sym) const noexcept {
+    const Ref s = slots(ctx);
+    const std::uint8_t* const first = pool_.bytes() + s + kSymbolAt;
+    const std::uint8_t* const last = first + lastSlot(ctx) * kSlotBytes;
+    for (const std::uint8_t* p = first;; p += kSlotBytes) {
+      if (*p == sym) return s + static_cast<Ref>(p - first);
+      if (p == last) return model::kNone;
+    }
+  }
 
   // Model start.
   void resetModel(int order, bool cutOffWhenFull);
-  void resetExclusion() noexcept;
+  void resetExclusion() noexcept { openMask_.fill(0xFF); }
+  void exclude(std::uint8_t sym) noexcept { openMask_[sym] = 0; }
 
   // Symbol coding, shared by both directions: Coder is RangeDecoder or RangeEncoder. When
   // encoding, `sym` is the byte to code; when decoding it is ignored.
@@ -170,13 +197,15 @@ class ContextModel {
   Ref topContext_ = model::kNone;  // the longest known context of the bytes coded so far
   Ref foundSlot_ = model::kNone;   // the slot of the symbol just coded; kNone after an escape
   int depthDeficit_ = 0;           // how many orders topContext_ lies below maxOrder_
-  int runLength_ = 0;           // likeliest-symbol hits in a row, counted up from runLengthStart_
-  int runLengthStart_ = 0;      // where runLength_ restarts after a symbol found by escaping
-  int binaryEscapeSeed_ = 0;    // escape weight for a one-symbol context that gains a second
-  std::uint8_t maskStamp_ = 1;  // the current exclusion round; 0 once it wrapped around
-  std::array<std::uint8_t, 256> maskedAt_{};  // per symbol, the round that last excluded it
-  std::uint8_t maskedLastSlot_ = 0;           // lastSlot of the context last escaped from
-  std::uint8_t lastHit_ = 0;                  // 1 when the last symbol was its context's likeliest
+  int runLength_ = 0;         // likeliest-symbol hits in a row, counted up from runLengthStart_
+  int runLengthStart_ = 0;    // where runLength_ restarts after a symbol found by escaping
+  int binaryEscapeSeed_ = 0;  // escape weight for a one-symbol context that gains a second
+  // Per symbol, 0xFF while it may still be coded, 0 once a longer context refused it (until a
+  // symbol is found after escapes). A mask rather than a flag: the exclusion scan adds
+  // `freq & mask` without a comparison.
+  std::array<std::uint8_t, 256> openMask_{};
+  std::uint8_t maskedLastSlot_ = 0;  // lastSlot of the context last escaped from
+  std::uint8_t lastHit_ = 0;         // 1 when the last symbol was its context's likeliest
   // Escape estimators, by the context's size and how its frequencies compare with its suffix's.
   model::EstimatorTable escapeEstimators_{};
   model::EscapeEstimator frozenEstimator_ = model::frozenEstimator;  // the root's, never adapts

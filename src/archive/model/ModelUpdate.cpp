@@ -267,7 +267,6 @@ void ContextModel::recoverFromFullPool(Ref stop, Ref codingContext) {
 
   if (!cutOffWhenFull_ || pool_.usedBytes() < (pool_.heapSize >> 1)) {
     resetModel(maxOrder_, cutOffWhenFull_);
-    maskStamp_ = 0;
     ++restarts_;
     return;
   }

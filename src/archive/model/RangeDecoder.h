@@ -97,6 +97,9 @@ class RangeDecoder {
   // threshold() < cum, for any state (a damaged stream's included): the product is taken in 64
   // bits, and floor(x / r) < c exactly when x < c * r.
   bool below(std::uint32_t cum) const noexcept { return code - low < std::uint64_t{cum} * range; }
+  // The position itself, for coders that compare it with many cumulative counts:
+  // below(cum) == (position() < cum) for every cum.
+  std::uint32_t position() const noexcept { return (code - low) / range; }
 
   void narrow() noexcept { rangecoder::narrow(low, range, cumLow, cumHigh); }
 

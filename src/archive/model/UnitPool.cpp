@@ -48,8 +48,7 @@ Ref UnitPool::takeBlock(unsigned sizeClass) noexcept {
   return block;
 }
 
-Ref UnitPool::allocContext() {
-  if (gapHigh != gapLow) return gapHigh -= kUnitBytes;
+Ref UnitPool::allocContextElsewhere() {
   if (freeLists[0].first != kNone) return takeBlock(0);
   return allocFallback(0);
 }

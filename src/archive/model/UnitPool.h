@@ -34,7 +34,11 @@ class UnitPool {
   void close() noexcept;
   void reset() noexcept;
 
-  Ref allocContext();
+  // Contexts come from the gap's high end while it lasts; that is nearly every time.
+  Ref allocContext() {
+    if (gapHigh != gapLow) return gapHigh -= kUnitBytes;
+    return allocContextElsewhere();
+  }
   Ref allocUnits(unsigned n);
   Ref allocFallback(unsigned sizeClass);
   void splitBlock(Ref block, unsigned oldClass, unsigned newClass);
@@ -94,6 +98,7 @@ class UnitPool {
   // Free block header: the mark, the next block on its list, the size in units.
   static constexpr std::uint32_t kMarkAt = 0, kNextAt = 4, kCountAt = 8;
 
+  Ref allocContextElsewhere();
   void fileBlock(Ref block, unsigned sizeClass, std::uint32_t units) noexcept;
   Ref takeBlock(unsigned sizeClass) noexcept;
   bool isFree(Ref block) const noexcept { return load32(block + kMarkAt) == kFreeMark; }
