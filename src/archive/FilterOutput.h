@@ -23,6 +23,19 @@ class FilterOutput {
     buffer_[pos_++] = byte;
   }
 
+  // The first `count` (at most kShortRun) of the kShortRun bytes at `bytes`. Away from the end of
+  // the buffer all of them are copied in one fixed-size move and the surplus is written over
+  // later, which costs less than a copy of variable length.
+  static constexpr std::size_t kShortRun = 4;
+  void putShort(const std::uint8_t* bytes, std::size_t count) {
+    if (buffer_.size() - pos_ >= kShortRun) {
+      std::memcpy(buffer_.data() + pos_, bytes, kShortRun);
+      pos_ += count;
+      return;
+    }
+    for (std::size_t k = 0; k < count; ++k) put(bytes[k]);
+  }
+
   std::size_t size() const noexcept { return pos_ - start_; }
 
   // Moves the result to the start of the buffer; returns its length.

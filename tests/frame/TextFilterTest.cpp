@@ -63,6 +63,27 @@ TEST(TextFilter, RefusesAResultThatDoesNotFitBehindTheData) {
   EXPECT_EQ(Restore(codes, 0x12).size(), codes.size());
 }
 
+TEST(TextFilter, ExpandsGroupsRightUpToTheEndOfTheBuffer) {
+  const auto expand = [](const Bytes& codes) { return RunInWorkBuffer(codes, ExpandWords); };
+  // Four-letter groups, then plain bytes, then a two-letter group whose result ends exactly at the
+  // end of the work buffer: the last groups land where less room is left than a group's copy.
+  std::size_t groups = 0, plain = 0;
+  while ((kSubBlockBufferSize - 3 - 2 * plain) % 5 != 0) ++plain;
+  groups = (kSubBlockBufferSize - 3 - 2 * plain) / 5;
+  Bytes codes(groups, 0xCE);
+  codes.insert(codes.end(), plain, 'x');
+  codes.push_back(0x80);
+  Bytes expected;
+  for (std::size_t i = 0; i < groups; ++i) expected.insert(expected.end(), {'a', 'b', 'l', 'e'});
+  expected.insert(expected.end(), plain, 'x');
+  expected.insert(expected.end(), {'a', 'i'});
+  ASSERT_EQ(codes.size() + expected.size(), kSubBlockBufferSize);
+  EXPECT_EQ(expand(codes), expected);
+  // One more plain byte in front leaves the group's second letter without room.
+  codes.insert(codes.begin() + static_cast<std::ptrdiff_t>(groups), 'x');
+  EXPECT_THROW(expand(codes), FatalError);
+}
+
 TEST(TextTransform, EachTypeRoundTrips) {
   const Bytes english =
       Str("The quick brown fox, THE LAZY DOG and I read what they had.\r\n  Indented line\n"
