@@ -97,6 +97,16 @@ TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
   EXPECT_FALSE(fs::exists(made));
 }
 
+// Every entry of `archive`, written to dir/a.cxf, extracted with its path below dir/out.
+ExtractionResult ExtractAll(const ScratchDirectory& dir, const ArchiveBytes& archive) {
+  WriteFile(dir / "a.cxf", archive.build());
+  CapturingReader run;
+  run.reader.OpenArchive(dir / "a.cxf");
+  run.reader.AddSelection("*");
+  run.reader.ReadDirectory();
+  return run.reader.ExtractSelected(dir / "out", true, true);
+}
+
 // Stored names are Windows-1251; on the disk they must be the same letters in UTF-16, not the
 // ANSI code page's guess at the bytes.
 TEST(WindowsNames, CyrillicStoredNameExtractsToTheSameUtf16Name) {
@@ -104,12 +114,7 @@ TEST(WindowsNames, CyrillicStoredNameExtractsToTheSameUtf16Name) {
   ArchiveBytes archive;
   // "Справка\Жук.txt" in Windows-1251.
   archive.addStored("\xD1\xEF\xF0\xE0\xE2\xEA\xE0\\\xC6\xF3\xEA.txt", ToBytes("beetle"));
-  WriteFile(dir / "a.cxf", archive.build());
-  CapturingReader run;
-  run.reader.OpenArchive(dir / "a.cxf");
-  run.reader.AddSelection("*");
-  run.reader.ReadDirectory();
-  const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+  const ExtractionResult result = ExtractAll(dir, archive);
   EXPECT_EQ(result.refusedNames, 0u);
   EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"Справка"});
   EXPECT_EQ(NamesIn(dir.path() / "out" / L"Справка"), std::set<std::wstring>{L"Жук.txt"});
@@ -149,13 +154,8 @@ TEST(WindowsNames, NamesWindowsWouldMisreadAreNotWritten) {
     ArchiveBytes archive;
     archive.addStored(c.stored, ToBytes("evil"));
     archive.addStored("good.txt", ToBytes("good"));
-    WriteFile(dir / "a.cxf", archive.build());
     fs::create_directory(dir / "out");
-    CapturingReader run;
-    run.reader.OpenArchive(dir / "a.cxf");
-    run.reader.AddSelection("*");
-    run.reader.ReadDirectory();
-    const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+    const ExtractionResult result = ExtractAll(dir, archive);
     EXPECT_EQ(result.refusedNames, 1u);
     EXPECT_EQ(NamesIn(dir.path() / "out"), std::set<std::wstring>{L"good.txt"});
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::wstring>{L"a.cxf", L"out"}));
@@ -181,12 +181,7 @@ TEST(WindowsNames, ReparsePointsOnTheWayAreNotFollowed) {
   ArchiveBytes archive;
   archive.addStored("link\\x.txt", ToBytes("through the link"));
   archive.addStored("plain", ToBytes("p"));
-  WriteFile(dir / "a.cxf", archive.build());
-  CapturingReader run;
-  run.reader.OpenArchive(dir / "a.cxf");
-  run.reader.AddSelection("*");
-  run.reader.ReadDirectory();
-  const ExtractionResult result = run.reader.ExtractSelected(dir / "out", true, true);
+  const ExtractionResult result = ExtractAll(dir, archive);
   EXPECT_EQ(result.refusedNames, 1u);
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_EQ(ReadFile(dir / "out" / "plain"), ToBytes("p"));
