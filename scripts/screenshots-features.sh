@@ -1,34 +1,16 @@
 #!/usr/bin/env bash
 # Screenshots of the window's everyday habits: the result count with the rows' context menu, and
-# large text. Usage: scripts/screenshots-features.sh [build-dir] [display]
+# large text. Usage: scripts/screenshots-features.sh [build-dir]
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
 set -euo pipefail
 
 build=${1:-build}
-display=${2:-:$((90 + RANDOM % 400))}
 app="$build/bin/varnel-dialum"
 out=docs/screenshots
 [ -x "$app" ] || { echo "no $app: build the application first" >&2; exit 1; }
 
-work=$(mktemp -d)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-wm=
-command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & wm=$!; }
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+mkdir -p "$out"
+source "$(dirname "$0")/desktop-session.sh"
 
 printf '[General]\nSkinNum=1\nRussianKb=1\n' >"$XDG_CONFIG_HOME/VarnelDialum.conf"
 "$app" >/dev/null 2>&1 &

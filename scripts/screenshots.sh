@@ -3,41 +3,15 @@
 # (types into the search fields, switches pages and looks, asks for help and to leave) and saves a
 # PNG of every page in every look into docs/screenshots/, then the same once more with the whole
 # window scaled by two. Usage: scripts/screenshots.sh [build-dir]
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
 set -euo pipefail
 
 build=${1:-build}
 app="$build/bin/varnel-dialum"
 out=docs/screenshots
 [ -x "$app" ] || { echo "no $app: build the application first" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
 mkdir -p "$out"
-
-# A private session: its own display, settings, cache and runtime folders.
-work=$(mktemp -d)
-chmod 700 "$work"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-display=${SCREENSHOT_DISPLAY:-:$((90 + RANDOM % 400))}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-wm=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+source "$(dirname "$0")/desktop-session.sh"
 
 main_window() { xdotool search --onlyvisible --name '^Varnel Dialum$' 2>/dev/null | head -1; }
 
@@ -90,7 +64,7 @@ session() {
   app_pid=
 }
 
-rm -f "$out"/*.png
+rm -f "$out"/look-*.png "$out"/scale-2-*.png
 for look in 1 2 3 4 5; do session "$look" "look-$look"; done
 s=2
 export QT_SCALE_FACTOR=2

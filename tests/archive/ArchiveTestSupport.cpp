@@ -148,44 +148,14 @@ class FaultyOutput final : public OutputFile {
 
 }  // namespace
 
-std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const fs::path& path) {
-  return LocalFileSystem().openForReading(path);
-}
 std::unique_ptr<OutputFile> FaultyFileSystem::createForWriting(const fs::path& path) {
   if (failCreate) return nullptr;
-  std::unique_ptr<OutputFile> inner = LocalFileSystem().createForWriting(path);
+  std::unique_ptr<OutputFile> inner = target().createForWriting(path);
   if (!inner) return nullptr;
   return std::make_unique<FaultyOutput>(std::move(inner), *this);
 }
-PathKind FaultyFileSystem::kindOf(const fs::path& path) {
-  return LocalFileSystem().kindOf(path);
-}
-bool FaultyFileSystem::isDirectory(const fs::path& path) {
-  return LocalFileSystem().isDirectory(path);
-}
 bool FaultyFileSystem::createDirectory(const fs::path& path) {
-  return !failDirectory && LocalFileSystem().createDirectory(path);
-}
-DirectoryListing FaultyFileSystem::listDirectory(const fs::path& path) {
-  return LocalFileSystem().listDirectory(path);
-}
-bool FaultyFileSystem::remove(const fs::path& path) {
-  return LocalFileSystem().remove(path);
-}
-bool FaultyFileSystem::sameFile(const fs::path& a, const fs::path& b) {
-  return LocalFileSystem().sameFile(a, b);
-}
-bool FaultyFileSystem::modificationTime(const fs::path& path, std::int64_t& seconds) {
-  return LocalFileSystem().modificationTime(path, seconds);
-}
-bool FaultyFileSystem::setModificationTime(const fs::path& path, std::int64_t seconds) {
-  return LocalFileSystem().setModificationTime(path, seconds);
-}
-bool FaultyFileSystem::isWritable(const fs::path& path) {
-  return LocalFileSystem().isWritable(path);
-}
-bool FaultyFileSystem::setReadOnly(const fs::path& path, bool readOnly) {
-  return LocalFileSystem().setReadOnly(path, readOnly);
+  return !failDirectory && target().createDirectory(path);
 }
 
 }  // namespace vd::test

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/ArchiveReader.h"
 #include "platform/FileSystem.h"
+#include "platform/ForwardingFileSystem.h"
 #include "support/Bytes.h"
 #include "support/Files.h"
 
@@ -77,8 +79,10 @@ struct FatalOutcome {
 std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
 
 // The machine's files, except for what a test tells to fail.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
+  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem()) {}
+
   bool failCreate = false;
   bool failDirectory = false;
   bool failClose = false;
@@ -88,18 +92,8 @@ class FaultyFileSystem : public FileSystem {
   // What availableSpace reports (unset: unknown).
   std::optional<std::uint64_t> space;
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
   std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override;
-  PathKind kindOf(const std::filesystem::path& path) override;
-  bool isDirectory(const std::filesystem::path& path) override;
   bool createDirectory(const std::filesystem::path& path) override;
-  DirectoryListing listDirectory(const std::filesystem::path& path) override;
-  bool remove(const std::filesystem::path& path) override;
-  bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) override;
-  bool modificationTime(const std::filesystem::path& path, std::int64_t& seconds) override;
-  bool setModificationTime(const std::filesystem::path& path, std::int64_t seconds) override;
-  bool isWritable(const std::filesystem::path& path) override;
-  bool setReadOnly(const std::filesystem::path& path, bool readOnly) override;
   std::optional<std::uint64_t> availableSpace(const std::filesystem::path&) override {
     return space;
   }

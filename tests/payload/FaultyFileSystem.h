@@ -5,40 +5,25 @@
 #include <functional>
 #include <memory>
 
-#include "platform/FileSystem.h"
+#include "platform/ForwardingFileSystem.h"
 
 namespace vd::testing {
 
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public ForwardingFileSystem {
  public:
   using Path = std::filesystem::path;
+  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem()) {}
+
   // Each hook, when set, answers in place of the real call.
   std::function<std::unique_ptr<InputFile>(const Path&)> onOpenForReading;
   std::function<std::unique_ptr<OutputFile>(const Path&)> onCreateForWriting;
 
   std::unique_ptr<InputFile> openForReading(const Path& p) override {
-    return onOpenForReading ? onOpenForReading(p) : real().openForReading(p);
+    return onOpenForReading ? onOpenForReading(p) : target().openForReading(p);
   }
   std::unique_ptr<OutputFile> createForWriting(const Path& p) override {
-    return onCreateForWriting ? onCreateForWriting(p) : real().createForWriting(p);
+    return onCreateForWriting ? onCreateForWriting(p) : target().createForWriting(p);
   }
-  PathKind kindOf(const Path& p) override { return real().kindOf(p); }
-  bool isDirectory(const Path& p) override { return real().isDirectory(p); }
-  bool createDirectory(const Path& p) override { return real().createDirectory(p); }
-  DirectoryListing listDirectory(const Path& p) override { return real().listDirectory(p); }
-  bool remove(const Path& p) override { return real().remove(p); }
-  bool sameFile(const Path& a, const Path& b) override { return real().sameFile(a, b); }
-  bool modificationTime(const Path& p, std::int64_t& s) override {
-    return real().modificationTime(p, s);
-  }
-  bool setModificationTime(const Path& p, std::int64_t s) override {
-    return real().setModificationTime(p, s);
-  }
-  bool isWritable(const Path& p) override { return real().isWritable(p); }
-  bool setReadOnly(const Path& p, bool r) override { return real().setReadOnly(p, r); }
-
- private:
-  static FileSystem& real() { return LocalFileSystem(); }
 };
 
 // A file of a given length whose reads deliver `delivered` bytes at most.

@@ -26,63 +26,29 @@ class CountingInput : public InputFile {
 }  // namespace
 
 CountingFiles::CountingFiles(std::function<void(std::uint64_t)> bytesRead)
-    : files_(LocalFileSystem()), bytesRead_(std::move(bytesRead)) {}
+    : ForwardingFileSystem(LocalFileSystem()), bytesRead_(std::move(bytesRead)) {}
 
 std::unique_ptr<InputFile> CountingFiles::openForReading(const fs::path& path) {
-  std::unique_ptr<InputFile> file = files_.openForReading(path);
+  std::unique_ptr<InputFile> file = target().openForReading(path);
   if (!file) return nullptr;
   return std::make_unique<CountingInput>(std::move(file), bytesRead_);
 }
 
-std::unique_ptr<OutputFile> CountingFiles::createForWriting(const fs::path& path) {
-  return files_.createForWriting(path);
-}
-PathKind CountingFiles::kindOf(const fs::path& path) {
-  return files_.kindOf(path);
-}
-bool CountingFiles::isDirectory(const fs::path& path) {
-  return files_.isDirectory(path);
-}
-bool CountingFiles::createDirectory(const fs::path& path) {
-  return files_.createDirectory(path);
-}
-DirectoryListing CountingFiles::listDirectory(const fs::path& path) {
-  return files_.listDirectory(path);
-}
-bool CountingFiles::remove(const fs::path& path) {
-  return files_.remove(path);
-}
-bool CountingFiles::sameFile(const fs::path& a, const fs::path& b) {
-  return files_.sameFile(a, b);
-}
-bool CountingFiles::modificationTime(const fs::path& path, std::int64_t& seconds) {
-  return files_.modificationTime(path, seconds);
-}
-bool CountingFiles::setModificationTime(const fs::path& path, std::int64_t seconds) {
-  return files_.setModificationTime(path, seconds);
-}
-bool CountingFiles::isWritable(const fs::path& path) {
-  return files_.isWritable(path);
-}
-bool CountingFiles::setReadOnly(const fs::path& path, bool readOnly) {
-  return files_.setReadOnly(path, readOnly);
-}
-
 std::unique_ptr<InputFile> CountingFiles::openInput(const fs::path& path, std::error_code& error) {
-  return files_.openInput(path, error);
+  return target().openInput(path, error);
 }
 
 PathKind CountingFiles::kindAfterLinks(const fs::path& path) {
-  return files_.kindAfterLinks(path);
+  return target().kindAfterLinks(path);
 }
 
 std::unique_ptr<DirectoryHandle> CountingFiles::openDirectory(const fs::path& path, bool create,
                                                               std::error_code& error) {
-  return files_.openDirectory(path, create, error);
+  return target().openDirectory(path, create, error);
 }
 
 std::optional<std::uint64_t> CountingFiles::availableSpace(const fs::path& path) {
-  return files_.availableSpace(path);
+  return target().availableSpace(path);
 }
 
 }  // namespace vd::ctxf
