@@ -35,14 +35,22 @@ std::size_t CountX86Calls(std::span<const std::uint8_t> sample) {
   return count;
 }
 
+namespace {
+// How many bytes of `sample` lie within 2 of the byte `distance` places back. Taken in 16-bit
+// arithmetic, where a difference of -2..2 plus 2 is 0..4 and every other one lands above 4, so
+// the loop runs many bytes at a time.
+std::size_t CloseToRecordBack(std::span<const std::uint8_t> sample, unsigned distance) {
+  const std::uint8_t* const bytes = sample.data();
+  std::size_t count = 0;
+  for (std::size_t i = distance; i < sample.size(); ++i)
+    count += static_cast<std::uint16_t>(bytes[i] - bytes[i - distance] + 2) <= 4 ? 1 : 0;
+  return count;
+}
+}  // namespace
+
 unsigned ProbeRecordSize(std::span<const std::uint8_t> sample) {
   std::array<std::size_t, kMaxProbedRecord + 1> close{};
-  for (unsigned n = 1; n <= kMaxProbedRecord; ++n) {
-    for (std::size_t i = n; i < sample.size(); ++i) {
-      const int d = static_cast<int>(sample[i]) - static_cast<int>(sample[i - n]);
-      if (d >= -2 && d <= 2) ++close[n];
-    }
-  }
+  for (unsigned n = 1; n <= kMaxProbedRecord; ++n) close[n] = CloseToRecordBack(sample, n);
   // A record length stands out only where a fair share of bytes is close to the byte one record
   // back; in noise every distance scores alike and low. A multiple of the true length scores
   // about as well as the length itself, so it has to do clearly better to be taken.

@@ -1,6 +1,7 @@
 #include "archive/Packer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "archive/BlockFormat.h"
 #include "archive/ContentProbe.h"
@@ -248,13 +249,13 @@ std::vector<ClassChoice> Packer::candidates(ContentClass contentClass, unsigned 
   return out;
 }
 
-std::size_t Packer::trialSize(const ClassChoice& choice,
+std::size_t Packer::trialSize(SubBlockEncoder& trials, const ClassChoice& choice,
                               std::span<const std::uint8_t> sample) const {
-  SubBlockEncoder subBlocks(method_);
+  trials.restart(method_);
   std::vector<std::uint8_t> out;
   RangeEncoder encoder(out);
   encoder.start();
-  EncodeSegment(subBlocks, encoder, choice, sample);
+  EncodeSegment(trials, encoder, choice, sample);
   encoder.finish();
   return out.size();
 }
@@ -268,6 +269,7 @@ PackingStrategy Packer::study(EntrySource& data) const {
   strategy.regions = ExecutableRegions(data);
   const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
+  std::optional<SubBlockEncoder> trials;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize, key.scope);
     if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
@@ -275,10 +277,11 @@ PackingStrategy Packer::study(EntrySource& data) const {
     const auto sample = SampleOf(data, segments, key);
     if (sample.size() < 64) continue;
     const auto options = candidates(key.contentClass, key.recordSize);
+    if (!trials) trials.emplace(method_);
     ClassChoice best = options.front();
-    std::size_t bestSize = trialSize(best, sample);
+    std::size_t bestSize = trialSize(*trials, best, sample);
     for (std::size_t i = 1; i < options.size(); ++i) {
-      const std::size_t size = trialSize(options[i], sample);
+      const std::size_t size = trialSize(*trials, options[i], sample);
       if (size < bestSize) {
         bestSize = size;
         best = options[i];

@@ -93,8 +93,9 @@ class Packer {
   // The candidate types for one class, the plain model first.
   std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;
 
-  // Bytes that `choice` gives `sample` with fresh coders.
-  std::size_t trialSize(const ClassChoice& choice, std::span<const std::uint8_t> sample) const;
+  // Bytes that `choice` gives `sample` with fresh coders; `trials` is restarted for it.
+  std::size_t trialSize(SubBlockEncoder& trials, const ClassChoice& choice,
+                        std::span<const std::uint8_t> sample) const;
 
   // Whether a block gains enough from the long-repeat transform to carry it.
   static bool worthRepeats(std::size_t blockLength, std::size_t codedLength);

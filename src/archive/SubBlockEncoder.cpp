@@ -27,6 +27,13 @@ SubBlockEncoder::SubBlockEncoder(const MethodParameters& method) : scratch_(kSub
   model_.start(method);
 }
 
+void SubBlockEncoder::restart(const MethodParameters& method) {
+  model_.start(method);
+  order0_.reset();
+  predicted_.reset();
+  runningTotal_ = 0;
+}
+
 SubBlockEncoder::~SubBlockEncoder() {
   model_.stop();
 }

@@ -35,6 +35,10 @@ class SubBlockEncoder {
   SubBlockEncoder(const SubBlockEncoder&) = delete;
   SubBlockEncoder& operator=(const SubBlockEncoder&) = delete;
 
+  // Starts afresh, as for a new entry, keeping the model's pool: the packer's trials restart one
+  // encoder instead of mapping and clearing a new pool for every sample.
+  void restart(const MethodParameters& method);
+
   // Applies the forward transform of `blockType` to `data`, which will be the sub-block's decoded
   // bytes, and checks that the reader's filter gives `data` back within its work buffer. Empty if
   // the type cannot carry these bytes (too long once transformed, or too short for x86).

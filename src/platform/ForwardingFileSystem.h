@@ -20,9 +20,7 @@ class ForwardingFileSystem : public FileSystem {
     return target_.createForWriting(path);
   }
   PathKind kindOf(const std::filesystem::path& path) override { return target_.kindOf(path); }
-  bool isDirectory(const std::filesystem::path& path) override {
-    return target_.isDirectory(path);
-  }
+  bool isDirectory(const std::filesystem::path& path) override { return target_.isDirectory(path); }
   bool createDirectory(const std::filesystem::path& path) override {
     return target_.createDirectory(path);
   }

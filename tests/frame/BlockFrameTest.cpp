@@ -3,6 +3,7 @@
 #include "FrameTestSupport.h"
 #include "archive/BlockDecoder.h"
 #include "archive/BlockEncoder.h"
+#include "archive/ContentProbe.h"
 #include "archive/Packer.h"
 #include "archive/SubBlockEncoder.h"
 #include "archive/model/RangeEncoder.h"
@@ -273,6 +274,45 @@ TEST(Packer, ChoosesTransformsByContent) {
   const ClassChoice tabular = packer.study(records)(ContentClass::Binary, 3);
   EXPECT_GE(tabular.blockType >> 4, 0x3);
   EXPECT_EQ(tabular.recordSize, 3u);
+}
+
+TEST(Packer, TrialsOnARestartedEncoderMatchAFreshOne) {
+  // The trials share one encoder; whatever an earlier trial left in its model or small coders
+  // must not change the size of the next.
+  const Packer packer(MethodTable[3]);
+  Bytes records;
+  for (int i = 0; i < 8000; ++i) {
+    records.push_back(static_cast<std::uint8_t>(i));
+    records.push_back(static_cast<std::uint8_t>(i >> 8));
+    records.push_back(static_cast<std::uint8_t>(i * 7));
+  }
+  const Bytes other = Noise(30000, 9);
+  SubBlockEncoder shared(MethodTable[3]);
+  for (const ClassChoice& choice : packer.candidates(ContentClass::Binary, 3)) {
+    SubBlockEncoder fresh(MethodTable[3]);
+    const std::size_t alone = packer.trialSize(fresh, choice, records);
+    packer.trialSize(shared, choice, other);
+    EXPECT_EQ(packer.trialSize(shared, choice, records), alone)
+        << "type 0x" << std::hex << unsigned{choice.blockType};
+  }
+}
+
+TEST(Packer, RecordLengthProbe) {
+  const auto repeated = [](std::initializer_list<int> record, std::size_t length) {
+    Bytes out;
+    while (out.size() < length)
+      for (int b : record) out.push_back(static_cast<std::uint8_t>(b));
+    out.resize(length);
+    return out;
+  };
+  // Bytes 255 apart are far apart: the wrap of a byte does not make them neighbours.
+  EXPECT_EQ(ProbeRecordSize(repeated({0, 255}, 4096)), 2u);
+  EXPECT_EQ(ProbeRecordSize(repeated({1, 254, 128}, 4096)), 3u);
+  EXPECT_EQ(ProbeRecordSize(Noise(4096, 3)), 1u);
+  Bytes ramp;  // 12-byte records whose fields drift slowly
+  for (int i = 0; i < 400; ++i)
+    for (int f = 0; f < 12; ++f) ramp.push_back(static_cast<std::uint8_t>(f * 40 + i / 8));
+  EXPECT_EQ(ProbeRecordSize(ramp), 12u);
 }
 
 TEST(Packer, ClassesMixedContentWindowByWindow) {
