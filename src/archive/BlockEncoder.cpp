@@ -49,9 +49,12 @@ void WriteBlockLength(RangeEncoder& encoder, std::size_t length) {
 class StreamWriter {
  public:
   StreamWriter(std::span<const std::uint8_t> data, const MethodParameters& method)
-      : subBlocks_(method), strategy_(Packer(method).study(data)) {}
+      : StreamWriter(*SpanSource(data), method) {}
+  // The packer's trials run on the encoder that then codes the entry, restarted in between.
   StreamWriter(EntrySource& data, const MethodParameters& method)
-      : subBlocks_(method), strategy_(Packer(method).study(data)) {}
+      : subBlocks_(method), strategy_(Packer(method).study(data, subBlocks_)) {
+    subBlocks_.restart(method);
+  }
 
   void writeBlock(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
     RangeEncoder encoder(out);

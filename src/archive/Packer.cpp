@@ -1,7 +1,6 @@
 #include "archive/Packer.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "archive/BlockFormat.h"
 #include "archive/ContentProbe.h"
@@ -265,11 +264,15 @@ PackingStrategy Packer::study(std::span<const std::uint8_t> data) const {
 }
 
 PackingStrategy Packer::study(EntrySource& data) const {
+  SubBlockEncoder trials(method_);
+  return study(data, trials);
+}
+
+PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials) const {
   PackingStrategy strategy;
   strategy.regions = ExecutableRegions(data);
   const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
-  std::optional<SubBlockEncoder> trials;
   for (const auto& key : segments) {
     const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize, key.scope);
     if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
@@ -277,11 +280,10 @@ PackingStrategy Packer::study(EntrySource& data) const {
     const auto sample = SampleOf(data, segments, key);
     if (sample.size() < 64) continue;
     const auto options = candidates(key.contentClass, key.recordSize);
-    if (!trials) trials.emplace(method_);
     ClassChoice best = options.front();
-    std::size_t bestSize = trialSize(*trials, best, sample);
+    std::size_t bestSize = trialSize(trials, best, sample);
     for (std::size_t i = 1; i < options.size(); ++i) {
-      const std::size_t size = trialSize(*trials, options[i], sample);
+      const std::size_t size = trialSize(trials, options[i], sample);
       if (size < bestSize) {
         bestSize = size;
         best = options[i];

@@ -86,9 +86,12 @@ class Packer {
  public:
   explicit Packer(const MethodParameters& method) : method_(method) {}
 
-  // Picks the type of each class of content present in the data.
+  // Picks the type of each class of content present in the data. The trials code with `trials`,
+  // restarting it for each; the writer lends the encoder it is about to code the entry with, so
+  // an entry needs one model pool, not two. Without one, an encoder of its own is used.
   PackingStrategy study(std::span<const std::uint8_t> data) const;
   PackingStrategy study(EntrySource& data) const;
+  PackingStrategy study(EntrySource& data, SubBlockEncoder& trials) const;
 
   // The candidate types for one class, the plain model first.
   std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;
