@@ -11,6 +11,7 @@
 #include "app/SplashForm.h"
 #include "app/UiText.h"
 #include "payload/ExecutablePath.h"
+#include "platform/InterruptCleanup.h"
 
 #ifdef VD_CARRIES_DATABASE
 #include "DefaultDatabaseSize.h"
@@ -43,6 +44,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
+  // A killed start-up leaves no unpacked directory in the temporary folder.
+  vd::RemoveTemporariesOnInterrupt();
   // A second copy opens no window: it brings the running one to the front and leaves.
   vd::app::SingleInstance instance;
   if (!instance.Acquire()) {

@@ -47,8 +47,9 @@ bool EndsWithIntactPayload(std::span<const std::uint8_t> program, std::size_t pa
   }
 }
 
-// The new program, made beside the old one under a name nobody can predict, with the old one's
-// access rights, and renamed into its place only once every byte is written.
+// The new program, made beside the old one under a name nobody can predict, and renamed into its
+// place only once every byte is written; it takes the old one's rights, owner and group, and never
+// a setuid bit for an owner it could not keep.
 void ReplaceProgram(const fs::path& executable, std::span<const std::uint8_t> body,
                     std::span<const std::uint8_t> payload) {
   FileSystem& files = LocalFileSystem();
@@ -60,8 +61,7 @@ void ReplaceProgram(const fs::path& executable, std::span<const std::uint8_t> bo
   if (!next) Fail("cannot create a file beside", executable);
 
   FileStamp stamp;
-  const fs::file_status status = fs::status(executable, error);
-  if (!error) stamp.permissions = status.permissions();
+  stamp.keepReplaced = true;
   if (!next->write(body.data(), body.size()) || !next->write(payload.data(), payload.size()) ||
       !next->commit(stamp)) {
     Fail("cannot write", executable);

@@ -1,12 +1,16 @@
 // A directory of our own inside the system's temporary directory, readable by this user alone and
 // named unpredictably, so that nobody can plant a file or a link where the database is unpacked.
-// It goes, with everything in it, when the object goes, on success and on failure alike.
+// It goes, with everything in it, when the object goes, on success and on failure alike, and when
+// a signal ends a program that asked for its temporaries to go then.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace vd {
+
+class RemovedOnInterrupt;
 
 class PrivateTempDirectory {
  public:
@@ -25,6 +29,7 @@ class PrivateTempDirectory {
 
  private:
   std::filesystem::path path_;
+  std::unique_ptr<RemovedOnInterrupt> removal_;
 };
 
 }  // namespace vd

@@ -39,9 +39,10 @@ class OutputFile {
 struct FileStamp {
   std::optional<std::int64_t> modified;  // seconds since 1970, taken as they are
   bool readOnly = false;
-  // Access rights to give it where the system has them (a program's execute bits); Windows keeps
-  // only the read-only attribute.
-  std::optional<std::filesystem::perms> permissions;
+  // It takes the place of a file the user keeps (an archive, a program, a database file): it gets
+  // that file's access rights, owner and group where the system allows, and reaches the disk
+  // before its name does. Without a file there, it gets the rights any new file would.
+  bool keepReplaced = false;
 };
 
 // A new file written under a unique temporary name beside its target. Only commit() gives it the
@@ -49,7 +50,11 @@ struct FileStamp {
 // to a file elsewhere). Dropped uncommitted, it leaves nothing behind.
 class PendingFile : public OutputFile {
  public:
-  // Closes, sets the stamp on the open file and renames it into place; false with lastError().
+  // Writes out what is buffered and sets the stamp on the open file, so that only the rename is
+  // left; false with lastError(). A set of files is prepared whole before the first one is
+  // renamed. Until then the file is readable by its writer alone.
+  virtual bool prepare(const FileStamp& stamp) = 0;
+  // Prepares when that was not done and renames it into place; false with lastError().
   virtual bool commit(const FileStamp& stamp) = 0;
   // The name it has in its directory until then (empty where it has none of its own), for a
   // signal handler that must remove it when the program is interrupted.

@@ -23,17 +23,21 @@ class PathPendingFile final : public PendingFile {
   bool close() override { return out_->close(); }
   std::error_code lastError() const override { return out_->lastError(); }
 
-  bool commit(const FileStamp& stamp) override {
+  bool prepare(const FileStamp& stamp) override {
+    if (prepared_) return true;
     if (!out_->close()) return false;
     if (stamp.modified) files_.setModificationTime(path_, *stamp.modified);
     files_.setReadOnly(path_, stamp.readOnly);
+    prepared_ = true;
     return true;
   }
+  bool commit(const FileStamp& stamp) override { return prepare(stamp); }
 
  private:
   FileSystem& files_;
   fs::path path_;
   std::unique_ptr<OutputFile> out_;
+  bool prepared_ = false;
 };
 
 class PathDirectory final : public DirectoryHandle {

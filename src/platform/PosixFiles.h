@@ -21,3 +21,13 @@ std::unique_ptr<DirectoryHandle> OpenDirectory(const std::filesystem::path& path
 std::optional<std::uint64_t> AvailableSpace(const std::filesystem::path& path);
 
 }  // namespace vd::posix
+
+namespace vd::posix {
+
+// The interrupt handlers' list, by descriptor: `name` in the folder open as `directory` (which the
+// list duplicates), a whole tree when `tree` is set. The slot to give back, or -1 when the list is
+// full (the file is then only removed by its owner).
+int ListForInterruptRemoval(int directory, const char* name, bool tree) noexcept;
+void UnlistForInterruptRemoval(int slot) noexcept;
+
+}  // namespace vd::posix

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <stdexcept>
 #include <string>
@@ -128,6 +132,23 @@ TEST_F(Embedding, KeepsTheProgramsAccessRights) {
 #endif
   EXPECT_NO_THROW(LoadDatabase(program_, archive_.size()));
 }
+
+#ifndef _WIN32
+// Root embedding into a user's setuid program leaves it the user's: it must not come back as a
+// program that runs as root.
+TEST_F(Embedding, RootKeepsTheProgramsOwnerSoItsSetuidBitStaysTheOwners) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to own a program for another user";
+  WriteProgram(archive_.size());
+  ASSERT_EQ(::chown(program_.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(::chmod(program_.c_str(), 04755), 0);
+  EmbedPayload(program_, archive_);
+  struct stat status {};
+  ASSERT_EQ(::stat(program_.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4242u);
+  EXPECT_EQ(status.st_gid, 4343u);
+  EXPECT_EQ(status.st_mode & 07777, 04755u);
+}
+#endif
 
 TEST_F(Embedding, RefusesWhatTheProgramCouldNotLoadAndLeavesItAlone) {
   struct Case {

@@ -9,7 +9,6 @@
 
 #include "CountingFiles.h"
 #include "InputSurvey.h"
-#include "InterruptCleanup.h"
 #include "ProgressMeter.h"
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveReader.h"
@@ -225,7 +224,6 @@ int CreateArchive(const AddRequest& request) {
     std::unique_ptr<PendingFile> out =
         directory->createFile(PathToUtf8(request.archive.filename()), error);
     if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
-    const RemoveOnInterrupt guard(parent / out->temporaryName());
 
     WriteReporting reporting;
     reporting.outputName = PathToUtf8(request.archive);
@@ -238,7 +236,9 @@ int CreateArchive(const AddRequest& request) {
     }
     reporting.packed = [&meter](std::uint64_t bytes) { meter.advance(bytes); };
     WriteArchive(*out, inputs.items, {method, request.solid}, reporting);
-    if (!out->commit({})) {
+    FileStamp stamp;
+    stamp.keepReplaced = true;
+    if (!out->commit(stamp)) {
       throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
                               out->lastError().message());
     }

@@ -8,6 +8,7 @@
 #include "VersionText.h"
 #include "common/Cp1251.h"
 #include "platform/CommandLine.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/PathText.h"
 
 namespace {
@@ -32,6 +33,7 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** 
 }  // namespace
 
 int main(int argc, char** argv) {
+  vd::RemoveTemporariesOnInterrupt();
   CLI::App app{"ctxf - the CTXf archiver: lists, tests, extracts and creates CTXf archives.",
                "ctxf"};
   app.footer(kExitStatuses);

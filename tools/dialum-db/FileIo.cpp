@@ -6,6 +6,7 @@
 
 #include "common/TerminalText.h"
 #include "platform/FileSystem.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/PathText.h"
 
 namespace vd::dialumdb {
@@ -38,12 +39,16 @@ std::string ReadTextFile(const std::filesystem::path& path) {
 }
 
 // Each file is made under a unique name of its own in its directory (nothing planted at a fixed
-// name is written through) and takes its real name only when every file of the set was written;
-// one that fails leaves no temporary behind.
+// name is written through) and takes its real name only when every file of the set was written
+// out to the disk; one that fails leaves no temporary behind. The renames run with interrupts
+// held back, so that a signal finds the set either old or new; a rename that fails part-way
+// names the files already replaced.
 void WriteFilesTogether(const std::vector<FileToWrite>& files) {
   FileSystem& local = LocalFileSystem();
   std::vector<std::unique_ptr<DirectoryHandle>> directories;
   std::vector<std::unique_ptr<PendingFile>> pending;
+  FileStamp stamp;
+  stamp.keepReplaced = true;
   for (const FileToWrite& file : files) {
     std::error_code error;
     directories.push_back(local.openDirectory(file.path.parent_path(), false, error));
@@ -51,12 +56,22 @@ void WriteFilesTogether(const std::vector<FileToWrite>& files) {
     pending.push_back(directories.back()->createFile(PathToUtf8(file.path.filename()), error));
     if (!pending.back()) Fail("create", file.path, error);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.contents.data());
-    if (!pending.back()->write(bytes, file.contents.size())) {
+    if (!pending.back()->write(bytes, file.contents.size()) || !pending.back()->prepare(stamp)) {
       Fail("write", file.path, pending.back()->lastError());
     }
   }
+  const InterruptsDeferred held;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!pending[i]->commit({})) Fail("write", files[i].path, pending[i]->lastError());
+    if (pending[i]->commit(stamp)) continue;
+    if (i == 0) Fail("write", files[i].path, pending[i]->lastError());
+    std::string replaced;
+    for (std::size_t done = 0; done < i; ++done) {
+      replaced += (done == 0 ? "" : ", ") + EscapeForTerminal(PathToUtf8(files[done].path));
+    }
+    throw std::runtime_error("cannot replace " + EscapeForTerminal(PathToUtf8(files[i].path)) +
+                             ": " + pending[i]->lastError().message() +
+                             "; already replaced by the new set: " + replaced +
+                             "; the rest are the old ones: run the command again");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "PayloadCommand.h"
 #include "VersionText.h"
 #include "platform/CommandLine.h"
+#include "platform/InterruptCleanup.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr const char* kExitStatuses =
 }  // namespace
 
 int main(int argc, char** argv) {
+  vd::RemoveTemporariesOnInterrupt();
   CLI::App app(
       "Directory database builder: compiles editable CSV tables into the three database "
       "files, dumps them back, generates a synthetic town, looks entries up, and puts the "

@@ -13,6 +13,7 @@
 #include "directory/SearchState.h"
 #include "payload/ExecutablePath.h"
 #include "payload/LoadDatabase.h"
+#include "platform/InterruptCleanup.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void PrintResidentialList(const vd::SearchState& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vd::RemoveTemporariesOnInterrupt();
   if (argc > 1 && std::string_view(argv[1]) == "--version") {
     std::cout << "varnel-dialum-cli " << vd::kVersionText << '\n';
     return 0;

@@ -93,18 +93,56 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::error_cod
   return true;
 }
 
-// Written through a buffer of our own: extraction hands over many small blocks.
+// The rights a new file gets: what the umask leaves of 0666. Read from the kernel's account of
+// the process, because asking umask() means changing it for a moment under every other thread.
+mode_t NewFileRights() {
+  mode_t mask = 022;
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  return 0666 & ~mask;
+}
+
+// The replaced file's owner and group go to the new one where the system allows (root; the
+// owner's own group changes). Rights that lend an owner's or group's power to whoever runs the
+// file (setuid, setgid) never go to a file owned by someone else: they, and the sticky bit, are
+// dropped when the owner or the group could not be kept.
+mode_t RightsOfReplaced(int fd, const struct stat& old) {
+  mode_t mode = old.st_mode & 07777;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // The group alone, where the writer belongs to it; what is left is judged below.
+    [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  struct stat now {};
+  if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID | S_ISVTX);
+  }
+  return mode;
+}
+
+// Written through a buffer of our own: extraction hands over many small blocks. Made readable by
+// its writer alone; it gets its final rights just before it takes its name.
 class PosixPendingFile final : public PendingFile {
  public:
   PosixPendingFile(int directory, int fd, std::string temporary, std::string name)
       : directory_(directory), fd_(fd), temporary_(std::move(temporary)), name_(std::move(name)) {
     buffer_.reserve(kBufferSize);
+    listed_ = ListForInterruptRemoval(directory_.get(), temporary_.c_str(), false);
   }
   ~PosixPendingFile() override {
     if (!committed_) {
       fd_.reset();
       ::unlinkat(directory_.get(), temporary_.c_str(), 0);
     }
+    UnlistForInterruptRemoval(listed_);
   }
 
   bool write(const std::uint8_t* data, std::size_t size) override {
@@ -136,25 +174,40 @@ class PosixPendingFile final : public PendingFile {
     return flushed;
   }
 
-  bool commit(const FileStamp& stamp) override {
-    if (!fd_.valid() || !flush()) return false;
-    // Stamp and attribute go on the open file: the name might already lead somewhere else.
+  bool prepare(const FileStamp& stamp) override {
+    if (prepared_) return true;
+    if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));
+    if (!flush()) return false;
+    // Stamp and rights go on the open file: the name might already lead somewhere else.
     if (stamp.modified) {
       const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*stamp.modified), 0}};
       ::futimens(fd_.get(), times);
     }
-    if (stamp.permissions) {
-      ::fchmod(fd_.get(), static_cast<mode_t>(*stamp.permissions & fs::perms::mask));
+    mode_t mode = NewFileRights();
+    struct stat old {};
+    if (stamp.keepReplaced &&
+        ::fstatat(directory_.get(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode)) {
+      mode = RightsOfReplaced(fd_.get(), old);
     }
-    struct stat status {};
-    if (stamp.readOnly && ::fstat(fd_.get(), &status) == 0) {
-      ::fchmod(fd_.get(), status.st_mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH));
-    }
+    if (stamp.readOnly) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    if (::fchmod(fd_.get(), mode) != 0) return fail(LastSystemError());
+    // A full disk that the page cache hid shows here, while the old file still has its name.
+    if (stamp.keepReplaced && ::fsync(fd_.get()) != 0) return fail(LastSystemError());
+    durable_ = stamp.keepReplaced;
     if (!fd_.close()) return fail(LastSystemError());
+    prepared_ = true;
+    return true;
+  }
+
+  bool commit(const FileStamp& stamp) override {
+    if (!prepare(stamp)) return false;
     if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) != 0) {
       return fail(LastSystemError());
     }
     committed_ = true;
+    // The new name itself reaches the disk, so that a crash cannot bring the old file back.
+    if (durable_) ::fsync(directory_.get());
     return true;
   }
 
@@ -181,6 +234,9 @@ class PosixPendingFile final : public PendingFile {
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   std::error_code error_;
+  int listed_ = -1;
+  bool prepared_ = false;
+  bool durable_ = false;
   bool committed_ = false;
 };
 
@@ -236,7 +292,7 @@ class PosixDirectory final : public DirectoryHandle {
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string temporary = RandomPendingName();
       const int fd = ::openat(fd_.get(), temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) break;
       const int directory = ::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0);

@@ -127,13 +127,24 @@ class WinPendingFile final : public PendingFile {
   bool close() override { return file_.valid() || fail(); }
   std::error_code lastError() const override { return error_; }
 
-  bool commit(const FileStamp& stamp) override {
-    if (!file_.valid() || !SetDeleteOnClose(file_.get(), false)) return fail();
+  // Still marked for deletion: a run that ends before the rename leaves nothing.
+  bool prepare(const FileStamp& stamp) override {
+    if (prepared_) return true;
+    if (!file_.valid()) return fail();
     if (stamp.modified) {
       const FILETIME time = ToFileTime(*stamp.modified);
       if (!SetFileTime(file_.get(), nullptr, nullptr, &time)) return fail();
     }
-    if (!SetReadOnlyOn(file_.get(), stamp.readOnly)) return fail();
+    if (stamp.keepReplaced && !FlushFileBuffers(file_.get())) return fail();
+    prepared_ = true;
+    readOnly_ = stamp.readOnly;
+    return true;
+  }
+
+  bool commit(const FileStamp& stamp) override {
+    if (!prepare(stamp)) return false;
+    if (!SetDeleteOnClose(file_.get(), false)) return fail();
+    if (!SetReadOnlyOn(file_.get(), readOnly_)) return fail();
     if (!RenameOpenFile(file_.get(), target_)) return fail();
     committed_ = true;
     return file_.reset() || fail();
@@ -151,6 +162,8 @@ class WinPendingFile final : public PendingFile {
   std::wstring target_;
   std::string shown_;
   std::uint64_t end_ = 0;
+  bool prepared_ = false;
+  bool readOnly_ = false;
   bool committed_ = false;
   std::error_code error_;
 };
