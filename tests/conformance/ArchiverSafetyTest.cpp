@@ -5,10 +5,18 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,23 +138,90 @@ TEST_F(ArchiverSafety, LinksPlantedWhereTheArchiveGoesAreNeverWrittenThrough) {
   EXPECT_EQ(ctxf("t x.cxf").status, 0);
 }
 
-// A temporary file a killed run left in a folder being archived is not taken for an input, and a
-// run that is killed itself leaves none.
-TEST_F(ArchiverSafety, TemporariesNeverOutliveARunNorBecomeInputs) {
+// A temporary file a killed run left in a folder being archived is not taken for an input.
+TEST_F(ArchiverSafety, LeftoverTemporariesAreNeverInputs) {
   WriteAll(root_ / "src" / ".vd-0123456789abcdef.partial", "left by a killed run");
   const Result created = ctxf("a -m0 a.cxf src");
   EXPECT_EQ(created.status, 0) << created.err;
   EXPECT_EQ(ctxf("l a.cxf").out.find(".partial"), std::string::npos);
+}
 
-  // Enough to pack that the signals arrive while the archive is being written.
-  run("head -c 40000000 /dev/urandom > src/big.bin");
-  for (const char* signal : {"TERM", "INT", "HUP"}) {
-    const Result killed = run("(\"$CTXF\" a -m6 k.cxf src & pid=$!; sleep 0.5; kill -" +
-                              std::string(signal) + " $pid; wait $pid; exit $?)");
-    EXPECT_EQ(Temporaries(root_), std::vector<std::string>{}) << signal;
-    EXPECT_FALSE(fs::exists(root_ / "k.cxf") && killed.status != 0) << signal;
+#ifndef _WIN32
+// Starts the archiver in the scratch folder, its output thrown away; `ignoreHangUp` starts it as
+// nohup does.
+pid_t StartArchiver(const fs::path& folder, const std::vector<std::string>& arguments,
+                    bool ignoreHangUp) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
+  const int quiet = ::open("/dev/null", O_WRONLY);
+  if (::chdir(folder.c_str()) != 0 || quiet < 0) ::_exit(126);
+  ::dup2(quiet, 1);
+  ::dup2(quiet, 2);
+  std::vector<char*> argv{const_cast<char*>(VD_CTXF_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(VD_CTXF_PATH, argv.data());
+  ::_exit(127);
+}
+
+// Sends `signal` once the run's temporary exists in `folder`; false when the run ended first.
+bool SignalWhileWriting(pid_t child, const fs::path& folder, int signal,
+                        const std::function<std::vector<std::string>(const fs::path&)>& pending) {
+  for (;;) {
+    if (fs::exists(folder) && !pending(folder).empty()) return ::kill(child, signal) == 0;
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return false;
+    ::usleep(500);
   }
 }
+
+// Whatever ends a run from outside (Ctrl+C, a kill, a hang-up, a quit, a closed pipe) while it
+// writes an archive or an entry, the temporary it was writing goes with it. A hang-up that was
+// ignored when the run started (nohup) stays ignored.
+TEST_F(ArchiverSafety, TemporariesNeverOutliveAnInterruptedRun) {
+  // Random bytes, so that packing and unpacking them takes long enough to be caught at it.
+  std::mt19937_64 noise(28);
+  std::string big(16'000'000, '\0');
+  for (char& byte : big) byte = static_cast<char>(noise());
+  WriteAll(root_ / "src" / "big.bin", big);
+  ASSERT_EQ(ctxf("a -m1 big.cxf src").status, 0);
+  const auto temporaries = [this](const fs::path& folder) { return Temporaries(folder); };
+  struct Command {
+    std::vector<std::string> arguments;
+    fs::path writes;  // the folder its temporary is in
+  };
+  const Command commands[] = {
+      {{"a", "-m1", "k.cxf", "src"}, root_},
+      {{"x", "big.cxf", "-o", "out"}, root_ / "out" / "src"},
+  };
+  for (const Command& command : commands) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
+      SCOPED_TRACE(command.arguments[0] + " " + strsignal(signal));
+      const pid_t child = StartArchiver(root_, command.arguments, false);
+      ASSERT_GT(child, 0);
+      ASSERT_TRUE(SignalWhileWriting(child, command.writes, signal, temporaries))
+          << "the run ended before its temporary was seen";
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      const std::vector<std::string> left = Temporaries(command.writes);
+      EXPECT_EQ(left, std::vector<std::string>{});
+      for (const std::string& name : left) fs::remove(command.writes / name);
+      EXPECT_FALSE(fs::exists(root_ / "k.cxf"));
+      fs::remove_all(root_ / "out");
+    }
+    const pid_t child = StartArchiver(root_, command.arguments, true);
+    ASSERT_TRUE(SignalWhileWriting(child, command.writes, SIGHUP, temporaries));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nohup: " << status;
+    EXPECT_EQ(Temporaries(command.writes), std::vector<std::string>{});
+    fs::remove(root_ / "k.cxf");
+    fs::remove_all(root_ / "out");
+  }
+}
+#endif
 
 // The declared total comes first; more than the limit is refused before anything is written.
 TEST_F(ArchiverSafety, DeclaredTotalIsShownAndBoundsTheExtraction) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/FileProblems.h"
+#include "platform/InterruptCleanup.h"
 #include "platform/PendingNames.h"
 
 namespace vd::posix {
@@ -289,6 +290,8 @@ class PosixDirectory final : public DirectoryHandle {
 
   std::unique_ptr<PendingFile> createFile(const std::string& name,
                                           std::error_code& error) override {
+    // A signal between the file's making and its listing would leave it behind.
+    const InterruptsDeferred held;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string temporary = RandomPendingName();
       const int fd = ::openat(fd_.get(), temporary.c_str(),

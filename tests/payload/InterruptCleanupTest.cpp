@@ -1,0 +1,94 @@
+// A program that asked for its temporaries to go when a signal ends it: the folder the database is
+// unpacked into goes with everything in it, and a set of renames is never cut in two.
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <functional>
+
+#include "TestFiles.h"
+#include "payload/PrivateTempDirectory.h"
+#include "platform/InterruptCleanup.h"
+#include "support/Files.h"
+#include "support/PosixOnly.h"
+
+namespace vd {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+
+// Runs `body` in a child process and returns its wait status; the test framework does not run on
+// in the child.
+int InChild(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  return status;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(InterruptCleanup, AKilledLoaderLeavesNoUnpackedDirectory) {
+  const test::ScratchDirectory parent;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    const int status = InChild([&] {
+      RemoveTemporariesOnInterrupt();
+      // As the loader leaves it halfway: the archive, and a folder of extracted files.
+      const PrivateTempDirectory unpacked(parent.path(), "vdm");
+      test::WriteText(unpacked.path() / "vdm.tmp", "archive");
+      fs::create_directory(unpacked.path() / "files");
+      for (const char* name : {"org.vdb", "flat.vdb", ".vd-0123456789abcdef.partial"}) {
+        test::WriteText(unpacked.path() / "files" / name, "bytes");
+      }
+      ::raise(signal);
+      ::_exit(3);  // not reached when the signal ends the program
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Names(parent.path()), std::vector<std::string>{});
+  }
+}
+
+// A signal that was ignored when the program started stays ignored, and one that arrives while a
+// set is being renamed lands only after the set is whole.
+TEST(InterruptCleanup, IgnoredSignalsStayIgnoredAndDeferredOnesLandAfterwards) {
+  const test::ScratchDirectory scratch;
+  const int ignored = InChild([] {
+    ::signal(SIGHUP, SIG_IGN);
+    RemoveTemporariesOnInterrupt();
+    ::raise(SIGHUP);
+  });
+  EXPECT_TRUE(WIFEXITED(ignored) && WEXITSTATUS(ignored) == 0) << ignored;
+
+  const int deferred = InChild([&] {
+    RemoveTemporariesOnInterrupt();
+    {
+      const InterruptsDeferred held;
+      ::raise(SIGTERM);
+      test::WriteText(scratch / "second-of-the-set", "renamed");
+    }
+    ::_exit(3);
+  });
+  EXPECT_TRUE(WIFSIGNALED(deferred) && WTERMSIG(deferred) == SIGTERM) << deferred;
+  EXPECT_TRUE(fs::exists(scratch / "second-of-the-set"));
+}
+
+#endif
+
+}  // namespace
+}  // namespace vd
