@@ -88,18 +88,22 @@ class ArchiveReader::EntryWriter {
   }
 
   // A file that cannot be flushed is as lost as one that cannot be written. The stamp and the
-  // read-only attribute go on the file before it takes its name.
-  void finish(const ArchiveEntry& entry) {
-    if (!file_) return;
+  // read-only attribute go on the file before it takes its name. With `keepExisting`, a file
+  // that appeared at the name meanwhile stays (the error is then "file exists").
+  std::error_code finish(const ArchiveEntry& entry, bool keepExisting) {
+    if (!file_) return {};
     FileStamp stamp;
     if (const auto seconds = FatToSeconds({entry.fatDate, entry.fatTime}))
       stamp.modified = *seconds;
     stamp.readOnly = (entry.attributes & kAttributeReadOnly) != 0;
+    stamp.keepExisting = keepExisting;
     const bool committed = file_->commit(stamp);
     const std::error_code error = file_->lastError();
     file_.reset();
-    if (!committed) FatalIoError(Describe(shown_, error));
+    return committed ? std::error_code() : error;
   }
+
+  const fs::path& shown() const { return shown_; }
 
  private:
   std::unique_ptr<PendingFile> file_;
@@ -253,6 +257,20 @@ std::unique_ptr<ArchiveReader::EntryWriter> ArchiveReader::OpenEntryFile(
   return std::make_unique<EntryWriter>(std::move(file), target->shown);
 }
 
+// The name itself can still fail when the file takes it (too long for the file system, another
+// user's file there in a shared folder): that entry is not written, the others go on. A file
+// that appeared there meanwhile is kept when existing files are.
+void ArchiveReader::FinishEntry(Extraction& run, const ArchiveEntry& entry, EntryWriter& writer) {
+  const std::error_code error = writer.finish(entry, keepExisting_);
+  if (!error) return;
+  if (keepExisting_ && error == std::errc::file_exists) {
+    ++run.result.kept;
+    return;
+  }
+  if (StopsTheRun(error)) FatalIoError(Describe(writer.shown(), error));
+  Refuse(run, entry, Describe(writer.shown(), error));
+}
+
 // Writing a directory's contents changes its time, so the stamps go on last, each directory
 // opened again through its parents.
 void ArchiveReader::RestoreDirectoryTimes(Extraction& run) {
@@ -317,7 +335,7 @@ void ArchiveReader::ExtractSingle(Extraction& run, const ArchiveEntry& entry) {
     crc = entry.stored() ? CopyStored(entry.size, *writer) : DecodeFileStream(entry.size, *writer);
   }
   CheckCrc(run, entry, crc);
-  writer->finish(entry);
+  FinishEntry(run, entry, *writer);
 }
 
 std::uint32_t ArchiveReader::CopyStored(std::uint32_t size, EntryWriter& writer) {
@@ -405,7 +423,7 @@ void ArchiveReader::ExtractGroup(Extraction& run, std::size_t first, std::size_t
     std::uint32_t crc = kCrc32Start;
     if (entry.size != 0) crc = WriteSlice(group.data() + start, entry.size, *writer);
     CheckCrc(run, entry, crc);
-    writer->finish(entry);
+    FinishEntry(run, entry, *writer);
   }
 }
 

@@ -116,6 +116,7 @@ class ArchiveReader {
                                  const std::string& reason);
   bool OpenDirectories(Extraction& run, const ArchiveEntry& entry,
                        std::span<const std::string> components, Target& target);
+  void FinishEntry(Extraction& run, const ArchiveEntry& entry, EntryWriter& writer);
   std::unique_ptr<EntryWriter> OpenEntryFile(Extraction& run, const ArchiveEntry& entry,
                                              std::unique_ptr<Target>& target);
   void RestoreDirectoryTimes(Extraction& run);

@@ -43,6 +43,9 @@ struct FileStamp {
   // that file's access rights, owner and group where the system allows, and reaches the disk
   // before its name does. Without a file there, it gets the rights any new file would.
   bool keepReplaced = false;
+  // Whatever has the name by the time the file would take it stays: the commit fails with
+  // "file exists" instead of replacing it.
+  bool keepExisting = false;
 };
 
 // A new file written under a unique temporary name beside its target. Only commit() gives it the

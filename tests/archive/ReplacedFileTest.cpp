@@ -87,6 +87,26 @@ TEST_F(ReplacedFile, KeepsTheRightsOfWhatItReplacesAndIsPrivateWhileWritten) {
   ::umask(umask);
 }
 
+// Keeping what exists holds to the last moment: a file made at the name after the check and
+// before the rename stays, and the new one goes.
+TEST_F(ReplacedFile, KeepingExistingNeverReplacesAFileMadeInBetween) {
+  std::error_code error;
+  std::unique_ptr<DirectoryHandle> directory =
+      LocalFileSystem().openDirectory(dir_.path(), false, error);
+  ASSERT_TRUE(directory);
+  std::unique_ptr<PendingFile> file = directory->createFile("target", error);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->write(reinterpret_cast<const std::uint8_t*>("new"), 3));
+  WriteText(dir_ / "target", "made in between");
+  FileStamp stamp;
+  stamp.keepExisting = true;
+  EXPECT_FALSE(file->commit(stamp));
+  EXPECT_EQ(file->lastError(), std::errc::file_exists);
+  file.reset();
+  EXPECT_EQ(ReadText(dir_ / "target"), "made in between");
+  EXPECT_EQ(Tree(dir_.path()), std::vector<std::string>{"f target 15"});
+}
+
 // The owner and the group come across when root replaces another user's file, setuid included:
 // the file is still that user's program, not one that runs as root.
 TEST_F(ReplacedFile, RootKeepsAUsersOwnershipAndItsSetuidProgramStaysTheUsers) {

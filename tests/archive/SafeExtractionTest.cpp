@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -199,6 +200,65 @@ TEST(SafeExtraction, EntriesThatNameNoFileAreSkipped) {
     EXPECT_EQ(Tree(dir / "out"), std::vector<std::string>{"f after 5"});
   }
 }
+
+// A name the file system will not take ends that entry alone; the run goes on and says so.
+TEST(SafeExtraction, ANameTheFileSystemRefusesSkipsOnlyThatEntry) {
+  const std::string tooLong(300, 'n');
+  for (const std::string& name : {tooLong, "sub\\" + tooLong, tooLong + "\\f"}) {
+    SCOPED_TRACE(name.size());
+    ScratchDirectory dir;
+    ArchiveBytes archive;
+    archive.addStored(name, ToBytes("long"));
+    archive.addStored("after", ToBytes("later"));
+    const Outcome outcome = Extract(archive.build(), dir);
+    EXPECT_EQ(outcome.result.refusedNames, 1u);
+    EXPECT_EQ(outcome.problems.rfind("Not written, ", 0), 0u) << outcome.problems;
+    EXPECT_NE(outcome.problems.find("File name too long"), std::string::npos) << outcome.problems;
+    EXPECT_EQ(ReadFile(dir / "out" / "after"), ToBytes("later"));
+  }
+}
+
+#ifndef _WIN32
+// In a shared folder with the sticky bit (like /tmp), another user's file cannot be replaced:
+// that entry is refused and the rest are written.
+TEST(SafeExtraction, AnotherUsersFileInAStickyFolderSkipsOnlyThatEntry) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to own a file for another user";
+  ScratchDirectory dir;
+  ::chmod(dir.path().c_str(), 0755);
+  fs::create_directories(dir / "out");
+  ASSERT_EQ(::chmod((dir / "out").c_str(), 01777), 0);
+  WriteFile(dir / "out" / "f", ToBytes("theirs"));
+  ASSERT_EQ(::chown((dir / "out" / "f").c_str(), 4242, 4242), 0);
+  ArchiveBytes archive;
+  archive.addStored("f", ToBytes("new"));
+  archive.addStored("after", ToBytes("later"));
+  WriteFile(dir / "a.cxf", archive.build());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    try {
+      ReaderOptions options;
+      std::string problems;
+      options.output.problem = [&](std::string_view line) { problems += line; };
+      ArchiveReader reader(std::move(options));
+      reader.OpenArchive(dir / "a.cxf");
+      reader.AddSelection("*");
+      reader.ReadDirectory();
+      const ExtractionResult result = reader.ExtractSelected(dir / "out", true, true);
+      const bool said = problems.find("Operation not permitted") != std::string::npos;
+      ::_exit(result.refusedNames == 1 && said ? 0 : 11);
+    } catch (...) {
+      ::_exit(12);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(dir / "out" / "f"), ToBytes("theirs"));
+  EXPECT_EQ(ReadFile(dir / "out" / "after"), ToBytes("later"));
+}
+#endif
 
 // Names reach the terminal with their control bytes escaped, in the progress lines and in the
 // warnings alike.

@@ -1,6 +1,7 @@
 #include "platform/PosixFiles.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -203,9 +204,7 @@ class PosixPendingFile final : public PendingFile {
 
   bool commit(const FileStamp& stamp) override {
     if (!prepare(stamp)) return false;
-    if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) != 0) {
-      return fail(LastSystemError());
-    }
+    if (!(stamp.keepExisting ? renameNoReplace() : renameReplacing())) return false;
     committed_ = true;
     // The new name itself reaches the disk, so that a crash cannot bring the old file back.
     if (durable_) ::fsync(directory_.get());
@@ -217,6 +216,29 @@ class PosixPendingFile final : public PendingFile {
 
  private:
   static constexpr std::size_t kBufferSize = 256 * 1024;
+
+  bool renameReplacing() {
+    if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) == 0) {
+      return true;
+    }
+    return fail(LastSystemError());
+  }
+
+  // In one step, so that a file made at the name after it was checked is never replaced. A file
+  // system without that rename gets a hard link, which fails the same way, and the temporary
+  // name is then dropped.
+  bool renameNoReplace() {
+    const int dir = directory_.get();
+    if (::renameat2(dir, temporary_.c_str(), dir, name_.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return fail(LastSystemError());
+    if (::linkat(dir, temporary_.c_str(), dir, name_.c_str(), 0) != 0) {
+      return fail(LastSystemError());
+    }
+    ::unlinkat(dir, temporary_.c_str(), 0);
+    return true;
+  }
 
   bool flush() {
     if (buffer_.empty()) return true;

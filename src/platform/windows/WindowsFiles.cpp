@@ -81,11 +81,11 @@ std::string PendingName() {
 
 // Renames the open file to `target` (a full path), replacing what is there: a file, or a link as
 // a name (never what it points at).
-bool RenameOpenFile(HANDLE file, const std::wstring& target) {
+bool RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
   const std::size_t bytes = sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(bytes, 0);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = TRUE;
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, target.c_str(), target.size() * sizeof(wchar_t));
@@ -145,7 +145,12 @@ class WinPendingFile final : public PendingFile {
     if (!prepare(stamp)) return false;
     if (!SetDeleteOnClose(file_.get(), false)) return fail();
     if (!SetReadOnlyOn(file_.get(), readOnly_)) return fail();
-    if (!RenameOpenFile(file_.get(), target_)) return fail();
+    if (!RenameOpenFile(file_.get(), target_, !stamp.keepExisting)) {
+      const DWORD code = GetLastError();
+      if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) return fail();
+      error_ = std::make_error_code(std::errc::file_exists);
+      return false;
+    }
     committed_ = true;
     return file_.reset() || fail();
   }
