@@ -117,7 +117,7 @@ ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, boo
     run.destination = destination;
     run.writeFiles = writeFiles;
     run.keepPaths = keepPaths;
-    if (writeFiles) CheckOutputLimit(run);
+    CheckOutputLimit(run);
     Emit(output_, "Decompressing...\n");
     for (std::size_t first = 0; first < entries_.size();) {
       std::size_t count = 1;
@@ -151,9 +151,14 @@ ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, boo
 void ArchiveReader::CheckOutputLimit(const Extraction& run) const {
   const std::uint64_t declared = DeclaredSize();
   if (outputLimit_) {
-    if (declared > *outputLimit_) throw OutputLimitError(declared, *outputLimit_, "allowed");
+    if (declared > *outputLimit_) {
+      throw OutputLimitError(declared, *outputLimit_, "allowed",
+                             run.writeFiles ? "nothing was written" : "nothing was tested");
+    }
     return;
   }
+  // A test writes nothing; its bound is the limit alone.
+  if (!run.writeFiles) return;
   const std::optional<std::uint64_t> available = files_.availableSpace(run.destination);
   if (available && declared > *available) {
     throw OutputLimitError(declared, *available,

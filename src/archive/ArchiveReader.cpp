@@ -233,10 +233,10 @@ std::uint64_t ArchiveReader::DeclaredSize() const {
 }
 
 OutputLimitError::OutputLimitError(std::uint64_t declared, std::uint64_t limit,
-                                   const std::string& where)
+                                   const std::string& where, const std::string& outcome)
     : UserFacingError("The selected entries declare " + std::to_string(declared) +
                           " bytes, more than the " + std::to_string(limit) + " bytes " + where +
-                          "; nothing was written",
+                          "; " + outcome,
                       MessageStyle{"Error", MessageIcon::Error, false}),
       declared_(declared),
       limit_(limit) {}

@@ -57,7 +57,8 @@ struct ExtractionResult {
 // Refused before anything is written: the selected entries declare more than may be written.
 class OutputLimitError : public UserFacingError {
  public:
-  OutputLimitError(std::uint64_t declared, std::uint64_t limit, const std::string& where);
+  OutputLimitError(std::uint64_t declared, std::uint64_t limit, const std::string& where,
+                   const std::string& outcome = "nothing was written");
   std::uint64_t declared() const noexcept { return declared_; }
   std::uint64_t limit() const noexcept { return limit_; }
 

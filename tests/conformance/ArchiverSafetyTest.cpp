@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "BombArchives.h"
+#include "support/Files.h"
 #include "support/PosixOnly.h"
 
 namespace vd {
@@ -237,6 +239,43 @@ TEST_F(ArchiverSafety, DeclaredTotalIsShownAndBoundsTheExtraction) {
   EXPECT_FALSE(fs::exists(root_ / "out"));
   EXPECT_EQ(ctxf("x a.cxf -o out --max-total 1004").status, 0);
   EXPECT_EQ(ctxf("x a.cxf -o out 'good*' --max-total 4").status, 0);
+}
+
+// A limit that is not a size is a usage error, never "no limit"; sizes take K, M, G and T.
+TEST_F(ArchiverSafety, MaxTotalTakesSizesAndRefusesEverythingElse) {
+  WriteAll(root_ / "src" / "more.txt", std::string(2000, 'm'));
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt more.txt").status, 0);
+  for (const char* bad : {"-1", "-5", "18446744073709551616", "100000000000000000000000", "1.5K",
+                          "10x", "''", "17179869184T"}) {
+    for (const char* command : {"x a.cxf -o out", "t a.cxf"}) {
+      const Result refused = ctxf(std::string(command) + " --max-total " + bad);
+      EXPECT_EQ(refused.status, 3) << command << " " << bad << "\n" << refused.err;
+      EXPECT_NE(refused.err.find("is not a size"), std::string::npos) << refused.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(root_ / "out"));
+  EXPECT_EQ(ctxf("x a.cxf -o out --max-total 1k").status, 1);
+  EXPECT_FALSE(fs::exists(root_ / "out"));
+  EXPECT_EQ(ctxf("x a.cxf -o out --max-total 2K").status, 0);
+  EXPECT_EQ(ctxf("t a.cxf --max-total 2003").status, 1);
+  EXPECT_EQ(ctxf("t a.cxf --max-total 2004").status, 0);
+}
+
+// Testing decodes everything an archive declares: a bomb is refused before any of it, by default
+// above 1 TiB, and the message says nothing was tested.
+TEST_F(ArchiverSafety, TestingIsBoundedByTheDeclaredTotal) {
+  for (const test::BombArchive& bomb : test::BombArchives()) {
+    SCOPED_TRACE(bomb.shape);
+    test::WriteFile(root_ / "bomb.cxf", bomb.bytes);
+    const std::string limit = bomb.declared > (std::uint64_t{1} << 40) ? "" : " --max-total 1G";
+    const Result refused = ctxf("t bomb.cxf" + limit);
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("The selected entries declare " + std::to_string(bomb.declared) +
+                               " bytes, more than the "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("; nothing was tested"), std::string::npos) << refused.err;
+  }
 }
 
 // Replacing is the default; --keep leaves what exists and counts it. An I/O error names the path

@@ -104,7 +104,8 @@ int ListArchive(const fs::path& archive, bool verbose) {
 
 namespace {
 
-// The packed bytes of every group that holds a selected entry: what the run will read.
+// The packed bytes of every group that holds a selected entry: what the run will read. Every
+// member of a solid group names the whole group's packed size, which is read once.
 std::uint64_t SelectedBytes(const ArchiveReader& reader) {
   const auto entries = reader.entries();
   std::uint64_t total = 0;
@@ -114,7 +115,7 @@ std::uint64_t SelectedBytes(const ArchiveReader& reader) {
     const auto group = entries.subspan(first, end - first);
     if (std::any_of(group.begin(), group.end(),
                     [&](const ArchiveEntry& e) { return reader.IsSelected(e); })) {
-      for (const ArchiveEntry& e : group) total += e.packedSize;
+      total += group.front().packedSize;
     }
     first = end;
   }

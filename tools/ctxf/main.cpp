@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "ByteSize.h"
 #include "Commands.h"
 #include "Selection.h"
 #include "VersionText.h"
@@ -69,11 +70,23 @@ int main(int argc, char** argv) {
   list->add_option("archive", archive, "the archive (\".cxf\" is tried when the name fails)")
       ->required();
 
+  std::string outputLimit;
+  const CLI::Validator byteSize(
+      [](std::string& text) -> std::string {
+        if (vd::ctxf::ParseByteSize(text)) return {};
+        return "'" + text + "' is not a size: give a whole number of bytes, or of K, M, G or T";
+      },
+      "SIZE");
+
   CLI::App* test =
       app.add_subcommand("t", "Test entries: decode them and check their CRC, writing nothing");
   test->add_flag("-q,--quiet", quiet, quietHelp);
   test->add_option("archive", archive, "the archive")->required();
   test->add_option("patterns", patterns, patternHelp);
+  test->add_option("--max-total", outputLimit,
+                   "refuse, before decoding anything, when the selected entries declare more "
+                   "than this many bytes in all: a number, or with K, M, G or T (default: 1T)")
+      ->check(byteSize);
 
   CLI::App* extract = app.add_subcommand(
       "x",
@@ -88,10 +101,12 @@ int main(int argc, char** argv) {
   bool keepExisting = false;
   extract->add_flag("-n,--keep", keepExisting,
                     "leave files that already exist as they are (by default they are replaced)");
-  std::optional<std::uint64_t> outputLimit;
-  extract->add_option("--max-total", outputLimit,
-                      "refuse, before writing anything, when the selected entries declare more "
-                      "than this many bytes in all (default: the free space of the destination)");
+  extract
+      ->add_option("--max-total", outputLimit,
+                   "refuse, before writing anything, when the selected entries declare more "
+                   "than this many bytes in all: a number, or with K, M, G or T (default: the "
+                   "free space of the destination)")
+      ->check(byteSize);
 
   CLI::App* add = app.add_subcommand(
       "a",
@@ -156,7 +171,11 @@ int main(int argc, char** argv) {
     if (extract->parsed()) request.destination = vd::PathFromUtf8(destination);
     request.keepPaths = !dropPaths;
     request.keepExisting = keepExisting;
-    request.outputLimit = outputLimit;
+    if (!outputLimit.empty()) {
+      request.outputLimit = vd::ctxf::ParseByteSize(outputLimit);
+    } else if (!request.writeFiles) {
+      request.outputLimit = vd::ctxf::kDefaultTestLimit;
+    }
     request.quiet = quiet;
     return vd::ctxf::ExtractArchive(request);
   }
