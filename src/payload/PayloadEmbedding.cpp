@@ -1,8 +1,6 @@
 #include "payload/PayloadEmbedding.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -20,16 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far beyond any build of the window; the program is read whole into memory.
+constexpr std::uint64_t kMaxProgramSize = std::uint64_t{1} << 30;
+
 [[noreturn]] void Fail(const std::string& what, const fs::path& file) {
   throw EmbedError(what + " " + PathToUtf8(file));
 }
 
+// Opened like every input (the kind decided on the open file, regular files only), so that a FIFO
+// or a device named as the program is refused instead of hanging or filling memory.
 std::vector<std::uint8_t> ReadProgram(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Fail("cannot open", file);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) Fail("cannot read", file);
+  std::error_code error;
+  const std::unique_ptr<InputFile> in = LocalFileSystem().openInput(file, error);
+  if (!in) throw EmbedError("cannot open " + PathToUtf8(file) + ": " + error.message());
+  if (in->size() > kMaxProgramSize) {
+    throw EmbedError(PathToUtf8(file) + " has " + std::to_string(in->size()) +
+                     " bytes, more than a program carrying a directory can have (" +
+                     std::to_string(kMaxProgramSize) + ")");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in->size()));
+  if (in->readAt(0, bytes.data(), bytes.size()) != bytes.size()) Fail("cannot read", file);
   return bytes;
 }
 

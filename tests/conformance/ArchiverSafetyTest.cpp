@@ -278,6 +278,42 @@ TEST_F(ArchiverSafety, TestingIsBoundedByTheDeclaredTotal) {
   }
 }
 
+// A list of patterns is opened like every input and bounded: a FIFO or a device is refused at
+// once, and lists that name each other over and over stop at a limit instead of growing without
+// end. The runs are bounded in time, so that a hang fails the test.
+TEST_F(ArchiverSafety, ListFilesAreRegularFilesOfBoundedSize) {
+  ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt").status, 0);
+  ASSERT_EQ(mkfifo((root_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "zero");
+  for (int level = 1; level <= 15; ++level) {
+    std::string lines;
+    for (int k = 0; k < 10; ++k) {
+      lines += level < 15 ? "@list" + std::to_string(level + 1) + "\n" : "good.txt\n";
+    }
+    WriteAll(root_ / ("list" + std::to_string(level)), lines);
+  }
+  const struct {
+    const char* list;
+    const char* message;
+  } cases[] = {
+      {"@fifo", "ctxf: cannot open the list file fifo: not a regular file\n"},
+      {"@zero", "ctxf: cannot open the list file zero: not a regular file\n"},
+      {"@/dev/zero", "ctxf: cannot open the list file /dev/zero: not a regular file\n"},
+      {"@list1",
+       "ctxf: the list files name more than 1000000 patterns in all (do lists name each "
+       "other over and over?)\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"t a.cxf", "x a.cxf -o out"}) {
+      const Result refused = run(std::string("timeout 60 \"$CTXF\" ") + command + " " + c.list);
+      EXPECT_EQ(refused.status, 1) << command << " " << c.list;
+      EXPECT_EQ(refused.err, c.message) << command;
+    }
+  }
+  WriteAll(root_ / "list15", "good.txt\n");
+  EXPECT_EQ(ctxf("x a.cxf -o out @list14").status, 0);
+}
+
 // Replacing is the default; --keep leaves what exists and counts it. An I/O error names the path
 // and the system's reason after the format's own message.
 TEST_F(ArchiverSafety, KeepingAndReplacingExistingFiles) {

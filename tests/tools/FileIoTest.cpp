@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <sstream>
 
 #include "FileIo.h"
+#include "PayloadInfo.h"
 #include "ScratchDirectory.h"
+#include "payload/PayloadEmbedding.h"
 #include "support/PosixOnly.h"
 
 namespace vd::dialumdb {
@@ -99,6 +106,114 @@ TEST(WriteFilesTogether, NeverWritesThroughAPlantedLink) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"flat.vdb", "flat.vdb.tmp", "org.vdb"}));
 }
+
+#ifndef _WIN32
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The new set takes each old file's rights (a database kept private stays private); a new file
+// gets what the umask gives.
+TEST(WriteFilesTogether, KeepsTheRightsOfTheFilesItReplaces) {
+  ScratchDirectory dir;
+  dir.Write("org.vdb", "old");
+  dir.Write("flat.vdb", "old");
+  ASSERT_EQ(::chmod((dir.path() / "org.vdb").c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((dir.path() / "flat.vdb").c_str(), 0640), 0);
+  const mode_t umask = ::umask(022);
+  WriteFilesTogether({{dir.path() / "org.vdb", "new"},
+                      {dir.path() / "flat.vdb", "new"},
+                      {dir.path() / "indices.vdb", "new"}});
+  ::umask(umask);
+  const auto mode = [&](const char* name) {
+    struct stat status {};
+    EXPECT_EQ(::stat((dir.path() / name).c_str(), &status), 0);
+    return status.st_mode & 07777;
+  };
+  EXPECT_EQ(mode("org.vdb"), 0600u);
+  EXPECT_EQ(mode("flat.vdb"), 0640u);
+  EXPECT_EQ(mode("indices.vdb"), 0644u);
+}
+
+// A rename that fails after others succeeded says which files are new and which are old.
+TEST(WriteFilesTogether, ARenameFailingPartWayNamesWhatWasReplaced) {
+  ScratchDirectory dir;
+  dir.Write("indices.vdb", "old");
+  dir.Write("org.vdb/in the way", "a folder where a file should be");
+  try {
+    WriteFilesTogether({{dir.path() / "indices.vdb", "new"}, {dir.path() / "org.vdb", "new"}});
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("cannot replace " + (dir.path() / "org.vdb").string()),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("already replaced by the new set: " +
+                           (dir.path() / "indices.vdb").string() + ";"),
+              std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"indices.vdb", "org.vdb"}));
+}
+
+// On a disk too small for the new set, every file is written out before the first rename: the
+// failure leaves the whole old set and no temporary, and names the reason.
+TEST(WriteFilesTogether, AFullDiskLeavesTheWholeOldSet) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root (CI runs as root)";
+  ScratchDirectory dir;
+  const auto disk = dir.path() / "disk";
+  std::filesystem::create_directory(disk);
+  ASSERT_EQ(::mount("vdtest", disk.c_str(), "tmpfs", 0, "size=512k"), 0);
+  const std::vector<std::string> names = {"indices.vdb", "flat.vdb", "org.vdb"};
+  for (const std::string& name : names) dir.Write("disk/" + name, std::string(100'000, 'o'));
+  // Each smaller than what a pending file keeps in its buffer.
+  std::vector<FileToWrite> set;
+  for (const std::string& name : names) set.push_back({disk / name, std::string(200'000, 'n')});
+  try {
+    WriteFilesTogether(set);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos)
+        << error.what();
+  }
+  for (const std::string& name : names) {
+    EXPECT_EQ(ReadTextFile(disk / name), std::string(100'000, 'o')) << name;
+  }
+  EXPECT_EQ(Names(disk), (std::vector<std::string>{"flat.vdb", "indices.vdb", "org.vdb"}));
+  ::umount(disk.c_str());
+}
+
+// A FIFO or a device named as the program is refused at once, neither waited on nor read into
+// memory without end.
+TEST(ProgramInputs, AreOpenedLikeEveryInput) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero");
+  for (const char* name : {"fifo", "zero"}) {
+    const std::string program = (dir.path() / name).string();
+    std::ostringstream out;
+    try {
+      PrintPayloadInfo(program, out);
+      ADD_FAILURE() << name;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+          << error.what();
+    }
+    try {
+      EmbedPayload(program, std::vector<std::uint8_t>(64, 0));
+      ADD_FAILURE() << name;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vd::dialumdb

@@ -1,12 +1,15 @@
 #include "Selection.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
+#include <system_error>
 
 #include "common/Cp1251.h"
 #include "common/MatchPattern.h"
+#include "common/TerminalText.h"
+#include "platform/FileSystem.h"
+#include "platform/PathText.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
@@ -15,6 +18,10 @@ namespace {
 
 // Lists name other lists; a list that names itself, however indirectly, would never end.
 constexpr std::size_t kMaxListDepth = 16;
+// A list of every entry of a large archive stays far below both; lists that name each other ten
+// times at each of fifteen levels do not.
+constexpr std::uint64_t kMaxListFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxExpandedLines = 1'000'000;
 
 bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
@@ -54,19 +61,38 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string Shown(const fs::path& path) {
+  return EscapeForTerminal(PathToUtf8(path));
+}
+
+// Opened like every input: the kind is decided on the open file, so a FIFO or a device given as a
+// list (/dev/zero) is refused at once instead of hanging or filling memory.
 std::string ReadListFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ListFileError("cannot open the list file " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ListFileError("cannot read the list file " + path.string());
+  std::error_code error;
+  const std::unique_ptr<InputFile> in = LocalFileSystem().openInput(path, error);
+  if (!in) {
+    throw ListFileError("cannot open the list file " + Shown(path) + ": " + error.message());
+  }
+  if (in->size() > kMaxListFileBytes) {
+    throw ListFileError("the list file " + Shown(path) + " has more than " +
+                        std::to_string(kMaxListFileBytes) + " bytes");
+  }
+  std::string bytes(static_cast<std::size_t>(in->size()), '\0');
+  if (in->readAt(0, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) != bytes.size()) {
+    throw ListFileError("cannot read the list file " + Shown(path));
+  }
   return bytes;
 }
 
 class Expander {
  public:
   void add(const std::string& text, std::size_t depth) {
+    if (++lines_ > kMaxExpandedLines) {
+      throw ListFileError("the list files name more than " + std::to_string(kMaxExpandedLines) +
+                          " patterns in all (do lists name each other over and over?)");
+    }
     if (!text.empty() && text.front() == '@') {
-      addList(fs::path(text.substr(1)), depth);
+      addList(PathFromUtf8(text.substr(1)), depth);
       return;
     }
     const std::optional<std::string> cp1251 = Utf8ToCp1251(text);
@@ -81,11 +107,13 @@ class Expander {
  private:
   void addList(const fs::path& path, std::size_t depth) {
     if (depth >= kMaxListDepth) {
-      throw ListFileError("the list file " + path.string() + " is nested more than " +
+      throw ListFileError("the list file " + Shown(path) + " is nested more than " +
                           std::to_string(kMaxListDepth) + " deep (does a list name itself?)");
     }
     for (const std::string& line : ListFileLines(ReadListFile(path))) add(line, depth + 1);
   }
+
+  std::size_t lines_ = 0;
 };
 
 }  // namespace

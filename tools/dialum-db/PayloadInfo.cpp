@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FileIo.h"
 #include "archive/ArchiveReader.h"
 #include "common/Cp1251.h"
 #include "payload/ArchiveSizeMark.h"
@@ -21,13 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Opened like every input: a FIFO or a device named in place of a program is refused at once
+// instead of hanging or filling memory.
 std::vector<std::uint8_t> ReadProgram(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(path + ": cannot be read");
-  return bytes;
+  return ReadWholeFile(PathFromUtf8(path));
 }
 
 void PrintEntries(std::span<const std::uint8_t> archive, std::ostream& out) {
