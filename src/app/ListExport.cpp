@@ -1,11 +1,16 @@
 #include "app/ListExport.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTableView>
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/CsvRow.h"
+#include "platform/PathText.h"
 
 namespace vd::app {
 
@@ -35,19 +40,12 @@ QStringList RowCells(const QTableView& view, int row, const QList<int>& columns)
   return cells;
 }
 
-QString CsvField(const QString& text) {
-  static const QString special = QStringLiteral(";\"\r\n");
-  if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
-    return text;
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString CsvLine(const QStringList& cells) {
-  QStringList fields;
-  for (const QString& cell : cells) fields.append(CsvField(cell));
-  return fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+// The one writer every table leaves the system through, so that a saved list and a dumped
+// table neutralise formula-like cells alike.
+void AppendRow(std::string& out, const QStringList& cells) {
+  std::vector<std::string> fields;
+  for (const QString& cell : cells) fields.push_back(cell.toStdString());
+  AppendCsvRow(out, fields, {';', "\r\n"});
 }
 
 QList<int> SelectedRows(const QTableView& view) {
@@ -64,9 +62,10 @@ QList<int> SelectedRows(const QTableView& view) {
 QByteArray ListAsCsv(const QTableView& view) {
   if (view.model() == nullptr) return {};
   const QList<int> columns = ShownColumns(view);
-  QString text = CsvLine(HeaderCells(view, columns));
-  for (int r = 0; r < view.model()->rowCount(); ++r) text += CsvLine(RowCells(view, r, columns));
-  return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+  std::string text = "\xEF\xBB\xBF";
+  AppendRow(text, HeaderCells(view, columns));
+  for (int r = 0; r < view.model()->rowCount(); ++r) AppendRow(text, RowCells(view, r, columns));
+  return QByteArray::fromStdString(text);
 }
 
 QString ListAsText(const QTableView& view) {
@@ -86,18 +85,28 @@ QString SelectedColumnText(const QTableView& view, int column) {
   return text;
 }
 
-QString SaveFileReplacing(const QString& path, const QByteArray& bytes, const DeviceWrite& write) {
-  // QSaveFile writes a new, uniquely named file beside the target and renames it over the target
-  // only on commit, so a failure at any step leaves the old file whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  const qint64 written = write ? write(file, bytes) : file.write(bytes);
-  if (written != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return why;
-  }
-  if (!file.commit()) return file.errorString();
+// Written under a unique name beside the target and renamed over it once complete, so a failure
+// leaves the old file whole; a link at the target is replaced, never written through, and an
+// existing file keeps its rights.
+QString SaveFileReplacing(const QString& path, const QByteArray& bytes, const FileWrite& write) {
+  const std::filesystem::path target =
+      PathFromUtf8(QFileInfo(path).absoluteFilePath().toStdString());
+  const auto reason = [](const std::error_code& error) {
+    return QString::fromStdString(error.message());
+  };
+  std::error_code error;
+  std::unique_ptr<DirectoryHandle> folder =
+      LocalFileSystem().openDirectory(target.parent_path(), false, error);
+  if (!folder) return reason(error);
+  std::unique_ptr<PendingFile> file = folder->createFile(PathToUtf8(target.filename()), error);
+  if (!file) return reason(error);
+  const bool written = write ? write(*file, bytes)
+                             : file->write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+  if (!written) return reason(file->lastError());
+  FileStamp stamp;
+  stamp.keepReplaced = true;
+  if (!file->commit(stamp)) return reason(file->lastError());
   return {};
 }
 

@@ -6,14 +6,16 @@
 #include <QString>
 #include <functional>
 
-class QIODevice;
+#include "platform/FileSystem.h"
+
 class QTableView;
 
 namespace vd::app {
 
 // Every row of the view's list under a header row, the columns as the view shows them (in their
 // shown order, hidden ones left out): UTF-8 with a byte order mark, fields separated by ';' (what
-// spreadsheets expect under a Russian locale), quoted where a field needs it, lines ending CR LF.
+// spreadsheets expect under a Russian locale), quoted where a field needs it, lines ending CR LF;
+// a cell a spreadsheet would run as a formula is kept as text, as the database builder does.
 QByteArray ListAsCsv(const QTableView& view);
 
 // The same rows as tab-separated text with the header first, one line per row.
@@ -23,11 +25,11 @@ QString ListAsText(const QTableView& view);
 QString SelectedColumnText(const QTableView& view, int column);
 
 // Writes bytes to path through a new file in the same folder that replaces the old one only once
-// it is complete; whatever was at path stays as it was when anything fails. Returns empty on
-// success, otherwise why it failed, for the user. `write` stands in for the device's own write
-// (tests make it fail).
-using DeviceWrite = std::function<qint64(QIODevice&, const QByteArray&)>;
+// it is complete; whatever was at path stays as it was when anything fails, and a link at path is
+// replaced by the file, never written through. Returns empty on success, otherwise why it failed,
+// for the user. `write` stands in for the file's own write (tests make it fail).
+using FileWrite = std::function<bool(vd::OutputFile&, const QByteArray&)>;
 QString SaveFileReplacing(const QString& path, const QByteArray& bytes,
-                          const DeviceWrite& write = {});
+                          const FileWrite& write = {});
 
 }  // namespace vd::app

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#ifndef Q_OS_WIN
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 #include "Answer.h"
 #include "FakeDirectory.h"
@@ -74,6 +79,8 @@ class ResultListsTest : public QObject {
   void csvQuotesWhatNeedsIt_data();
   void csvQuotesWhatNeedsIt();
   void failedSaveKeepsTheOldFileAndSaysWhy();
+  void savingOverALinkReplacesItNeverWritesThrough();
+  void fullDiskNamesTheReason();
   void failedSaveFromTheWindowShowsAMessage();
   void columnsFitTheWindow();
   void escapeAndClearButtonEmptyTheField();
@@ -209,6 +216,14 @@ void ResultListsTest::csvQuotesWhatNeedsIt_data() {
   QTest::newRow("quote") << "ООО \"РОМАШКА\"" << QByteArray("\"ООО \"\"РОМАШКА\"\"\"");
   QTest::newRow("line break") << "А\nБ" << QByteArray("\"А\nБ\"");
   QTest::newRow("empty") << "" << QByteArray("");
+  // What a spreadsheet would run is kept as text, as the database builder's tables keep it.
+  QTest::newRow("formula") << "=HYPERLINK(\"http://x\")"
+                           << QByteArray("\"'=HYPERLINK(\"\"http://x\"\")\"");
+  QTest::newRow("plus") << "+375 17 1" << QByteArray("'+375 17 1");
+  QTest::newRow("minus") << "-1" << QByteArray("'-1");
+  QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+  QTest::newRow("tab") << "\tx" << QByteArray("'\tx");
+  QTest::newRow("carriage return") << "\rx" << QByteArray("\"'\rx\"");
 }
 
 void ResultListsTest::csvQuotesWhatNeedsIt() {
@@ -231,9 +246,10 @@ void ResultListsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
   old.write("precious");
   old.close();
   // The disk fills up half way through the new file.
-  const auto halfThenFull = [](QIODevice& device, const QByteArray& bytes) -> qint64 {
-    device.write(bytes.left(bytes.size() / 2));
-    return -1;
+  const auto halfThenFull = [](vd::OutputFile& file, const QByteArray& bytes) {
+    file.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+               static_cast<std::size_t>(bytes.size() / 2));
+    return false;
   };
   const QString why = SaveFileReplacing(path, QByteArray(4096, 'x'), halfThenFull);
   QVERIFY(!why.isEmpty());
@@ -243,6 +259,45 @@ void ResultListsTest::failedSaveKeepsTheOldFileAndSaysWhy() {
 
   QCOMPARE(SaveFileReplacing(path, "new"), QString());
   QCOMPARE(ReadAll(path), QByteArray("new"));
+}
+
+void ResultListsTest::savingOverALinkReplacesItNeverWritesThrough() {
+#ifdef Q_OS_WIN
+  QSKIP("symbolic links need rights a test does not have on Windows");
+#else
+  QTemporaryDir dir;
+  const QString victim = dir.filePath(QStringLiteral("victim"));
+  QFile old(victim);
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("precious");
+  old.close();
+  const QString link = dir.filePath(QStringLiteral("list.csv"));
+  const QString dangling = dir.filePath(QStringLiteral("dangling.csv"));
+  QVERIFY(QFile::link(victim, link));
+  QVERIFY(QFile::link(dir.filePath(QStringLiteral("created-through-the-link")), dangling));
+  for (const QString& path : {link, dangling}) {
+    QCOMPARE(SaveFileReplacing(path, "new"), QString());
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+  }
+  QCOMPARE(ReadAll(victim), QByteArray("precious"));
+  QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("created-through-the-link"))));
+#endif
+}
+
+// A full disk is named as such, not as an unknown error.
+void ResultListsTest::fullDiskNamesTheReason() {
+#ifdef Q_OS_WIN
+  QSKIP("mounting a small file system is a POSIX test");
+#else
+  if (::geteuid() != 0) QSKIP("mounting a small file system needs root (CI runs as root)");
+  QTemporaryDir dir;
+  QVERIFY(::mount("vdtest", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0);
+  const QString why =
+      SaveFileReplacing(dir.filePath(QStringLiteral("list.csv")), QByteArray(1024 * 1024, 'x'));
+  ::umount(dir.path().toLocal8Bit().constData());
+  QVERIFY2(why.contains(QStringLiteral("No space left on device")), qPrintable(why));
+#endif
 }
 
 void ResultListsTest::failedSaveFromTheWindowShowsAMessage() {

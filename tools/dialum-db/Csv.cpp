@@ -12,29 +12,9 @@ bool IsBlankRecord(const CsvRecord& record) {
   return true;
 }
 
-bool NeedsQuotes(std::string_view field) {
-  if (field.empty()) return false;
-  return field.find_first_of(",\"\r\n") != std::string_view::npos || field.front() == ' ' ||
-         field.back() == ' ';
-}
-
-// A spreadsheet runs a cell that starts with one of these as a formula (=CMD|'/C calc'!A0).
-bool StartsLikeFormula(std::string_view field) {
-  return !field.empty() &&
-         std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
-}
-
-// A leading apostrophe makes a spreadsheet show the rest as text; it is ours to add and to take
-// away again. A text that itself starts with an apostrophe before such a character gets one more,
-// so that reading always gives back what was written.
-bool NeedsTextMark(std::string_view field) {
-  return StartsLikeFormula(field) || (field.size() > 1 && field.front() == '\'' &&
-                                      (StartsLikeFormula(field.substr(1)) || field[1] == '\''));
-}
-
 void DropTextMark(std::string& field) {
   if (field.size() > 1 && field.front() == '\'' &&
-      NeedsTextMark(std::string_view(field).substr(1))) {
+      CsvNeedsTextMark(std::string_view(field).substr(1))) {
     field.erase(0, 1);
   }
 }
@@ -123,24 +103,6 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
     if (!IsBlankRecord(rows[r])) table.records.push_back(std::move(rows[r]));
   }
   return table;
-}
-
-void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i != 0) out += ',';
-    const std::string field = NeedsTextMark(fields[i]) ? "'" + fields[i] : fields[i];
-    if (!NeedsQuotes(field)) {
-      out += field;
-      continue;
-    }
-    out += '"';
-    for (const char c : field) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
-  }
-  out += '\n';
 }
 
 }  // namespace vd::dialumdb

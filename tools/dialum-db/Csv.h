@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Diagnostics.h"
+#include "common/CsvRow.h"
 
 namespace vd::dialumdb {
 
@@ -30,8 +31,8 @@ struct CsvTable {
 std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileName,
                                  Diagnostics& diagnostics);
 
-// One row, fields quoted where needed, ended with a line feed.
-void AppendCsvRow(std::string& out, const std::vector<std::string>& fields);
+// Rows are written with the one writer every part shares: AppendCsvRow, commas, line feeds.
+using vd::AppendCsvRow;
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
