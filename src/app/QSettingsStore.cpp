@@ -1,9 +1,13 @@
 #include "app/QSettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <limits>
 
+#include "app/UiText.h"
 #include "platform/SettingsPlace.h"
 
 namespace vd::app {
@@ -14,19 +18,40 @@ QString Key(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// The file QSettings would read and write, looked at without following a link: a FIFO there
+// would hold the start up before any window, and a link would be written through.
+QString FileProblem(const QString& path) {
+  const QFileInfo file(path);
+  if (file.isSymLink()) return ui::kSettingsIsLink;
+  if (file.exists() && !file.isFile()) return ui::kSettingsIsOther;
+  return {};
+}
+
 }  // namespace
 
 QSettingsStore::QSettingsStore() {
   const SettingsPlace place = UserSettingsPlace();
-  settings_ = place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
-                            : std::make_unique<QSettings>(QSettings::NativeFormat,
-                                                          QSettings::UserScope, Key(place.name));
+  if (place.fullKey) {
+    settings_ = std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat);
+    return;
+  }
+#ifndef Q_OS_WIN
+  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                           .filePath(Key(place.name) + QStringLiteral(".conf"));
+  if (const QString why = FileProblem(path); !why.isEmpty()) {
+    problem_ = ui::kSettingsNotAFile.arg(path, why);
+    return;
+  }
+#endif
+  settings_ =
+      std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Key(place.name));
 }
 
 QSettingsStore::~QSettingsStore() = default;
 
 std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   const QString key = Key(name);
+  if (!settings_) return std::nullopt;
   if (settings_->status() != QSettings::NoError || !settings_->contains(key)) return std::nullopt;
   bool ok = false;
   const qlonglong v = settings_->value(key).toLongLong(&ok);
@@ -39,7 +64,7 @@ std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
 }
 
 bool QSettingsStore::WriteDword(std::string_view name, std::uint32_t value) {
-  if (!settings_->isWritable()) return false;
+  if (!settings_ || !settings_->isWritable()) return false;
   settings_->setValue(Key(name), QVariant::fromValue<uint>(value));
   settings_->sync();
   return settings_->status() == QSettings::NoError;

@@ -2,6 +2,7 @@
 // user on Windows, the user's configuration file of the same organisation elsewhere.
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "app/Settings.h"
@@ -16,9 +17,13 @@ class QSettingsStore final : public SettingsStore {
   ~QSettingsStore() override;
   std::optional<std::uint32_t> ReadDword(std::string_view name) override;
   bool WriteDword(std::string_view name, std::uint32_t value) override;
+  // Why the settings cannot be kept (the file is not a regular file), for the user; empty when
+  // they can. The store then reads nothing and writes nothing.
+  QString Problem() const { return problem_; }
 
  private:
   std::unique_ptr<QSettings> settings_;
+  QString problem_;
 };
 
 }  // namespace vd::app

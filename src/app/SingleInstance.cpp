@@ -1,9 +1,11 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace vd::app {
 
@@ -12,8 +14,30 @@ namespace {
 // The running copy answers with this once its window is in front.
 constexpr char kAnswer = '+';
 
+// Without a runtime folder of the user's own (XDG_RUNTIME_DIR unset and /tmp/runtime-<user>
+// made first by someone else), the lock goes into the user's cache folder, which only the user
+// can write, rather than the start failing in silence.
 QString RuntimeFolder(const QString& dir) {
-  return dir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : dir;
+  if (!dir.isEmpty()) return dir;
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (!runtime.isEmpty()) return runtime;
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (cache.isEmpty()) return {};
+  const QString own = QDir(cache).filePath(QStringLiteral("VarnelDialum"));
+  if (!QDir().mkpath(own)) return {};
+  QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return own;
+}
+
+// A lock file that names no holder we can see (empty, garbled, from another machine, or of a
+// process that is gone) would otherwise block every start for good, as the lock never goes stale
+// by age.
+bool HeldByNobody(const QLockFile& lock) {
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return true;
+  return !host.isEmpty() && host != QSysInfo::machineHostName();
 }
 
 }  // namespace
@@ -36,11 +60,17 @@ SingleInstance::SingleInstance(const QString& dir)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Acquire() {
+  error_ = QLockFile::UnknownError;
   if (path_.isEmpty()) return false;
   lock_ = std::make_unique<QLockFile>(path_);
   // Only a lock whose owner process is gone counts as stale, however old it is.
   lock_->setStaleLockTime(0);
   if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError && HeldByNobody(*lock_) &&
+      lock_->removeStaleLockFile() && lock_->tryLock(0)) {
+    return true;
+  }
+  error_ = lock_->error();
   lock_.reset();
   return false;
 }

@@ -28,6 +28,10 @@ class SingleInstance {
   // True when this copy is the one that runs; false when another holds the lock or no lock could
   // be made. The lock is held until this object goes.
   bool Acquire();
+  // After Acquire() failed: true when another copy holds the lock, false when no lock could be
+  // made at all (the user must be told why the program cannot start).
+  bool HeldElsewhere() const { return error_ == QLockFile::LockFailedError; }
+  QString LockPath() const { return path_; }
   // For the copy that holds the lock: calls onKnock whenever a later start knocks. False when
   // the socket could not be opened (later starts then simply leave).
   bool Listen(std::function<void()> onKnock);
@@ -39,6 +43,7 @@ class SingleInstance {
   QString path_;
   QString socketPath_;
   std::unique_ptr<QLockFile> lock_;
+  QLockFile::LockError error_ = QLockFile::NoError;
   std::unique_ptr<QLocalServer> server_;
 };
 

@@ -88,4 +88,18 @@ inline const QString kEditPaste = QStringLiteral("Вставить");
 inline const QString kEditDelete = QStringLiteral("Удалить");
 inline const QString kEditSelectAll = QStringLiteral("Выделить все");
 
+// Starts that cannot go as usual say why.
+inline const QString kStartCaption = QStringLiteral("Varnel Dialum");
+inline const QString kNoInstanceLock = QStringLiteral(
+    "Не удалось создать файл блокировки «%1», по которому программа узнаёт, что она уже "
+    "запущена. Проверьте права на эту папку.");
+inline const QString kNoRuntimeFolder = QStringLiteral(
+    "Не найдена папка для файла блокировки, по которому программа узнаёт, что она уже запущена: "
+    "задайте XDG_RUNTIME_DIR.");
+inline const QString kSettingsNotAFile = QStringLiteral(
+    "Файл настроек «%1» не является обычным файлом (%2). Программа работает с настройками по "
+    "умолчанию и не сохраняет их.");
+inline const QString kSettingsIsLink = QStringLiteral("символическая ссылка");
+inline const QString kSettingsIsOther = QStringLiteral("канал, устройство или папка");
+
 }  // namespace vd::app::ui

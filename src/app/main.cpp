@@ -1,5 +1,6 @@
 // Varnel Dialum: one running copy per user, the main window and the splash, then the event loop.
 #include <QApplication>
+#include <QMessageBox>
 
 #include "app/DesktopHabits.h"
 #include "app/EmbeddedDirectory.h"
@@ -48,12 +49,21 @@ int main(int argc, char** argv) {
   vd::RemoveTemporariesOnInterrupt();
   // A second copy opens no window: it brings the running one to the front and leaves.
   vd::app::SingleInstance instance;
-  if (!instance.Acquire()) {
+  const bool running = instance.Acquire();
+  if (!running && instance.HeldElsewhere()) {
     instance.KnockAtRunningCopy();
     return 0;
   }
 
   QApplication app(argc, argv);
+  if (!running) {
+    // No lock could be made at all: leaving in silence would look like a start that never came.
+    const QString why = instance.LockPath().isEmpty()
+                            ? vd::app::ui::kNoRuntimeFolder
+                            : vd::app::ui::kNoInstanceLock.arg(instance.LockPath());
+    QMessageBox::critical(nullptr, vd::app::ui::kStartCaption, why);
+    return 1;
+  }
   QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
   QApplication::setApplicationName(vd::app::ui::kAppTitle);
   QApplication::setWindowIcon(vd::app::WindowIcon());
@@ -68,6 +78,9 @@ int main(int argc, char** argv) {
   auto directory = std::make_unique<vd::app::EmptyDirectory>();
 #endif
   vd::app::QSettingsStore settings;
+  if (!settings.Problem().isEmpty()) {
+    QMessageBox::warning(nullptr, vd::app::ui::kStartCaption, settings.Problem());
+  }
   vd::app::DesktopHelpOpener help;
   vd::app::FormServices services;
   services.directory = directory.get();

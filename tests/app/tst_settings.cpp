@@ -2,7 +2,11 @@
 // and how the window applies and saves them.
 #include <QRadioButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include "FakeDirectory.h"
 #include "app/Looks.h"
@@ -30,6 +34,7 @@ class SettingsTest : public QObject {
   void qsettingsStoreReadsOnly32BitValues_data();
   void qsettingsStoreReadsOnly32BitValues();
   void qsettingsStoreRoundTrip();
+  void qsettingsStoreLeavesWhatIsNoPlainFileAlone();
   void firstShowingWritesBothOnceAndFillsThePage();
   void skinGroupSwitchesLookAndPlainRemovesIt();
   void checkBoxRewritesBothAndKeepsTheLook();
@@ -195,6 +200,44 @@ void SettingsTest::failingStoreLeavesTheWindowWorking() {
   QCOMPARE(qApp->styleSheet(), SkinStyleSheet(4));
   QVERIFY(h.store.values.empty());
   QVERIFY(h.failures.empty());
+}
+
+// A FIFO as the settings file would hold the start up before any window (holding the instance
+// lock meanwhile); a link would be written through. Neither is opened: the store keeps nothing
+// and says why.
+void SettingsTest::qsettingsStoreLeavesWhatIsNoPlainFileAlone() {
+#ifdef Q_OS_WIN
+  QSKIP("the settings live in the registry on Windows");
+#else
+  QTemporaryDir config;
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  const QString file = config.filePath(QStringLiteral("VarnelDialum.conf"));
+  const QString victim = config.filePath(QStringLiteral("victim"));
+  QFile precious(victim);
+  QVERIFY(precious.open(QIODevice::WriteOnly));
+  precious.write("precious");
+  precious.close();
+  for (const bool fifo : {true, false}) {
+    QFile::remove(file);
+    if (fifo) {
+      QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+      QVERIFY(QFile::link(victim, file));
+    }
+    QSettingsStore store;
+    QVERIFY2(store.Problem().contains(file), qPrintable(store.Problem()));
+    QVERIFY(!store.ReadDword("SkinNum"));
+    QVERIFY(!store.WriteDword("SkinNum", 3));
+  }
+  QVERIFY(precious.open(QIODevice::ReadOnly));
+  QCOMPARE(precious.readAll(), QByteArray("precious"));
+  if (saved.isEmpty()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", saved);
+  }
+#endif
 }
 
 QTEST_MAIN(SettingsTest)

@@ -18,6 +18,8 @@ class StartupTest : public QObject {
  private slots:
   void startSequenceRunsInOrder();
   void lockAdmitsOneHolder();
+  void lockNobodyHoldsIsTakenOver_data();
+  void lockNobodyHoldsIsTakenOver();
   void secondCopyLeavesAtOnceWhileTheFirstRuns();
   void secondStartKnocksAtTheRunningCopy();
   void knockBringsTheWindowToTheFront();
@@ -85,6 +87,28 @@ void StartupTest::lockAdmitsOneHolder() {
   }
   SingleInstance after(dir.path());
   QVERIFY(after.Acquire());
+}
+
+void StartupTest::lockNobodyHoldsIsTakenOver_data() {
+  QTest::addColumn<QByteArray>("contents");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("garbled") << QByteArray("\x01\xFFnot a lock at all");
+  QTest::newRow("another machine's") << QByteArray("1\nvarnel-dialum\nsome-other-machine\n");
+}
+
+// A lock file that names no live holder on this machine blocks no start.
+void StartupTest::lockNobodyHoldsIsTakenOver() {
+  QFETCH(QByteArray, contents);
+  QTemporaryDir dir;
+  QFile lock(InstanceLockPath(dir.path()));
+  QVERIFY(lock.open(QIODevice::WriteOnly));
+  lock.write(contents);
+  lock.close();
+  SingleInstance first(dir.path());
+  QVERIFY(first.Acquire());
+  SingleInstance second(dir.path());
+  QVERIFY(!second.Acquire());
+  QVERIFY(second.HeldElsewhere());
 }
 
 void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
