@@ -275,6 +275,12 @@ std::vector<BrokenSource> BrokenSources() {
       {"office that is no number", std::string(kOrganisationsCsv),
        "id,name,street_id,house,office\n2,Кафе,5,1,каб. 3\n", "organisations.csv:2:5",
        "not a number"},
+      {"escape sequence in a name", std::string(kResidentsCsv),
+       residentsHeader + "1,Жук\x1B]0;owned\x07,АБ,5,1,\n", "residents.csv:2:2", "\\033]0;owned"},
+      {"terminal's one-byte CSI in initials", std::string(kResidentsCsv),
+       residentsHeader + "1,Жук,А\xC2\x9B"
+                         "2J,5,1,\n",
+       "residents.csv:2:3", "\\302\\233"},
       {"address longer than 255 bytes", std::string(kStreetsCsv),
        "id,locality_id,name\n5,1," + LongText(240) + "\n", "residents.csv:2:4", "address text"},
   };
@@ -300,6 +306,8 @@ TEST(Compile, ReportsEachProblemAtItsCellAndWritesNothing) {
     const std::string text = FormatDiagnostic(*first);
     EXPECT_EQ(text.rfind(std::string(broken.location) + ": error: ", 0), 0u) << text;
     EXPECT_NE(text.find(broken.message), std::string::npos) << text;
+    EXPECT_EQ(text.find_first_of("\x1B\x07"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos) << text;
   }
 }
 

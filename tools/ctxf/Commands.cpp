@@ -205,8 +205,10 @@ int CreateArchive(const AddRequest& request) {
     // The reader refuses an archive without entries, and replacing an archive with an empty one
     // because every input failed would lose it for nothing: none is written.
     if (inputs.items.empty()) {
-      throw ArchiveWriteError(skipped != 0 ? "Nothing to add: every input was skipped"
-                                           : "Nothing to add: no file or directory given");
+      throw ArchiveWriteError(skipped != 0            ? "Nothing to add: every input was skipped"
+                              : request.paths.empty() ? "Nothing to add: no file or directory given"
+                                                      : "Nothing to add: the directories given are "
+                                                        "empty");
     }
     // Chosen before the archive is created, so that the trials leave nothing behind if they fail.
     const std::uint8_t method = request.method

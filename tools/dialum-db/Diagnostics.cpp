@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/TerminalText.h"
+
 namespace vd::dialumdb {
 
 std::string FormatDiagnostic(const Diagnostic& d) {
@@ -10,7 +12,8 @@ std::string FormatDiagnostic(const Diagnostic& d) {
   if (d.line != 0 && d.column != 0) text += ":" + std::to_string(d.column);
   text += d.severity == Diagnostic::Severity::Error ? ": error: " : ": warning: ";
   text += d.message;
-  return text;
+  // Cells and file names are the tables' own bytes: a terminal must never obey them.
+  return EscapeForTerminal(text);
 }
 
 void Diagnostics::Error(std::string file, std::size_t line, std::size_t column,
