@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "common/Crc32.h"
@@ -320,6 +321,28 @@ TEST_F(ArchiverCommand, ProgressOnlyOnATerminal) {
   EXPECT_NE(shown.find("100%  "), std::string::npos) << shown;
   EXPECT_NE(shown.find("\x1B[K"), std::string::npos) << shown;
   EXPECT_EQ(onTerminal("t -q a.cxf").find('%'), std::string::npos);
+}
+
+// On a terminal the meter counts a solid group's packed bytes once, not once per member, and
+// its last drawing stays on the entry line, never inside the summary after it.
+TEST_F(ArchiverCommand, ProgressOnATerminalTotalsWhatIsReadAndLeavesTheSummaryWhole) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  std::string text;
+  for (int line = 0; line < 2000; ++line) text += "line " + std::to_string(line) + "\n";
+  fs::create_directories(root_ / "solid");
+  for (int i = 0; i < 30; ++i) WriteText(root_ / "solid" / ("f" + std::to_string(i)), text);
+  ASSERT_EQ(ctxf("a -q -m1 --solid s.cxf solid").status, 0);
+  const auto archiveSize = static_cast<double>(fs::file_size(root_ / "s.cxf"));
+  // script(1) gives the run a terminal of its own.
+  const Result shown = shell("script -qc \"'" VD_CTXF_PATH "' t s.cxf\" /dev/null");
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  const std::regex summary("\r?\nTested 31 file\\(s\\) in [0-9]+\\.[0-9]+ s\r?\n");
+  EXPECT_TRUE(std::regex_search(shown.out, summary)) << shown.out;
+  const std::regex total("100%  [0-9.]+ [KM]?B of ([0-9.]+) (B|KB|MB)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(shown.out, match, total)) << shown.out;
+  const double scale = match[2] == "MB" ? 1024.0 * 1024.0 : match[2] == "KB" ? 1024.0 : 1.0;
+  EXPECT_LE(std::stod(match[1]) * scale, archiveSize) << match[0];
 }
 
 #else

@@ -137,6 +137,9 @@ int ExtractArchive(const ExtractRequest& request) {
   ReaderOptions options;
   options.files = &files;
   options.output.progress = [&meter](std::string_view text) {
+    // The summary starts a new line: the meter is done with the entry line before it, so that
+    // its last drawing cannot land in the middle of the summary.
+    if (text.starts_with('\n')) meter.finish();
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();
     constexpr std::string_view kEntryLine = "\r -> ";

@@ -121,6 +121,7 @@ void ProgressMeter::finish() {
   if (afterEntryLine_ && begun_) {
     done_ = std::max(done_, total_);
     draw(true);
+    shown_ = false;  // the completed line stays; a later message starts on a line of its own
   } else {
     clear();
   }
