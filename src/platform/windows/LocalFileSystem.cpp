@@ -93,20 +93,42 @@ bool Identify(const fs::path& path, BY_HANDLE_FILE_INFORMATION& info) {
   return file.valid() && GetFileInformationByHandle(file.get(), &info) != 0;
 }
 
+// Others may be writing the file or renaming it meanwhile (a log, a document open in an editor):
+// reading shares every access, and the reason for a failure is taken at once, before any other
+// call can overwrite it.
+std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& error) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    const DWORD code = GetLastError();
+    error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                ? std::make_error_code(std::errc::no_such_file_or_directory)
+                : std::error_code(static_cast<int>(code), std::system_category());
+    if (windows::KindAfterLinks(path) == PathKind::Directory) {
+      error = std::make_error_code(std::errc::is_a_directory);
+    }
+    return nullptr;
+  }
+  // A device (CON, a serial port, a pipe) is no file to read an archive from.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    error = make_error_code(FileProblem::NotRegularFile);
+    return nullptr;
+  }
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) {
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return nullptr;
+  }
+  return std::make_unique<WinInputFile>(file.release(),
+                                        static_cast<std::uint64_t>(length.QuadPart));
+}
+
 class WinFileSystem final : public FileSystem {
  public:
   std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) return nullptr;
-    // A device (CON, a serial port) is no file to read an archive from.
-    LARGE_INTEGER length;
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.get(), &length) ||
-        length.QuadPart < 0) {
-      return nullptr;
-    }
-    return std::make_unique<WinInputFile>(file.release(),
-                                          static_cast<std::uint64_t>(length.QuadPart));
+    std::error_code ignored;
+    return OpenReadable(path, ignored);
   }
 
   std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
@@ -118,15 +140,7 @@ class WinFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
-    std::unique_ptr<InputFile> file = openForReading(path);
-    if (!file) {
-      const PathKind kind = windows::KindAfterLinks(path);
-      error = kind == PathKind::Missing ? std::make_error_code(std::errc::no_such_file_or_directory)
-              : kind == PathKind::File
-                  ? std::error_code(static_cast<int>(GetLastError()), std::system_category())
-                  : make_error_code(FileProblem::NotRegularFile);
-    }
-    return file;
+    return OpenReadable(path, error);
   }
 
   PathKind kindAfterLinks(const fs::path& path) override { return windows::KindAfterLinks(path); }
