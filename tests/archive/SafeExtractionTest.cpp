@@ -213,7 +213,10 @@ TEST(SafeExtraction, ANameTheFileSystemRefusesSkipsOnlyThatEntry) {
     const Outcome outcome = Extract(archive.build(), dir);
     EXPECT_EQ(outcome.result.refusedNames, 1u);
     EXPECT_EQ(outcome.problems.rfind("Not written, ", 0), 0u) << outcome.problems;
+#ifndef _WIN32
+    // Windows gives its own reason for a name beyond its limit.
     EXPECT_NE(outcome.problems.find("File name too long"), std::string::npos) << outcome.problems;
+#endif
     EXPECT_EQ(ReadFile(dir / "out" / "after"), ToBytes("later"));
   }
 }
