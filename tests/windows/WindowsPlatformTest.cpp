@@ -16,6 +16,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "payload/LoadDatabase.h"
+#include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/PrivateDirectory.h"
 
@@ -121,6 +122,25 @@ TEST(WindowsNames, CyrillicStoredNameExtractsToTheSameUtf16Name) {
   EXPECT_EQ(ReadFile(dir.path() / "out" / L"Справка" / L"Жук.txt"), ToBytes("beetle"));
   EXPECT_EQ(PathToUtf8(fs::path(L"Жук.txt")), "Жук.txt");
   EXPECT_EQ(PathFromUtf8("Жук.txt").wstring(), L"Жук.txt");
+}
+
+// The walk resolves names below a directory by path, so every directory from the root down to the
+// one being written must stay where it is: none can be renamed (and a junction put in its place)
+// while a directory below it is held.
+TEST(WindowsWalk, DirectoriesAboveTheOneHeldCannotBeMoved) {
+  ScratchDirectory dir;
+  std::error_code error;
+  std::unique_ptr<DirectoryHandle> root = LocalFileSystem().openDirectory(dir.path(), false, error);
+  ASSERT_TRUE(root) << error.message();
+  std::unique_ptr<DirectoryHandle> middle = root->openSubdirectory("middle", true, error);
+  ASSERT_TRUE(middle) << error.message();
+  std::unique_ptr<DirectoryHandle> inner = middle->openSubdirectory("inner", true, error);
+  ASSERT_TRUE(inner) << error.message();
+  middle.reset();
+  const fs::path from = dir.path() / "middle", to = dir.path() / "moved";
+  EXPECT_FALSE(MoveFileW(from.c_str(), to.c_str()));
+  inner.reset();
+  EXPECT_TRUE(MoveFileW(from.c_str(), to.c_str()));
 }
 
 // Names that Windows would turn into another place: a drive, a stream, a device, or a component

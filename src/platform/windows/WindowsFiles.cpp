@@ -1,7 +1,9 @@
-// The machine's file services on Windows, by handle: every directory of a walk is held open
-// without FILE_SHARE_DELETE, so that nobody can rename it or put a junction in its place until we
-// are done; files are created under a new name beside their target and renamed over it through
-// their own handle; inputs are classified on the opened handle.
+// The machine's file services on Windows, by handle: every directory of a walk, from its root down
+// to the one being written, is held open without FILE_SHARE_DELETE, so that nobody can rename one
+// or put a junction in its place until we are done (the names below are still resolved by path,
+// which those handles keep leading to the same directories); files are created under a new name
+// beside their target and renamed over it through their own handle; inputs are classified on the
+// opened handle.
 #include "platform/windows/WindowsFiles.h"
 
 // clang-format off
@@ -10,6 +12,7 @@
 // clang-format on
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,7 +178,13 @@ class WinPendingFile final : public PendingFile {
 
 class WinDirectory final : public DirectoryHandle {
  public:
-  WinDirectory(HANDLE directory, fs::path path) : directory_(directory), path_(std::move(path)) {}
+  // `above`: the handles of every directory between the walk's root and this one, held as long
+  // as this one is. A name below is resolved through the whole path again, so none of them may be
+  // renamed or swapped for a junction meanwhile: a handle without FILE_SHARE_DELETE forbids both.
+  WinDirectory(HANDLE directory, fs::path path, std::vector<std::shared_ptr<Handle>> above = {})
+      : held_(std::move(above)), path_(std::move(path)) {
+    held_.push_back(std::make_shared<Handle>(directory));
+  }
 
   PathKind kindOf(const std::string& name) override {
     return KindOfName((path_ / PathFromUtf8(name)).wstring());
@@ -212,7 +221,7 @@ class WinDirectory final : public DirectoryHandle {
       error = std::make_error_code(std::errc::not_a_directory);
       return nullptr;
     }
-    return std::make_unique<WinDirectory>(directory.release(), path);
+    return std::make_unique<WinDirectory>(directory.release(), path, held_);
   }
 
   std::unique_ptr<PendingFile> createFile(const std::string& name,
@@ -237,13 +246,13 @@ class WinDirectory final : public DirectoryHandle {
 
   bool setModificationTime(std::int64_t seconds, std::error_code& error) override {
     const FILETIME time = ToFileTime(seconds);
-    if (SetFileTime(directory_.get(), nullptr, nullptr, &time)) return true;
+    if (SetFileTime(held_.back()->get(), nullptr, nullptr, &time)) return true;
     error = LastSystemError();
     return false;
   }
 
  private:
-  Handle directory_;
+  std::vector<std::shared_ptr<Handle>> held_;  // from the root down to this directory
   fs::path path_;
 };
 
