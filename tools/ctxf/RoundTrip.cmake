@@ -32,4 +32,13 @@ foreach(method 0 3)
     endif()
   endforeach()
 endforeach()
+
+# A list of patterns under a Cyrillic name is found (on Windows its name must not pass through
+# the ANSI code page).
+file(REMOVE_RECURSE "${WORK}/out")
+file(WRITE "${WORK}/списки.txt" "Справка/*\n")
+run(x a.cxf -o out @списки.txt)
+if(NOT EXISTS "${WORK}/out/Справка/Жук.txt" OR EXISTS "${WORK}/out/plain.bin")
+  message(FATAL_ERROR "the list @списки.txt did not select exactly Справка/*")
+endif()
 file(REMOVE_RECURSE "${WORK}")
