@@ -23,6 +23,7 @@ const std::vector<SheetColumn>& ResidentColumns() {
       {"house", false, {"Дом", "Дом №", "House"}},
       {"building", false, {"Корпус", "Корп", "Строение", "Building"}},
       {"flat", false, {"Квартира", "Кв", "Flat", "Apartment"}},
+      {"note", false, {"Примечание", "Комментарий", "Notes", "Note", "Comment"}},
   };
   return columns;
 }
@@ -42,6 +43,7 @@ const std::vector<SheetColumn>& OrganisationColumns() {
       {"house", false, {"Дом", "Дом №", "House"}},
       {"building", false, {"Корпус", "Корп", "Строение", "Building"}},
       {"office", false, {"Офис", "Кабинет", "Помещение", "Office", "Room"}},
+      {"note", false, {"Примечание", "Комментарий", "Notes", "Note", "Comment"}},
   };
   return columns;
 }

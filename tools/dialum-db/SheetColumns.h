@@ -1,6 +1,7 @@
 // The columns of the publisher's two sheets (residents; organisations with a row per phone line)
 // and the header names each is known by, Russian or English. Headers are compared with case,
-// blanks, full stops and the difference between Ё and Е ignored.
+// blanks, full stops and the difference between Ё and Е ignored. A column of notes is known and
+// left out.
 #pragma once
 
 #include <span>
