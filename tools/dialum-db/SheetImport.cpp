@@ -53,8 +53,10 @@ std::string NameOfKey(const std::string& key) {
 // Ids of one kind of record. Keys are given in the order they first appear.
 class IdBook {
  public:
-  IdBook(std::size_t capacity, std::map<std::string, std::uint16_t> previous)
-      : capacity_(capacity), previous_(std::move(previous)) {}
+  // `byName`: a record whose other parts changed (an organisation that moved) keeps the id of the
+  // one old record of its name that is gone.
+  IdBook(std::size_t capacity, std::map<std::string, std::uint16_t> previous, bool byName = false)
+      : capacity_(capacity), previous_(std::move(previous)), byName_(byName) {}
 
   void See(const std::string& key) {
     if (seen_.insert(key).second) order_.push_back(key);
@@ -65,14 +67,13 @@ class IdBook {
     std::set<std::uint16_t> oldIds;
     for (const auto& [key, id] : previous_) oldIds.insert(id);
     std::set<std::uint16_t> used;
-    // A record still there keeps its id; one whose other parts changed (an organisation that
-    // moved) keeps the id of the one old record of its name that is gone.
+    // A record still there keeps its id.
     for (const std::string& key : order_) {
       const auto old = previous_.find(key);
       if (old != previous_.end() && used.insert(old->second).second) ids_[key] = old->second;
     }
     for (const std::string& key : order_) {
-      if (ids_.contains(key)) continue;
+      if (!byName_ || ids_.contains(key)) continue;
       for (const auto& [oldKey, id] : previous_) {
         if (NameOfKey(oldKey) == NameOfKey(key) && !used.contains(id) && !seen_.contains(oldKey)) {
           ids_[key] = id;
@@ -105,6 +106,7 @@ class IdBook {
  private:
   std::size_t capacity_;
   std::map<std::string, std::uint16_t> previous_;
+  bool byName_;
   std::vector<std::string> order_;
   std::set<std::string> seen_;
   std::map<std::string, std::uint16_t> ids_;
@@ -269,7 +271,7 @@ SourceTables ImportSheets(const SheetInput& residents, const SheetInput& organis
   const PreviousIds old = IdsOf(previous);
   IdBook localities(kLocalityCapacity, old.localities);
   IdBook streets(kStreetCapacity, old.streets);
-  IdBook organisationIds(kOrganisationCapacity, old.organisations);
+  IdBook organisationIds(kOrganisationCapacity, old.organisations, true);
   // One department id stays free for the lines without a department.
   IdBook departments(kDepartmentCapacity - 1, old.departments);
   std::map<std::string, std::size_t> firstLine;  // for the organisation rows
