@@ -294,11 +294,25 @@ TEST_F(ArchiverCommand, SaysWhatTheArchiveCannotKeep) {
   const Result run = ctxf("a -m0 -C src a.cxf docs top.bin");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("ctxf: the archive cannot keep everything: 1 file(s) lose their execute "
-                         "permission; 1 symbolic link(s) are stored as copies of their files; 1 "
-                         "time(s) are kept to the even second below; 2 time(s) outside "
-                         "1980-2107 are moved to the nearest end.\n"),
+                         "permission; 1 symbolic link(s) are stored as copies of their files; 2 "
+                         "time(s) outside 1980-2107 are moved to the nearest end.\n"),
             std::string::npos)
       << run.err;
+  // Half of all files have an odd second: that clause only when asked for, after the letter too.
+  const Result verbose = ctxf("a -v -m0 -C src v.cxf docs top.bin");
+  EXPECT_NE(verbose.err.find("; 1 time(s) are kept to the even second below; "), std::string::npos)
+      << verbose.err;
+  // -q leaves errors only.
+  const Result quiet = ctxf("a -q -m0 -C src q.cxf docs top.bin");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out + quiet.err, "");
+  for (const char* command : {"t -q q.cxf", "x -q -o out q.cxf", "t -v q.cxf", "l -v q.cxf"}) {
+    const Result r = ctxf(command);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+    if (std::string(command).find("-q") != std::string::npos) {
+      EXPECT_EQ(r.out + r.err, "") << command;
+    }
+  }
   const Result named = ctxf("a -m0 -C src/docs b.cxf inner-link");
   EXPECT_EQ(named.status, 0);
   EXPECT_EQ(named.err,

@@ -136,9 +136,11 @@ int ExtractArchive(const ExtractRequest& request) {
   CountingFiles files([&meter](std::uint64_t bytes) { meter.advance(bytes); });
   ReaderOptions options;
   options.files = &files;
-  options.output.progress = [&meter](std::string_view text) {
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
+  options.output.progress = [&meter, quiet = request.quiet](std::string_view text) {
+    if (!quiet) {
+      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      std::cout.flush();
+    }
     constexpr std::string_view kEntryLine = "\r -> ";
     if (text.starts_with(kEntryLine)) {
       std::string_view name = text.substr(kEntryLine.size());
@@ -166,8 +168,10 @@ int ExtractArchive(const ExtractRequest& request) {
       for (const std::string& form : pattern.forms) reader.AddSelection(form);
     }
     reader.ReadDirectory();
-    std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
-    std::fflush(stdout);
+    if (!request.quiet) {
+      std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
+      std::fflush(stdout);
+    }
     const std::vector<std::string> unmatched =
         UnmatchedPatterns(request.selection, StoredNames(reader));
     meter.begin(SelectedBytes(reader));
@@ -176,8 +180,10 @@ int ExtractArchive(const ExtractRequest& request) {
     reader.CloseArchive();
     meter.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::printf("%.2f s\n", took.count());
-    std::fflush(stdout);
+    if (!request.quiet) {
+      std::printf("%.2f s\n", took.count());
+      std::fflush(stdout);
+    }
     for (const std::string& pattern : unmatched) {
       std::cerr << "ctxf: no entry matches " << EscapeForTerminal(pattern) << '\n';
     }
@@ -186,7 +192,7 @@ int ExtractArchive(const ExtractRequest& request) {
     return incomplete ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     meter.finish();
-    std::cout << '\n';
+    if (!request.quiet) std::cout << '\n';
     return ReportFailure(error, request.verbose);
   }
 }
@@ -199,7 +205,9 @@ int CreateArchive(const AddRequest& request) {
     FileSystem& files = LocalFileSystem();
     InputCollection inputs =
         CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
-    for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
+    if (!request.quiet) {
+      for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
+    }
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
     std::size_t skipped = inputs.skipped.size();
     // The reader refuses an archive without entries, and replacing an archive with an empty one
@@ -243,11 +251,12 @@ int CreateArchive(const AddRequest& request) {
                               out->lastError().message());
     }
     meter.finish();
+    if (request.quiet) return skipped != 0 ? kExitIncomplete : kExitOk;
     std::printf("Added %zu entries to %s (method %u)\n",
                 inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str(),
                 unsigned{method});
     std::fflush(stdout);
-    if (const std::string notice = LossNotice(survey); !notice.empty()) {
+    if (const std::string notice = LossNotice(survey, request.verbose); !notice.empty()) {
       std::cerr << "ctxf: " << notice << '\n';
     }
     return skipped != 0 ? kExitIncomplete : kExitOk;
