@@ -275,6 +275,13 @@ TEST(Import, IdsStayFromOneEditionToTheNext) {
             std::string(kUtf8ByteOrderMark) + "id,name\n0,КАССА\n1,УЧИТЕЛЬСКАЯ\n");
 }
 
+// What the tool printed; a Windows program ends its lines with CR LF.
+std::string Printed(const std::filesystem::path& output) {
+  std::string text = ReadTextFile(output);
+  std::erase(text, '\r');
+  return text;
+}
+
 int RunTool(const std::string& arguments, const std::filesystem::path& output) {
   const std::string command =
       std::string(VD_DIALUM_DB_EXE) + " " + arguments + " >" + output.string() + " 2>&1";
@@ -297,7 +304,7 @@ TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
   bad += "1;Жук\x1B[31m;ИП;Варнел;ул. Мира;27 корп. 3;;\n";
   dir.Write("residents.csv", bad);
   EXPECT_EQ(RunTool("import " + sheets + " " + (dir.path() / "out").string(), log), 1);
-  std::string report = ReadTextFile(log);
+  std::string report = Printed(log);
   EXPECT_NE(report.find("error (5\xC3\x97): phone: \"\xE2\x80\xA6\" is not a phone number\n"
                         "  residents.csv:2:1: error: phone: \"x0\" is not a phone number\n"
                         "  residents.csv:3:1: error: phone: \"x1\" is not a phone number\n"
@@ -320,10 +327,10 @@ TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
                         (dir.path() / "db").string(),
                     log),
             2)
-      << ReadTextFile(log);
+      << Printed(log);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "residents.csv"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "db" / "flat.vdb"));
-  report = ReadTextFile(log);
+  report = Printed(log);
   EXPECT_NE(report.find("total: 0 errors, 1 warning\n"), std::string::npos) << report;
 }
 
@@ -332,14 +339,14 @@ TEST(TemplateCommand, WritesSheetsThatImportCleanly) {
   ScratchDirectory dir;
   const auto log = dir.path() / "log.txt";
   const auto sheets = dir.path() / "sheets";
-  ASSERT_EQ(RunTool("template " + sheets.string(), log), 0) << ReadTextFile(log);
+  ASSERT_EQ(RunTool("template " + sheets.string(), log), 0) << Printed(log);
   EXPECT_EQ(RunTool("import " + (sheets / "sheet-residents.csv").string() + " " +
                         (sheets / "sheet-organisations.csv").string() + " " +
                         (dir.path() / "out").string(),
                     log),
             0)
-      << ReadTextFile(log);
-  EXPECT_NE(ReadTextFile(log).find("2 residential entries"), std::string::npos);
+      << Printed(log);
+  EXPECT_NE(Printed(log).find("2 residential entries"), std::string::npos);
   WriteWholeFile(sheets / "sheet-residents.csv", std::string("my town"));
   EXPECT_EQ(RunTool("template " + sheets.string(), log), 1);
   EXPECT_EQ(ReadTextFile(sheets / "sheet-residents.csv"), "my town");
