@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -200,7 +201,12 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   EXPECT_EQ(notArchive.err, "ctxf: Not a CTXf archive!\n");
   const Result missing = ctxf("x nowhere -o out");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "ctxf: Cannot open archive!\n");
+  // The specified message is bare: a second line names the file and the system's reason.
+  EXPECT_EQ(missing.err.rfind("ctxf: Cannot open archive!\nctxf: nowhere: ", 0), 0u) << missing.err;
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 2) << missing.err;
+  const Result folder = ctxf("l src");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: it is a folder\n");
   EXPECT_EQ(ctxf("").status, 3);
   EXPECT_EQ(ctxf("x").status, 3);
   EXPECT_EQ(ctxf("a -m7 b.cxf src").status, 3);

@@ -1,9 +1,11 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -24,11 +26,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The message is the system's own text; with -v a second line tells the developer where a fatal
-// error was found.
-int ReportFailure(const std::exception& error, bool verbose) {
+// Why the system would not open the archive: the bare "Cannot open archive!" leaves a user
+// guessing between a mistyped name, a folder and a file they may not read.
+std::string OpenFailureReason(const fs::path& archive) {
+  std::error_code error;
+  const fs::file_status status = fs::status(archive, error);
+  if (error) return error.message();
+  if (fs::is_directory(status)) return "it is a folder";
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  errno = 0;
+  std::ifstream probe(archive, std::ios::binary);
+  if (probe) return "it could not be read";
+  return errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+}
+
+// The message is the system's own text. Where it is bare, a second line names the file and the
+// system's reason; with -v another tells the developer where a fatal error was found.
+int ReportFailure(const std::exception& error, bool verbose, const fs::path* archive = nullptr) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
+  if (const auto* fatal = dynamic_cast<const FatalError*>(&error);
+      fatal && archive && fatal->code() == FatalCode::CannotOpenArchive) {
+    std::cerr << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
+              << OpenFailureReason(*archive) << '\n';
+  }
   if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
     std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
   }
@@ -99,7 +120,7 @@ int ListArchive(const fs::path& archive, bool verbose) {
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error, verbose);
+    return ReportFailure(error, verbose, &archive);
   }
 }
 
@@ -193,7 +214,7 @@ int ExtractArchive(const ExtractRequest& request) {
   } catch (const std::exception& error) {
     meter.finish();
     if (!request.quiet) std::cout << '\n';
-    return ReportFailure(error, request.verbose);
+    return ReportFailure(error, request.verbose, &request.archive);
   }
 }
 
