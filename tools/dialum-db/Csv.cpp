@@ -62,10 +62,20 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
   if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
     text.remove_prefix(kUtf8ByteOrderMark.size());
   }
-  const char separator = FieldSeparator(text);
+  char separator = FieldSeparator(text);
   std::vector<CsvRecord> rows;
   std::size_t line = 1;
   std::size_t i = 0;
+  // A spreadsheet may name the separator on a line of its own before the header ("sep=;").
+  if (text.starts_with("sep=") && text.size() > 4 && text[4] != '\r' && text[4] != '\n') {
+    const std::size_t end = text.find('\n');
+    if (end != std::string_view::npos &&
+        text.substr(5, end - 5).find_first_not_of('\r') == std::string_view::npos) {
+      separator = text[4];
+      i = end + 1;
+      line = 2;
+    }
+  }
   while (i < text.size()) {
     CsvRecord record;
     record.line = line;
