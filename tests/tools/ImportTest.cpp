@@ -108,6 +108,18 @@ TEST(Import, WorkbooksThatAreNotWorkbooksAreRefusedByName) {
   }
 }
 
+// A small file that asks for two million cells by repeating a row is refused, not filled in.
+TEST(Import, AWorkbookThatRepeatsARowAMillionTimesIsRefused) {
+  if (!ReadsSpreadsheetFiles()) GTEST_SKIP() << "this build reads CSV only";
+  Diagnostics diagnostics;
+  std::string note;
+  EXPECT_FALSE(ReadSheetFile(kSheets / "bad-repeated-rows.ods", "bad-repeated-rows.ods",
+                             SheetEncoding::Detect, diagnostics, note));
+  ASSERT_EQ(diagnostics.errorCount(), 1u);
+  EXPECT_NE(diagnostics.items()[0].message.find("more than"), std::string::npos)
+      << diagnostics.items()[0].message;
+}
+
 TEST(SheetText, EncodingIsDetectedOrAsNamed) {
   const std::string utf8 = "Телефон;Фамилия\n1;Ковалёв\n";
   const std::string cp1251 = "\xD2\xE5\xEB\xE5\xF4\xEE\xED;\xD4\xE0\xEC\xE8\xEB\xE8\xFF\n";

@@ -206,7 +206,28 @@ def write_ods():
     ods("town-organisations.ods", organisations)
 
 
+def write_hostile_ods():
+    """A few hundred bytes that ask for two million cells: one row repeated a million times."""
+    content = (
+        '<?xml version="1.0" encoding="UTF-8"?>'
+        '<office:document-content'
+        ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+        ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
+        ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
+        '<office:body><office:spreadsheet><table:table table:name="Лист1">'
+        "<table:table-row><table:table-cell><text:p>Телефон</text:p></table:table-cell>"
+        "<table:table-cell><text:p>Фамилия</text:p></table:table-cell></table:table-row>"
+        '<table:table-row table:number-rows-repeated="1048000">'
+        "<table:table-cell><text:p>1</text:p></table:table-cell>"
+        "<table:table-cell><text:p>Жук</text:p></table:table-cell></table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>")
+    with zipfile.ZipFile("bad-repeated-rows.ods", "w") as z:
+        z.writestr(zipfile.ZipInfo("content.xml", (2026, 1, 1, 0, 0, 0)), content.encode("utf-8"),
+                   zipfile.ZIP_DEFLATED)
+
+
 if __name__ == "__main__":
     write_csvs()
     write_xlsx()
     write_ods()
+    write_hostile_ods()

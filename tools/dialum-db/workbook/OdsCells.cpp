@@ -90,9 +90,11 @@ class OdsSheet {
     }
     // Empty rows repeated to the sheet's end are skipped the same way.
     const std::size_t copies = cells.empty() ? 0 : repeats;
+    // Refused before it is made, not once memory holds most of it.
+    const bool tooMany = copies != 0 && cells.size() > kSheetCellLimit / copies;
     for (std::size_t copy = 0; copy < copies; ++copy) {
       for (const auto& [at, text] : cells) {
-        if (!rows_.Set(row_ + copy, at, text)) {
+        if (tooMany || !rows_.Set(row_ + copy, at, text)) {
           problem = "the workbook's sheet has more than " + std::to_string(kSheetRowLimit) +
                     " rows or " + std::to_string(kSheetCellLimit) + " cells";
           return false;

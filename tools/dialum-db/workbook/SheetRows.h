@@ -15,9 +15,9 @@ namespace vd::dialumdb {
 // The largest sheet the common spreadsheet programs make.
 inline constexpr std::size_t kSheetRowLimit = 1u << 20;
 inline constexpr std::size_t kSheetColumnLimit = 1u << 14;
-// Far beyond a town (32,768 residents of ten cells), well short of what repeated rows and cells
-// in a small hostile file could ask for.
-inline constexpr std::size_t kSheetCellLimit = 1u << 22;
+// Three times a full town (32,768 residents of ten cells), well short of what repeated rows and
+// cells in a small hostile file could ask for.
+inline constexpr std::size_t kSheetCellLimit = 1u << 20;
 
 class SheetRows {
  public:
