@@ -204,6 +204,13 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   // The specified message is bare: a second line names the file and the system's reason.
   EXPECT_EQ(missing.err.rfind("ctxf: Cannot open archive!\nctxf: nowhere: ", 0), 0u) << missing.err;
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 2) << missing.err;
+  // A directory that points past the end: the reader's bare "I/O error" gets its second line too.
+  fs::copy_file(VD_CONFORMANCE_DIR "/../../files/data/bad-directory-offset.cxf", root_ / "cut.cxf");
+  const Result cut = ctxf("t cut.cxf");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err,
+            "ctxf: I/O error\nctxf: cut.cxf: a read came up short: the archive is cut off "
+            "or damaged, or its disk failed\n");
   const Result folder = ctxf("l src");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: it is a folder\n");

@@ -45,12 +45,23 @@ std::string OpenFailureReason(const fs::path& archive) {
 int ReportFailure(const std::exception& error, bool verbose, const fs::path* archive = nullptr) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
-  if (const auto* fatal = dynamic_cast<const FatalError*>(&error);
-      fatal && archive && fatal->code() == FatalCode::CannotOpenArchive) {
+  const auto* fatal = dynamic_cast<const FatalError*>(&error);
+  if (fatal && archive && fatal->code() == FatalCode::CannotOpenArchive) {
     std::cerr << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
               << OpenFailureReason(*archive) << '\n';
   }
-  if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
+  // The reader's own "I/O error" is bare when reading the archive came up short.
+  if (fatal && archive && fatal->code() == FatalCode::IoError &&
+      std::string_view(error.what()) == FatalMessages[0]) {
+    std::error_code ignored;
+    const bool readable = fs::is_regular_file(*archive, ignored);
+    std::cerr
+        << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
+        << (readable ? "a read came up short: the archive is cut off or damaged, or its disk failed"
+                     : OpenFailureReason(*archive))
+        << '\n';
+  }
+  if (fatal && verbose) {
     std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
   }
   return kExitFatal;
