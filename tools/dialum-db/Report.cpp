@@ -25,14 +25,25 @@ std::string Plural(std::size_t count, const char* word) {
 std::string DiagnosticKind(const Diagnostic& d) {
   std::string kind;
   bool quoted = false;
+  bool attached = false;  // within digits that follow a letter or a hyphen
   for (std::size_t i = 0; i < d.message.size(); ++i) {
     const char c = d.message[i];
+    const bool digit = c >= '0' && c <= '9';
+    if (!digit) {
+      attached = false;
+    } else if (i > 0 && !attached) {
+      const char before = d.message[i - 1];
+      attached =
+          before == '-' || (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
+    }
     if (c == '"') {
       if (!quoted) kind += "\"\xE2\x80\xA6\"";  // "…"
       quoted = !quoted;
     } else if (quoted) {
       continue;
-    } else if (c >= '0' && c <= '9') {
+    } else if (c >= '0' && c <= '9' && !attached) {
+      // A count, a line or an id varies between problems of one kind; digits that belong to a
+      // word (UTF-8, Windows-1251) do not.
       if (kind.empty() || kind.back() != 'N') kind += 'N';
     } else {
       kind += c;
