@@ -54,7 +54,8 @@ endif()
 # Folder and file names in Cyrillic: the arguments are UTF-8 on every system, and the files on the
 # disk get exactly those names.
 run(0 generate --residents 50 --org-lines 20 "город")
-run(0 compile "город" "база")
+# A generated town refers to a few records that do not exist: compile warns, status 2.
+run(2 compile "город" "база")
 run(0 dump "база" "таблицы")
 run(0 payload wrap "${ARCHIVE}" "груз.bin")
 foreach(made "город/residents.csv" "база/flat.vdb" "таблицы/residents.csv" "груз.bin")

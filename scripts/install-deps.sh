@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build make pkg-config git ccache
   # core tests, benchmarks, command-line tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  # dialum-db import reads .xlsx and .ods workbooks: a zip reader and an XML parser
+  libzip-dev libxml2-dev
   # the window
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   # headless window tests and screenshots; fonts that render Cyrillic

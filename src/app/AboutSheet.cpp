@@ -1,5 +1,6 @@
 #include "app/AboutSheet.h"
 
+#include "VersionText.h"
 #include "app/UiText.h"
 
 namespace vd::app {
@@ -7,7 +8,9 @@ namespace vd::app {
 namespace {
 
 constexpr int kPanelWidth = 370;
-constexpr int kPanelHeight = 337;
+// The specified panel, and one line more for the edition.
+constexpr int kEditionLineHeight = 18;
+constexpr int kPanelHeight = 337 + kEditionLineHeight;
 
 QString Paragraph(const QString& text) {
   // Each paragraph opens with three blanks; justification evens the lines out.
@@ -51,6 +54,14 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   disclaimer_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   disclaimer_->setText(Paragraph(ui::kDisclaimerFirst) + Paragraph(ui::kDisclaimerSecond));
   disclaimer_->setGeometry(10, 176, 352, 154);
+
+  // Which town and which edition: a publisher's programs differ in nothing else a user can see.
+  edition_ =
+      new QLabel(QStringLiteral("Справочник: %1, издание %2")
+                     .arg(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber)),
+                 panel_);
+  edition_->setObjectName(QStringLiteral("AboutEdition"));
+  edition_->setGeometry(16, 334, 345, 14);
 }
 
 void AboutSheet::Layout(int w, int h) {

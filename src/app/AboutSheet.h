@@ -1,4 +1,5 @@
-// The about page: a centred panel with the logo, the version, the site and the disclaimer.
+// The about page: a centred panel with the logo, the version, the site and the disclaimer, and
+// under them the edition of the directory the program carries.
 #pragma once
 
 #include <QFrame>
@@ -20,6 +21,7 @@ class AboutSheet final : public Sheet {
   QLabel* version() const { return version_; }
   QLabel* link() const { return link_; }
   QLabel* disclaimer() const { return disclaimer_; }
+  QLabel* edition() const { return edition_; }
 
  private:
   QFrame* panel_;
@@ -27,6 +29,7 @@ class AboutSheet final : public Sheet {
   QLabel* version_;
   LinkLabel* link_;
   QLabel* disclaimer_;
+  QLabel* edition_;
 };
 
 }  // namespace vd::app

@@ -30,7 +30,8 @@ namespace {
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   if (std::strcmp(argv[1], "--version") == 0) {
-    std::printf("varnel-dialum %s\n", vd::kVersionText);
+    std::printf("varnel-dialum %s (%s, edition %s)\n", vd::kVersionText, vd::kEditionTown,
+                vd::kEditionNumber);
     return 0;
   }
   // Everything else is Qt's (-platform, -style ...).

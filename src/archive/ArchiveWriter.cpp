@@ -6,6 +6,7 @@
 
 #include "archive/ArchiveFormat.h"
 #include "archive/BlockEncoder.h"
+#include "archive/Packer.h"
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
@@ -113,7 +114,7 @@ class ArchiveBuilder {
         take(part, part);
       }
     } else {
-      EncodeEntryStream(data, options_.method, take);
+      EncodeEntryStream(data, options_.method, take, &studies_);
     }
     entry.crc = entry.size == 0 ? 0 : Crc32Finish(crc);
     entry.packedSize = checkedSize(written_ - start);
@@ -242,6 +243,8 @@ class ArchiveBuilder {
   const WriteReporting& reporting_;
   std::uint64_t written_ = 0;
   std::vector<ArchiveEntry> entries_;
+  // One run's lessons of the packer, shared by its entries.
+  StudyMemory studies_;
 };
 
 }  // namespace

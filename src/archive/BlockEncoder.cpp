@@ -51,8 +51,8 @@ class StreamWriter {
   StreamWriter(std::span<const std::uint8_t> data, const MethodParameters& method)
       : StreamWriter(*SpanSource(data), method) {}
   // The packer's trials run on the encoder that then codes the entry, restarted in between.
-  StreamWriter(EntrySource& data, const MethodParameters& method)
-      : subBlocks_(method), strategy_(Packer(method).study(data, subBlocks_)) {
+  StreamWriter(EntrySource& data, const MethodParameters& method, StudyMemory* memory = nullptr)
+      : subBlocks_(method), strategy_(Packer(method).study(data, subBlocks_, memory)) {
     subBlocks_.restart(method);
   }
 
@@ -83,11 +83,12 @@ class StreamWriter {
 
 }  // namespace
 
-void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink) {
+void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink,
+                       StudyMemory* memory) {
   const MethodParameters& parameters = CompressedMethod(method);
   const std::uint64_t size = data.size();
   if (size == 0) return;
-  StreamWriter writer(data, parameters);
+  StreamWriter writer(data, parameters, memory);
   std::vector<std::uint8_t> packed;
   for (std::uint64_t at = 0; at < size;) {
     const std::vector<std::uint8_t> block = NextBlock(data, at);

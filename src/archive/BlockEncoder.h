@@ -11,6 +11,7 @@
 namespace vd {
 
 class EntrySource;
+class StudyMemory;
 
 // Receives each block of an entry as soon as it is packed: the block's bytes and their packed form.
 using BlockSink =
@@ -18,7 +19,9 @@ using BlockSink =
 
 // Reads an entry block by block and hands every block to `sink`, so that neither the entry nor its
 // packed stream is ever held whole; the packed blocks laid end to end are the entry's stream.
-void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink);
+// With `memory`, the kinds of content met by earlier entries of the run are not studied again.
+void EncodeEntryStream(EntrySource& data, std::uint8_t method, const BlockSink& sink,
+                       StudyMemory* memory = nullptr);
 
 // One entry's data as a sequence of blocks; the decoder reads blocks until it has data.size()
 // bytes. method is 1..6.

@@ -268,7 +268,8 @@ PackingStrategy Packer::study(EntrySource& data) const {
   return study(data, trials);
 }
 
-PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials) const {
+PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials,
+                              StudyMemory* memory) const {
   PackingStrategy strategy;
   strategy.regions = ExecutableRegions(data);
   const auto segments = ClassifySource(data, strategy.regions);
@@ -279,6 +280,12 @@ PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials) const 
     studied.push_back(index);
     const auto sample = SampleOf(data, segments, key);
     if (sample.size() < 64) continue;
+    const bool memorable = memory && key.scope == 0;
+    if (const StudyMemory::Lesson* lesson = memorable ? memory->find(index) : nullptr;
+        lesson && lesson->sampleSize >= sample.size()) {
+      strategy(key.contentClass, key.recordSize, key.scope) = lesson->choice;
+      continue;
+    }
     const auto options = candidates(key.contentClass, key.recordSize);
     ClassChoice best = options.front();
     std::size_t bestSize = trialSize(trials, best, sample);
@@ -290,6 +297,7 @@ PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials) const 
       }
     }
     strategy(key.contentClass, key.recordSize, key.scope) = best;
+    if (memorable) memory->remember(index, best, sample.size());
   }
   return strategy;
 }

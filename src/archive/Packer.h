@@ -82,6 +82,28 @@ void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
                      const PackingStrategy& strategy, std::span<const std::uint8_t> data,
                      std::optional<std::size_t> origin = std::nullopt);
 
+// What the packer has learnt of each kind of content in one run, so that an archive of many small
+// files studies each kind once instead of once per file. A kind is studied again only on a larger
+// sample than it was last studied on, which a larger file's own sample may well be. Content inside
+// executable images is not remembered: each image's sections are judged on their own.
+class StudyMemory {
+ public:
+  struct Lesson {
+    ClassChoice choice;
+    std::size_t sampleSize = 0;
+  };
+  const Lesson* find(std::size_t index) const {
+    return index < lessons_.size() && lessons_[index] ? &*lessons_[index] : nullptr;
+  }
+  void remember(std::size_t index, ClassChoice choice, std::size_t sampleSize) {
+    if (index < lessons_.size()) lessons_[index] = Lesson{choice, sampleSize};
+  }
+
+ private:
+  std::vector<std::optional<Lesson>> lessons_ =
+      std::vector<std::optional<Lesson>>(kChoicesPerScope);
+};
+
 class Packer {
  public:
   explicit Packer(const MethodParameters& method) : method_(method) {}
@@ -91,7 +113,9 @@ class Packer {
   // an entry needs one model pool, not two. Without one, an encoder of its own is used.
   PackingStrategy study(std::span<const std::uint8_t> data) const;
   PackingStrategy study(EntrySource& data) const;
-  PackingStrategy study(EntrySource& data, SubBlockEncoder& trials) const;
+  // With `memory`, what an earlier entry of the run taught is used, and what this one teaches kept.
+  PackingStrategy study(EntrySource& data, SubBlockEncoder& trials,
+                        StudyMemory* memory = nullptr) const;
 
   // The candidate types for one class, the plain model first.
   std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;

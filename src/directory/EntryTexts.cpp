@@ -153,8 +153,11 @@ EntryText OrgAddressForDisplay(const DirectoryTables& tables, const OrgEntry& li
 
 EntryText OrgNameWithDepartment(const DirectoryTables& tables, const OrgEntry& line) {
   EntryText text(OrgNameForDisplay(tables, line));
+  const std::string_view department = DepartmentForDisplay(tables, line);
+  // A line without a department (one whose department has no name) shows the organisation alone.
+  if (department.empty()) return text;
   text.Append(" ( ");
-  text.Append(DepartmentForDisplay(tables, line));
+  text.Append(department);
   text.Append(" )");
   return text;
 }

@@ -64,7 +64,8 @@ std::string_view DepartmentForMatching(const DirectoryTables& tables,
 std::string_view DepartmentForDisplay(const DirectoryTables& tables, const OrgEntry& line) noexcept;
 EntryText OrgAddressForMatching(const DirectoryTables& tables, const OrgEntry& line);
 EntryText OrgAddressForDisplay(const DirectoryTables& tables, const OrgEntry& line);
-// "name ( department )" from the display texts, for the reverse look-up list.
+// "name ( department )" from the display texts, for the reverse look-up list; the name alone for a
+// line whose department has an empty name (the files' way of saying it has none).
 EntryText OrgNameWithDepartment(const DirectoryTables& tables, const OrgEntry& line);
 
 }  // namespace vd

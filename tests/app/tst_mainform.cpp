@@ -13,6 +13,7 @@
 
 #include "Answer.h"
 #include "FakeDirectory.h"
+#include "VersionText.h"
 #include "app/DesktopHabits.h"
 
 using namespace vd::app;
@@ -444,7 +445,7 @@ void MainFormTest::aboutPanelIsCentredEvenWhenCutOff() {
     h.form->resize(size);
     const int w = h.form->PageControl->width();
     const int hh = h.form->PageControl->height();
-    QCOMPARE(h.form->AboutPage->panel()->pos(), QPoint((w - 370) / 2, (hh - 337) / 2));
+    QCOMPARE(h.form->AboutPage->panel()->pos(), QPoint((w - 370) / 2, (hh - 355) / 2));
   }
   QVERIFY(h.form->AboutPage->panel()->y() <= 0);
 }
@@ -492,7 +493,13 @@ void MainFormTest::helpRewritesTheFileOnEveryClick() {
 void MainFormTest::aboutPageTexts() {
   Harness h;
   AboutSheet* about = h.form->AboutPage;
-  QCOMPARE(about->panel()->size(), QSize(370, 337));
+  // The specified panel and one line under it: the edition the program carries.
+  QCOMPARE(about->panel()->size(), QSize(370, 337 + 18));
+  QCOMPARE(about->edition()->text(),
+           QStringLiteral("Справочник: %1, издание %2")
+               .arg(QString::fromUtf8(vd::kEditionTown), QString::fromUtf8(vd::kEditionNumber)));
+  QVERIFY(about->edition()->geometry().top() >= about->disclaimer()->geometry().bottom());
+  QVERIFY(about->panel()->contentsRect().contains(about->edition()->geometry()));
   QCOMPARE(about->findChild<QLabel*>(QStringLiteral("AboutHeadLabel"))->text(),
            QStringLiteral("О программе"));
   QCOMPARE(about->version()->text(), QStringLiteral("Varnel Dialum 1.00b"));

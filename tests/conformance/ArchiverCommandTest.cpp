@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -201,7 +202,19 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   EXPECT_EQ(notArchive.err, "ctxf: Not a CTXf archive!\n");
   const Result missing = ctxf("x nowhere -o out");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "ctxf: Cannot open archive!\n");
+  // The specified message is bare: a second line names the file and the system's reason.
+  EXPECT_EQ(missing.err.rfind("ctxf: Cannot open archive!\nctxf: nowhere: ", 0), 0u) << missing.err;
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 2) << missing.err;
+  // A directory that points past the end: the reader's bare "I/O error" gets its second line too.
+  fs::copy_file(VD_CONFORMANCE_DIR "/../../files/data/bad-directory-offset.cxf", root_ / "cut.cxf");
+  const Result cut = ctxf("t cut.cxf");
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.err,
+            "ctxf: I/O error\nctxf: cut.cxf: a read came up short: the archive is cut off "
+            "or damaged, or its disk failed\n");
+  const Result folder = ctxf("l src");
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: it is a folder\n");
   EXPECT_EQ(ctxf("").status, 3);
   EXPECT_EQ(ctxf("x").status, 3);
   EXPECT_EQ(ctxf("a -m7 b.cxf src").status, 3);
@@ -296,11 +309,25 @@ TEST_F(ArchiverCommand, SaysWhatTheArchiveCannotKeep) {
   const Result run = ctxf("a -m0 -C src a.cxf docs top.bin");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("ctxf: the archive cannot keep everything: 1 file(s) lose their execute "
-                         "permission; 1 symbolic link(s) are stored as copies of their files; 1 "
-                         "time(s) are kept to the even second below; 2 time(s) outside "
-                         "1980-2107 are moved to the nearest end.\n"),
+                         "permission; 1 symbolic link(s) are stored as copies of their files; 2 "
+                         "time(s) outside 1980-2107 are moved to the nearest end.\n"),
             std::string::npos)
       << run.err;
+  // Half of all files have an odd second: that clause only when asked for, after the letter too.
+  const Result verbose = ctxf("a -v -m0 -C src v.cxf docs top.bin");
+  EXPECT_NE(verbose.err.find("; 1 time(s) are kept to the even second below; "), std::string::npos)
+      << verbose.err;
+  // -q leaves errors only.
+  const Result quiet = ctxf("a -q -m0 -C src q.cxf docs top.bin");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out + quiet.err, "");
+  for (const char* command : {"t -q q.cxf", "x -q -o out q.cxf", "t -v q.cxf", "l -v q.cxf"}) {
+    const Result r = ctxf(command);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+    if (std::string(command).find("-q") != std::string::npos) {
+      EXPECT_EQ(r.out + r.err, "") << command;
+    }
+  }
   const Result named = ctxf("a -m0 -C src/docs b.cxf inner-link");
   EXPECT_EQ(named.status, 0);
   EXPECT_EQ(named.err,

@@ -54,7 +54,8 @@ expect_field() { # name, extended regular expression the value must match
   if [[ "$value" =~ $2 ]]; then pass "$1: $value"; else fail "$1 is '$value', expected /$2/"; fi
 }
 expect_field Package '^varnel-dialum$'
-expect_field Version "^${version//./\\.}$"
+# The version holds full stops and, with an edition, a plus sign: both literal in the pattern.
+expect_field Version "^$(sed 's/[.+]/\\&/g' <<<"$version")$"
 expect_field Architecture "^${arch}$"
 expect_field Section '^utils$'
 expect_field Maintainer '^.+ <[^@ ]+@example\.org>$'

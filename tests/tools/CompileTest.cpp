@@ -6,10 +6,13 @@
 #include <memory>
 #include <sstream>
 
+#include "Csv.h"
 #include "DirectoryCompiler.h"
+#include "DirectoryFileReader.h"
 #include "FileIo.h"
 #include "SourceFixture.h"
 #include "SourceReader.h"
+#include "SourceWriter.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
 #include "directory/ImageBytes.h"
@@ -155,24 +158,36 @@ TEST(Compile, ReadsLatinHouseLettersAsCyrillicWithAWarning) {
   }
 }
 
-// An empty department_id is a line without a department: no warning, and a dump writes it empty
-// again.
-TEST(Compile, ALineWithoutADepartmentIsNoMissingReference) {
+// An empty department_id is a line without a department: no warning, every view shows no
+// department (a department id that no row defines still shows as "???"), and a dump writes it
+// empty again.
+TEST(Compile, ALineWithoutADepartmentShowsNoDepartment) {
   ScratchDirectory dir;
   auto tables = SmallTownTables();
   tables[std::string(kOrganisationLinesCsv)] =
-      "phone,organisation_id,department_id\n12,2,9\n13,2,\n";
+      "phone,organisation_id,department_id\n12,2,9\n13,2,\n14,2,77\n";
   WriteTables(dir, tables);
   Diagnostics diagnostics;
   const auto encoded = Compile(dir, diagnostics);
   ASSERT_TRUE(encoded.has_value());
-  EXPECT_TRUE(diagnostics.items().empty());
-  const FileImage org(encoded->org);
+  ASSERT_EQ(diagnostics.items().size(), 1u) << "the dangling department 77 only";
+  const FileImage indices(encoded->indices), org(encoded->org);
   auto loaded = std::make_unique<DirectoryTables>();
+  LoadIndicesFile(*loaded, indices);
   LoadOrgFile(*loaded, org);
-  EXPECT_EQ(loaded->OrgEntries[1].departmentId, kDepartmentCapacity - 1);
-  EXPECT_EQ(DepartmentForDisplay(*loaded, loaded->OrgEntries[1]), "???");
-  EXPECT_EQ(DepartmentForMatching(*loaded, loaded->OrgEntries[1]), "");
+  const OrgEntry& without = loaded->OrgEntries[1];
+  EXPECT_EQ(without.departmentId, kDepartmentCapacity - 1);
+  EXPECT_EQ(DepartmentForDisplay(*loaded, without), "");
+  EXPECT_EQ(DepartmentForMatching(*loaded, without), "");
+  EXPECT_EQ(OrgNameWithDepartment(*loaded, without).view(), W("КАФЕ \"ЗАРЯ\""));
+  EXPECT_EQ(OrgNameWithDepartment(*loaded, loaded->OrgEntries[0]).view(),
+            W("КАФЕ \"ЗАРЯ\" ( КАССА )"));
+  EXPECT_EQ(DepartmentForDisplay(*loaded, loaded->OrgEntries[2]), "???");
+
+  const DirectorySource dumped = DecodeDirectory(indices, FileImage(encoded->flat), org);
+  EXPECT_EQ(FormatSourceTables(dumped).at(std::string(kOrganisationLinesCsv)),
+            std::string(kUtf8ByteOrderMark) +
+                "phone,organisation_id,department_id\n12,2,9\n13,2,\n14,2,77\n");
 }
 
 TEST(Compile, WarnsWhenARowHidesAnotherWithTheSameId) {

@@ -34,15 +34,24 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   EXPECT_EQ(table->records[4].fields, (Fields{"5", "last line without its line feed"}));
 }
 
-TEST(Csv, ReadsSemicolonTablesOfARussianLocale) {
-  Diagnostics diagnostics;
-  const auto table =
-      ParseCsv("id;name\r\n1;\"ИВАНОВ; ИП\"\r\n2;ТОЧКА, ЗАПЯТАЯ\r\n", "t.csv", diagnostics);
-  ASSERT_TRUE(table.has_value());
-  EXPECT_EQ(table->header.fields, (Fields{"id", "name"}));
-  ASSERT_EQ(table->records.size(), 2u);
-  EXPECT_EQ(table->records[0].fields, (Fields{"1", "ИВАНОВ; ИП"}));
-  EXPECT_EQ(table->records[1].fields, (Fields{"2", "ТОЧКА, ЗАПЯТАЯ"}));
+// Semicolons (a Russian locale), tabs, and a separator named on a line of its own before the
+// header: the lines keep their numbers.
+TEST(Csv, ReadsSemicolonAndTabTables) {
+  for (const char* text : {"id;name\r\n1;\"ИВАНОВ; ИП\"\r\n2;ТОЧКА, ЗАПЯТАЯ\r\n",
+                           "id\tname\n1\tИВАНОВ; ИП\n2\tТОЧКА, ЗАПЯТАЯ\n",
+                           "sep=;\r\nid;name\r\n1;ИВАНОВ; ИП\r\n2;ТОЧКА, ЗАПЯТАЯ\r\n"}) {
+    Diagnostics diagnostics;
+    const auto table = ParseCsv(text, "t.csv", diagnostics);
+    ASSERT_TRUE(table.has_value()) << text;
+    EXPECT_EQ(table->header.fields, (Fields{"id", "name"}));
+    ASSERT_EQ(table->records.size(), 2u) << text;
+    EXPECT_EQ(table->records[1].fields, (Fields{"2", "ТОЧКА, ЗАПЯТАЯ"})) << text;
+    const bool named = std::string_view(text).starts_with("sep=");
+    EXPECT_EQ(table->records[1].line, named ? 4u : 3u) << text;
+    if (!named) {
+      EXPECT_EQ(table->records[0].fields, (Fields{"1", "ИВАНОВ; ИП"})) << text;
+    }
+  }
 }
 
 TEST(Csv, ReportsMalformedQuotingWithItsLine) {

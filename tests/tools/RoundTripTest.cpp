@@ -118,10 +118,12 @@ struct OddFiles {
                       .u16(8191)
                       .u16(2047)
                       .u16(0)
-                      .u16(2)
+                      .u16(3)
                       .u16(4)
                       .u16(4)
+                      .u16(8191)  // the lines without a department
                       .text(W("КАССА"))
+                      .text("")
                       .text("")
                       .u16(2)
                       .text(W("ПОЧТА"))
@@ -198,7 +200,8 @@ TEST(DumpCommand, WritesTablesThatCompileBackAndRefusesBrokenFiles) {
   ASSERT_EQ(
       RunTool("compile " + (dir.path() / "csv").string() + " " + (dir.path() / "again").string(),
               errors),
-      0)
+      2)
+      << "the odd files' references to nothing are warnings\n"
       << ReadTextFile(errors);
   for (const char* name : {"indices.vdb", "flat.vdb", "org.vdb"}) {
     EXPECT_EQ(ReadWholeFile(dir.path() / "again" / name), ReadWholeFile(vdb / name)) << name;

@@ -12,7 +12,10 @@ cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$dialum_db" generate --residents 400 --seed 7 mytown/ >/dev/null
-"$dialum_db" compile mytown/ out/ 2>/dev/null || fail "compile"
+# The generated town refers to a few records that do not exist: compile warns and ends with 2.
+status=0
+"$dialum_db" compile mytown/ out/ 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "compile ended with $status, not 2 (finished with warnings)"
 "$dialum_db" query out/ flat --surname '&а' >/dev/null || fail "query"
 cp "$help" out/help.chm
 "$ctxf" a -q -C out mytown.cxf indices.vdb flat.vdb org.vdb help.chm >/dev/null

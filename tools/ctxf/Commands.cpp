@@ -1,9 +1,11 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -23,12 +25,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The message is the system's own text; with -v a second line tells the developer where a fatal
-// error was found.
-int ReportFailure(const std::exception& error, bool verbose) {
+// Why the system would not open the archive: the bare "Cannot open archive!" leaves a user
+// guessing between a mistyped name, a folder and a file they may not read.
+std::string OpenFailureReason(const fs::path& archive) {
+  std::error_code error;
+  const fs::file_status status = fs::status(archive, error);
+  if (error) return error.message();
+  if (fs::is_directory(status)) return "it is a folder";
+  if (!fs::is_regular_file(status)) return "it is not a regular file";
+  errno = 0;
+  std::ifstream probe(archive, std::ios::binary);
+  if (probe) return "it could not be read";
+  return errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
+}
+
+// The message is the system's own text. Where it is bare, a second line names the file and the
+// system's reason; with -v another tells the developer where a fatal error was found.
+int ReportFailure(const std::exception& error, bool verbose, const fs::path* archive = nullptr) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
-  if (const auto* fatal = dynamic_cast<const FatalError*>(&error); fatal && verbose) {
+  const auto* fatal = dynamic_cast<const FatalError*>(&error);
+  if (fatal && archive && fatal->code() == FatalCode::CannotOpenArchive) {
+    std::cerr << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
+              << OpenFailureReason(*archive) << '\n';
+  }
+  // The reader's own "I/O error" is bare when reading the archive came up short.
+  if (fatal && archive && fatal->code() == FatalCode::IoError &&
+      std::string_view(error.what()) == FatalMessages[0]) {
+    std::error_code ignored;
+    const bool readable = fs::is_regular_file(*archive, ignored);
+    std::cerr
+        << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
+        << (readable ? "a read came up short: the archive is cut off or damaged, or its disk failed"
+                     : OpenFailureReason(*archive))
+        << '\n';
+  }
+  if (fatal && verbose) {
     std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
   }
   return kExitFatal;
@@ -98,7 +130,7 @@ int ListArchive(const fs::path& archive, bool verbose) {
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error, verbose);
+    return ReportFailure(error, verbose, &archive);
   }
 }
 
@@ -136,12 +168,14 @@ int ExtractArchive(const ExtractRequest& request) {
   CountingFiles files([&meter](std::uint64_t bytes) { meter.advance(bytes); });
   ReaderOptions options;
   options.files = &files;
-  options.output.progress = [&meter](std::string_view text) {
+  options.output.progress = [&meter, quiet = request.quiet](std::string_view text) {
     // The summary starts a new line: the meter is done with the entry line before it, so that
     // its last drawing cannot land in the middle of the summary.
     if (text.starts_with('\n')) meter.finish();
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
+    if (!quiet) {
+      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      std::cout.flush();
+    }
     constexpr std::string_view kEntryLine = "\r -> ";
     if (text.starts_with(kEntryLine)) {
       std::string_view name = text.substr(kEntryLine.size());
@@ -169,8 +203,10 @@ int ExtractArchive(const ExtractRequest& request) {
       for (const std::string& form : pattern.forms) reader.AddSelection(form);
     }
     reader.ReadDirectory();
-    std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
-    std::fflush(stdout);
+    if (!request.quiet) {
+      std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
+      std::fflush(stdout);
+    }
     const std::vector<std::string> unmatched =
         UnmatchedPatterns(request.selection, StoredNames(reader));
     meter.begin(SelectedBytes(reader));
@@ -179,8 +215,10 @@ int ExtractArchive(const ExtractRequest& request) {
     reader.CloseArchive();
     meter.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::printf("%.2f s\n", took.count());
-    std::fflush(stdout);
+    if (!request.quiet) {
+      std::printf("%.2f s\n", took.count());
+      std::fflush(stdout);
+    }
     for (const std::string& pattern : unmatched) {
       std::cerr << "ctxf: no entry matches " << EscapeForTerminal(pattern) << '\n';
     }
@@ -189,8 +227,8 @@ int ExtractArchive(const ExtractRequest& request) {
     return incomplete ? kExitIncomplete : kExitOk;
   } catch (const std::exception& error) {
     meter.finish();
-    std::cout << '\n';
-    return ReportFailure(error, request.verbose);
+    if (!request.quiet) std::cout << '\n';
+    return ReportFailure(error, request.verbose, &request.archive);
   }
 }
 
@@ -202,7 +240,9 @@ int CreateArchive(const AddRequest& request) {
     FileSystem& files = LocalFileSystem();
     InputCollection inputs =
         CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
-    for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
+    if (!request.quiet) {
+      for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
+    }
     for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
     std::size_t skipped = inputs.skipped.size();
     // The reader refuses an archive without entries, and replacing an archive with an empty one
@@ -249,11 +289,12 @@ int CreateArchive(const AddRequest& request) {
                               out->lastError().message());
     }
     meter.finish();
+    if (request.quiet) return skipped != 0 ? kExitIncomplete : kExitOk;
     std::printf("Added %zu entries to %s (method %u)\n",
                 inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str(),
                 unsigned{method});
     std::fflush(stdout);
-    if (const std::string notice = LossNotice(survey); !notice.empty()) {
+    if (const std::string notice = LossNotice(survey, request.verbose); !notice.empty()) {
       std::cerr << "ctxf: " << notice << '\n';
     }
     return skipped != 0 ? kExitIncomplete : kExitOk;

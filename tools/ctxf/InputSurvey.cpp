@@ -77,13 +77,13 @@ InputSurvey SurveyInputs(std::span<const fs::path> paths, const fs::path& base) 
   return surveyor.survey;
 }
 
-std::string LossNotice(const InputSurvey& survey) {
+std::string LossNotice(const InputSurvey& survey, bool withRounding) {
   std::string text;
   Clause(text, survey.executables, "file(s) lose their execute permission");
   Clause(text, survey.fileLinks, "symbolic link(s) are stored as copies of their files");
   Clause(text, survey.directoryLinks, "symbolic link(s) to directories are stored as directories");
   Clause(text, survey.foreignOwners, "entries lose their owner and group");
-  Clause(text, survey.roundedTimes, "time(s) are kept to the even second below");
+  if (withRounding) Clause(text, survey.roundedTimes, "time(s) are kept to the even second below");
   Clause(text, survey.clampedTimes, "time(s) outside 1980-2107 are moved to the nearest end");
   if (text.empty()) return text;
   return "the archive cannot keep everything: " + text + ".";

@@ -26,7 +26,9 @@ struct InputSurvey {
 InputSurvey SurveyInputs(std::span<const std::filesystem::path> paths,
                          const std::filesystem::path& base);
 
-// One sentence for standard error, or empty when nothing is lost.
-std::string LossNotice(const InputSurvey& survey);
+// One sentence for standard error, or empty when nothing is lost. Times kept to the even second
+// below are counted only when asked for: half of all files have an odd second, so that clause
+// would come with almost every run, and the manual says it once for all.
+std::string LossNotice(const InputSurvey& survey, bool withRounding);
 
 }  // namespace vd::ctxf

@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
       "entries to take: wildcard patterns (* any run, ? one character) matched against the whole "
       "stored name, folders separated by \\ or /, or @FILE naming a list of patterns, one a line "
       "(UTF-8, or Windows-1251 when not valid UTF-8); none means every entry";
-  const std::string quietHelp = "show no progress line on the terminal";
+  const std::string quietHelp =
+      "print errors only: no progress line, no per-entry lines, totals or notices";
 
   bool verbose = false;
-  app.add_flag("-v,--verbose", verbose,
-               "after a fatal error, also tell which check failed and at what offset");
+  const std::string verboseHelp =
+      "after a fatal error, also tell which check failed and at what offset; with a, also count "
+      "the times kept to the even second below";
+  app.add_flag("-v,--verbose", verbose, verboseHelp);
 
   CLI::App* list = app.add_subcommand("l",
                                       "List the entries of an archive: date and time, "
@@ -139,6 +142,11 @@ int main(int argc, char** argv) {
   add->add_flag("-q,--quiet", quiet, quietHelp);
   add->add_option("archive", archive, "the archive to create (replaced if it exists)")->required();
   add->add_option("paths", paths, "files and directories to add")->required();
+
+  // "ctxf t -v x.cxf" as well as "ctxf -v t x.cxf": an option belongs wherever a user puts it.
+  for (CLI::App* command : {list, test, extract, add}) {
+    command->add_flag("-v,--verbose", verbose, verboseHelp);
+  }
 
   vd::Utf8CommandLine arguments(argc, argv);
   if (const auto unknown = UnknownCommand(app, arguments.argc(), arguments.argv())) {

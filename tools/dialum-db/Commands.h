@@ -12,5 +12,7 @@ void AddCompileCommand(CLI::App& app);
 void AddDumpCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);
+void AddImportCommand(CLI::App& app);
+void AddTemplateCommand(CLI::App& app);
 
 }  // namespace vd::dialumdb

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "Commands.h"
+#include "DatabaseOutput.h"
 #include "DirectoryCompiler.h"
 #include "FileIo.h"
 #include "PathArguments.h"
+#include "Report.h"
 #include "SourceReader.h"
+#include "TableOptions.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "platform/PathText.h"
 
@@ -19,43 +22,32 @@ namespace {
 struct CompileOptions {
   std::string sourceDirectory;
   std::string outputDirectory;
+  std::string encoding = "auto";
   bool quiet = false;
+  bool strict = false;
 };
 
 void RunCompile(const CompileOptions& options) {
   Diagnostics diagnostics;
-  const SourceTables tables = ReadSourceTables(PathFromUtf8(options.sourceDirectory), diagnostics);
+  const SourceTables tables = ReadSourceTables(PathFromUtf8(options.sourceDirectory), diagnostics,
+                                               *SheetEncodingFromName(options.encoding));
   const auto encoded = CompileSourceTables(tables, diagnostics);
-
-  std::size_t warnings = 0;
-  for (const Diagnostic& d : diagnostics.items()) {
-    const bool warning = d.severity == Diagnostic::Severity::Warning;
-    warnings += warning;
-    if (!warning || !options.quiet) std::cerr << FormatDiagnostic(d) << '\n';
-  }
-  if (!encoded) {
-    std::cerr << "dialum-db: " << diagnostics.errorCount()
-              << " error(s) in the source tables; nothing was written\n";
+  PrintReport(diagnostics, std::cerr, options.quiet);
+  const int status = ReportStatus(diagnostics, options.strict);
+  if (!encoded || status == 1) {
+    std::cerr << "dialum-db: "
+              << (diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,")
+              << " in the source tables; nothing was written\n";
     throw CLI::RuntimeError(1);
   }
-
   const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
-  std::filesystem::create_directories(out);
-  const auto text = [](const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-  };
-  WriteFilesTogether({{out / kIndicesFileName, text(encoded->indices)},
-                      {out / kFlatFileName, text(encoded->flat)},
-                      {out / kOrgFileName, text(encoded->org)}});
+  WriteDatabaseFiles(*encoded, out);
   if (!options.quiet) {
-    const auto& s = tables.source;
     std::cout << "wrote " << PathToUtf8(out / kIndicesFileName) << ", " << kFlatFileName << ", "
-              << kOrgFileName << ": " << s.localities.size() << " localities, " << s.streets.size()
-              << " streets, " << s.residents.size() << " residential entries, "
-              << s.organisations.size() << " organisations, " << s.departments.size()
-              << " departments, " << s.organisationLines.size() << " organisation lines; "
-              << warnings << " warning(s)\n";
+              << kOrgFileName << ": " << TablesSummary(tables.source) << "; "
+              << diagnostics.items().size() << " warning(s)\n";
   }
+  if (status != 0) throw CLI::RuntimeError(status);
 }
 
 }  // namespace
@@ -65,8 +57,8 @@ void AddCompileCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "compile",
       "Check the CSV source tables in SRC_DIR and write indices.vdb, flat.vdb and org.vdb to "
-      "OUT_DIR. Every problem is reported with file, line and column; when any is an error, "
-      "nothing is written.");
+      "OUT_DIR. Problems are reported by kind with file, line and column; when any is an error, "
+      "nothing is written. Ends with status 2 when there were warnings.");
   command->add_option("SRC_DIR", options->sourceDirectory, "directory of the six CSV tables")
       ->required()
       ->check(ExistingDirectory());
@@ -74,6 +66,7 @@ void AddCompileCommand(CLI::App& app) {
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the database files (created if missing)")
       ->required();
+  AddTableReadingOptions(*command, options->encoding, options->strict);
   command->add_flag("-q,--quiet", options->quiet, "print errors only");
   command->callback([options] { RunCompile(*options); });
 }

@@ -19,12 +19,20 @@ void DropTextMark(std::string& field) {
   }
 }
 
-// Spreadsheets set up for a Russian locale separate fields with semicolons; the header row tells.
+// Spreadsheets set up for a Russian locale separate fields with semicolons, some save with tabs;
+// the header row tells.
 char FieldSeparator(std::string_view text) {
   const std::string_view header = text.substr(0, text.find('\n'));
-  const auto commas = std::count(header.begin(), header.end(), ',');
-  const auto semicolons = std::count(header.begin(), header.end(), ';');
-  return semicolons > commas ? ';' : ',';
+  char separator = ',';
+  auto most = std::count(header.begin(), header.end(), ',');
+  for (const char candidate : {';', '\t'}) {
+    const auto count = std::count(header.begin(), header.end(), candidate);
+    if (count > most) {
+      most = count;
+      separator = candidate;
+    }
+  }
+  return separator;
 }
 
 }  // namespace
@@ -34,10 +42,20 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
   if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
     text.remove_prefix(kUtf8ByteOrderMark.size());
   }
-  const char separator = FieldSeparator(text);
+  char separator = FieldSeparator(text);
   std::vector<CsvRecord> rows;
   std::size_t line = 1;
   std::size_t i = 0;
+  // A spreadsheet may name the separator on a line of its own before the header ("sep=;").
+  if (text.starts_with("sep=") && text.size() > 4 && text[4] != '\r' && text[4] != '\n') {
+    const std::size_t end = text.find('\n');
+    if (end != std::string_view::npos &&
+        text.substr(5, end - 5).find_first_not_of('\r') == std::string_view::npos) {
+      separator = text[4];
+      i = end + 1;
+      line = 2;
+    }
+  }
   while (i < text.size()) {
     CsvRecord record;
     record.line = line;
@@ -66,9 +84,16 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
           field += text[i++];
         }
         if (i < text.size() && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
-          diagnostics.Error(fileName, line, record.fields.size() + 1,
-                            "text follows the closing quote of a field; write \"\" for a quote "
-                            "inside a quoted field");
+          // A quote left open swallows the lines up to the next quote; the fault is where it
+          // opened, not where that next quote happens to be.
+          const std::string message =
+              quoteLine == line
+                  ? "text follows the closing quote of a field; write \"\" for a quote inside a "
+                    "quoted field"
+                  : "the quote that opens this field is not closed where the field ends (the next "
+                    "quote is on line " +
+                        std::to_string(line) + "); write \"\" for a quote inside a quoted field";
+          diagnostics.Error(fileName, quoteLine, record.fields.size() + 1, message);
           return std::nullopt;
         }
       }

@@ -23,6 +23,12 @@ void Diagnostics::Error(std::string file, std::size_t line, std::size_t column,
   ++errorCount_;
 }
 
+void Diagnostics::RenameFile(std::string_view from, const std::string& to) {
+  for (Diagnostic& d : items_) {
+    if (d.file == from) d.file = to;
+  }
+}
+
 void Diagnostics::Warning(std::string file, std::size_t line, std::size_t column,
                           std::string message) {
   items_.push_back(

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vd::dialumdb {
@@ -24,6 +25,9 @@ class Diagnostics {
  public:
   void Error(std::string file, std::size_t line, std::size_t column, std::string message);
   void Warning(std::string file, std::size_t line, std::size_t column, std::string message);
+
+  // Diagnostics of a table that was made from another file are reported at that file.
+  void RenameFile(std::string_view from, const std::string& to);
 
   bool hasErrors() const noexcept { return errorCount_ != 0; }
   std::size_t errorCount() const noexcept { return errorCount_; }

@@ -1,11 +1,13 @@
 #include "DirectoryCompiler.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "SourceFormat.h"
+#include "common/Cp1251.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
 
@@ -29,6 +31,7 @@ class Checker {
     CheckCapacity(source_.organisationLines, kOrganisationLinesCsv, kOrgEntryCapacity,
                   "organisation lines");
 
+    CheckSurnameSpellings();
     CheckEntriesPerNumber(source_.residents, kResidentsCsv);
     CheckEntriesPerNumber(source_.organisationLines, kOrganisationLinesCsv);
 
@@ -69,6 +72,27 @@ class Checker {
     diagnostics_.Error(
         std::string(file), rows[capacity].line, 0,
         "more than " + std::to_string(capacity) + " " + what + ": the directory holds no more");
+  }
+
+  // The search field tells Ё from Е, so one family spelt both ways is found only half; each pair
+  // of spellings is reported once, at the first row of the second spelling.
+  void CheckSurnameSpellings() {
+    std::map<std::string, std::map<std::string, std::size_t>> spellings;
+    for (const ResidentRow& row : source_.residents) {
+      std::string plain = row.surname;
+      std::replace(plain.begin(), plain.end(), '\xA8', '\xC5');  // Ё -> Е
+      auto& seen = spellings[plain];
+      if (seen.contains(row.surname)) continue;
+      if (!seen.empty()) {
+        const auto& [other, line] = *seen.begin();
+        diagnostics_.Warning(std::string(kResidentsCsv), row.line,
+                             tables_.ColumnOf(kResidentsCsv, "surname"),
+                             "surname: \"" + Cp1251ToUtf8(row.surname) + "\" is spelt \"" +
+                                 Cp1251ToUtf8(other) + "\" on line " + std::to_string(line) +
+                                 "; a search finds the two spellings apart, so choose one");
+      }
+      seen.emplace(row.surname, row.line);
+    }
   }
 
   template <typename Row>

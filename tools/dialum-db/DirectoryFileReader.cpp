@@ -50,6 +50,17 @@ void DecodeFlat(const FileImage& image, DirectorySource& source) {
   }
 }
 
+// The compiler ends the departments with an empty-named one for the lines without a department,
+// at the id the tables leave free for them; the tables say the same with an empty department_id,
+// so that record goes and its lines keep the id, which the tables write as empty.
+void DropNoDepartmentRecord(DirectorySource& source) {
+  auto& departments = source.departments;
+  if (departments.empty() || !departments.back().name.empty()) return;
+  const std::uint16_t id = departments.back().id;
+  const std::vector<DepartmentRow> others(departments.begin(), departments.end() - 1);
+  if (NoDepartmentId(others) == id) departments.pop_back();
+}
+
 void DecodeOrg(const FileImage& image, DirectorySource& source) {
   ImageReader reader(image, kOrgFileName);
   auto& lines = source.organisationLines;
@@ -66,6 +77,7 @@ void DecodeOrg(const FileImage& image, DirectorySource& source) {
   for (std::size_t k = 0; k < source.departments.size(); ++k) {
     source.departments[k].name = reader.ReadText("department name", k);
   }
+  DropNoDepartmentRecord(source);
   auto& organisations = source.organisations;
   organisations.resize(reader.ReadU16("organisation count", kNoIndex));
   for (std::size_t k = 0; k < organisations.size(); ++k) {

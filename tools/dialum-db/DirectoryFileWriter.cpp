@@ -90,9 +90,18 @@ void EncodeOrg(const DirectorySource& source, const std::vector<std::size_t>& or
     out.U16(source.organisationLines[r].organisationId);
     out.U16(source.organisationLines[r].departmentId);
   }
-  out.U16(source.departments.size());
-  for (const DepartmentRow& department : source.departments) out.U16(department.id);
-  for (const DepartmentRow& department : source.departments) out.Text(department.name);
+  // Lines without a department refer to a department with an empty name, which every view shows
+  // as nothing; an id that no record defines is a dangling reference and shows as "???".
+  std::vector<DepartmentRow> departments = source.departments;
+  const std::optional<std::uint16_t> none = NoDepartmentId(source.departments);
+  const bool linesWithout =
+      none &&
+      std::any_of(source.organisationLines.begin(), source.organisationLines.end(),
+                  [&](const OrganisationLineRow& line) { return line.departmentId == none; });
+  if (linesWithout) departments.push_back({*none, std::string(), 0});
+  out.U16(departments.size());
+  for (const DepartmentRow& department : departments) out.U16(department.id);
+  for (const DepartmentRow& department : departments) out.Text(department.name);
   out.U16(source.organisations.size());
   for (const OrganisationRow& organisation : source.organisations) out.Text(organisation.name);
   for (const OrganisationRow& organisation : source.organisations) out.U16(organisation.id);

@@ -21,6 +21,7 @@
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/DirectoryTables.h"
 #include "directory/FileImage.h"
+#include "directory/ResultList.h"
 #include "directory/SearchState.h"
 #include "platform/PathText.h"
 
@@ -236,6 +237,11 @@ int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
     state.showPage(request.page);
   }
   PrintRows(state, request.page, out);
+  // The reverse look-up keeps what the window keeps; a full list may have left entries out.
+  if (request.page == SearchPage::Phone && state.rowCount(request.page) >= PhoneSearchCap) {
+    err << "dialum-db query: the list stops at " << PhoneSearchCap
+        << " rows, as the window's does; more entries may match: give more digits\n";
+  }
   return out.good() ? 0 : kExitDataError;
 }
 

@@ -11,6 +11,7 @@
 
 #include "Diagnostics.h"
 #include "DirectorySource.h"
+#include "SheetText.h"
 
 namespace vd::dialumdb {
 
@@ -18,10 +19,12 @@ struct SourceTables {
   DirectorySource source;
   // File name -> column name -> 1-based column number in that file, for later diagnostics.
   std::map<std::string, std::map<std::string, std::size_t, std::less<>>, std::less<>> columns;
+  SheetEncoding encoding = SheetEncoding::Detect;
 
   std::size_t ColumnOf(std::string_view file, std::string_view column) const;
 };
 
-SourceTables ReadSourceTables(const std::filesystem::path& directory, Diagnostics& diagnostics);
+SourceTables ReadSourceTables(const std::filesystem::path& directory, Diagnostics& diagnostics,
+                              SheetEncoding encoding = SheetEncoding::Detect);
 
 }  // namespace vd::dialumdb

@@ -24,8 +24,9 @@ constexpr const char* kExitStatuses =
 int main(int argc, char** argv) {
   vd::RemoveTemporariesOnInterrupt();
   CLI::App app(
-      "Directory database builder: compiles editable CSV tables into the three database "
-      "files, dumps them back, generates a synthetic town, looks entries up, and puts the "
+      "Directory database builder: imports a town's spreadsheets, compiles editable CSV "
+      "tables into the three database files, dumps them back, generates a synthetic town, looks "
+      "entries up, and puts the "
       "packed directory into a program.",
       "dialum-db");
   app.footer(kExitStatuses);
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   // Options are written -x and --name everywhere; "/x" is an absolute path, also on Windows.
   app.allow_windows_style_options(false);
 
+  vd::dialumdb::AddTemplateCommand(app);
+  vd::dialumdb::AddImportCommand(app);
   vd::dialumdb::AddCompileCommand(app);
   vd::dialumdb::AddDumpCommand(app);
   vd::dialumdb::AddGenerateCommand(app);
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
     }
     if (!known) {
       std::cerr << "dialum-db: unknown command '" << arguments.argv()[1]
-                << "' (the commands are compile, dump, generate, query, payload and embed; see "
+                << "' (the commands are template, import, compile, dump, generate, query, payload "
+                   "and embed; see "
                    "dialum-db --help)\n";
       return kExitUsage;
     }

@@ -38,7 +38,8 @@ void PrintResidentialList(const vd::SearchState& state) {
 int main(int argc, char** argv) {
   vd::RemoveTemporariesOnInterrupt();
   if (argc > 1 && std::string_view(argv[1]) == "--version") {
-    std::cout << "varnel-dialum-cli " << vd::kVersionText << '\n';
+    std::cout << "varnel-dialum-cli " << vd::kVersionText << " (" << vd::kEditionTown
+              << ", edition " << vd::kEditionNumber << ")\n";
     return 0;
   }
   if (argc > 1) {

@@ -1,0 +1,130 @@
+// dialum-db import RESIDENTS ORGANISATIONS OUT_DIR: the publisher's two sheets to the six source
+// tables, checked as compile checks them; --compile DB_DIR writes the database files as well.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Commands.h"
+#include "DatabaseOutput.h"
+#include "DirectoryCompiler.h"
+#include "PathArguments.h"
+#include "Report.h"
+#include "SheetFile.h"
+#include "SheetImport.h"
+#include "SourceWriter.h"
+#include "TableOptions.h"
+#include "platform/PathText.h"
+
+namespace vd::dialumdb {
+namespace {
+
+struct ImportOptions {
+  std::string residents;
+  std::string organisations;
+  std::string outputDirectory;
+  std::string previous;
+  std::string compileTo;
+  std::string encoding = "auto";
+  bool quiet = false;
+  bool strict = false;
+};
+
+std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding encoding,
+                                    Diagnostics& diagnostics, bool quiet) {
+  const std::filesystem::path path = PathFromUtf8(utf8Path);
+  SheetInput sheet;
+  sheet.name = PathToUtf8(path.filename());
+  std::string note;
+  auto table = ReadSheetFile(path, sheet.name, encoding, diagnostics, note);
+  if (!table) return std::nullopt;
+  if (!quiet && !note.empty()) std::cerr << sheet.name << ": read as " << note << '\n';
+  sheet.table = std::move(*table);
+  return sheet;
+}
+
+// The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
+// with errors could be anything.
+std::optional<DirectorySource> ReadPrevious(const std::string& directory) {
+  if (directory.empty()) return std::nullopt;
+  Diagnostics diagnostics;
+  SourceTables tables = ReadSourceTables(PathFromUtf8(directory), diagnostics);
+  if (diagnostics.hasErrors()) {
+    PrintReport(diagnostics, std::cerr, true);
+    std::cerr << "dialum-db: the previous edition's tables in " << directory
+              << " have errors; mend them or leave out --previous\n";
+    throw CLI::RuntimeError(1);
+  }
+  return std::move(tables.source);
+}
+
+void RunImport(const ImportOptions& options) {
+  const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
+  const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
+  Diagnostics diagnostics;
+  const auto residents = ReadSheet(options.residents, encoding, diagnostics, options.quiet);
+  const auto organisations = ReadSheet(options.organisations, encoding, diagnostics, options.quiet);
+  std::optional<EncodedDirectory> encoded;
+  SourceTables tables;
+  if (residents && organisations) {
+    tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics);
+    encoded = CompileSourceTables(tables, diagnostics);
+    RenameTableFiles(diagnostics, residents->name, organisations->name);
+  }
+  PrintReport(diagnostics, std::cerr, options.quiet);
+  const int status = ReportStatus(diagnostics, options.strict);
+  if (!encoded || status == 1) {
+    std::cerr << "dialum-db: "
+              << (diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,")
+              << " in the sheets; nothing was written\n";
+    throw CLI::RuntimeError(1);
+  }
+  const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
+  WriteSourceTables(tables.source, out);
+  if (!options.compileTo.empty()) WriteDatabaseFiles(*encoded, PathFromUtf8(options.compileTo));
+  if (!options.quiet) {
+    std::cout << "wrote the tables to " << PathToUtf8(out);
+    if (!options.compileTo.empty()) std::cout << " and the database files to " << options.compileTo;
+    std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.items().size()
+              << " warning(s)\n";
+  }
+  if (status != 0) throw CLI::RuntimeError(status);
+}
+
+}  // namespace
+
+void AddImportCommand(CLI::App& app) {
+  auto options = std::make_shared<ImportOptions>();
+  CLI::App* command = app.add_subcommand(
+      "import",
+      "Turn the two sheets a town's data is kept in (residents; organisations with a row per "
+      "phone line) into the six source tables in OUT_DIR, giving localities, streets, "
+      "organisations and departments their ids. The sheets are CSV files (UTF-8 or Windows-1251, "
+      "separated by ; , or tabs)" +
+          std::string(ReadsSpreadsheetFiles() ? " or .xlsx and .ods workbooks (the first sheet)"
+                                              : "; this build reads CSV only") +
+          "; columns are found by their headers, in Russian or English, in any order. Problems "
+          "are reported by kind; when any is an error, nothing is written. Ends with status 2 "
+          "when there were warnings.");
+  command->add_option("RESIDENTS", options->residents, "the residents' sheet")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command->add_option("ORGANISATIONS", options->organisations, "the organisations' sheet")
+      ->required()
+      ->check(CLI::ExistingFile);
+  command
+      ->add_option("OUT_DIR", options->outputDirectory,
+                   "directory for the six tables (created if missing)")
+      ->required();
+  command
+      ->add_option("--previous", options->previous,
+                   "the last edition's tables: every record still there keeps its id")
+      ->check(ExistingDirectory());
+  command->add_option("--compile", options->compileTo,
+                      "also compile: write indices.vdb, flat.vdb and org.vdb to this directory");
+  AddTableReadingOptions(*command, options->encoding, options->strict);
+  command->add_flag("-q,--quiet", options->quiet, "print errors only");
+  command->callback([options] { RunImport(*options); });
+}
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,22 @@
+// The cells of the first sheet of a workbook, as rows of UTF-8 texts: an .xlsx (Office Open XML)
+// or an .ods (OpenDocument) file. Only cells are mapped; formulas give their saved values, and
+// formatting is ignored. Row numbers are the sheet's own, columns count from 1 as the sheet's do,
+// so problems point at the cell a publisher sees. Built only where a zip reader and an XML parser
+// are available (kSpreadsheetCellsBuilt).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Csv.h"
+
+namespace vd::dialumdb {
+
+extern const bool kSpreadsheetCellsBuilt;
+
+// nullopt with the reason in `problem` when the file is not a workbook that can be read.
+std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& problem);
+std::optional<CsvTable> OdsFirstSheet(std::string_view bytes, std::string& problem);
+
+}  // namespace vd::dialumdb

@@ -1,0 +1,20 @@
+// The build without the workbook readers: CSV only.
+#include "SpreadsheetCells.h"
+
+#if !VD_HAVE_SPREADSHEETS
+
+namespace vd::dialumdb {
+
+const bool kSpreadsheetCellsBuilt = false;
+
+std::optional<CsvTable> XlsxFirstSheet(std::string_view, std::string& problem) {
+  problem = "this dialum-db reads CSV only";
+  return std::nullopt;
+}
+std::optional<CsvTable> OdsFirstSheet(std::string_view bytes, std::string& problem) {
+  return XlsxFirstSheet(bytes, problem);
+}
+
+}  // namespace vd::dialumdb
+
+#endif
