@@ -53,13 +53,13 @@ test-asan:
 test-fuzz:
 	@FUZZ_SMOKE=1 bash scripts/fuzz.sh $(FUZZ_BUILD)
 
-# The core, the tools and their tests for 64-bit Windows, statically linked (.exe files in
-# $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
+# The core, the tools, the window and their tests for 64-bit Windows, statically linked (.exe files
+# in $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
+# The window needs a static Qt for Windows (scripts/qt-windows.sh); without one it is left out with
+# a message, except in CI.
 windows: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target dialum-db ctxf
-	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DVD_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin \
-	      $(CMAKE_ARGS)
+	@bash scripts/configure-windows.sh $(WIN_BUILD) $(abspath $(BUILD))/bin $(CMAKE_ARGS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The Windows build's core and tool tests under Wine.
