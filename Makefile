@@ -9,7 +9,7 @@ CMAKE_ARGS ?=
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows bench \
-        fuzz package install clean format
+        fuzz package windows-package install clean format
 
 all: build
 
@@ -65,6 +65,11 @@ windows: deps configure
 # The Windows build's core and tool tests under Wine.
 test-windows: windows
 	@bash scripts/test-windows.sh $(WIN_BUILD) $(JOBS)
+
+# The Windows installer (NSIS) and the portable .zip, from the Windows build's varnel-dialum.exe:
+# $(WIN_BUILD)/VarnelDialum-<version>-setup.exe and -portable.zip.
+windows-package: windows
+	@bash scripts/windows-package.sh $(WIN_BUILD)
 
 bench: deps build
 	@bash scripts/bench.sh $(BUILD)
