@@ -8,7 +8,8 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows bench \
+.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows \
+        test-windows-window bench \
         fuzz package windows-package install clean format
 
 all: build
@@ -35,6 +36,7 @@ test: deps
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-windows-window
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -65,6 +67,12 @@ windows: deps configure
 # The Windows build's core and tool tests under Wine.
 test-windows: windows
 	@bash scripts/test-windows.sh $(WIN_BUILD) $(JOBS)
+
+# The Windows window under Wine on a virtual display: the build's program in every look, then the
+# installer's silent install, the installed program and the silent uninstall (pictures in
+# $(WIN_BUILD)/window-test). Without a Qt for Windows it says so and what to run, except in CI.
+test-windows-window: windows
+	@bash scripts/test-windows-window.sh $(WIN_BUILD)
 
 # The Windows installer (NSIS) and the portable .zip, from the Windows build's varnel-dialum.exe:
 # $(WIN_BUILD)/VarnelDialum-<version>-setup.exe and -portable.zip.

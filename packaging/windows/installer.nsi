@@ -2,7 +2,8 @@
 ; STAGE holds what is installed, exactly as the build made it (the program carries its database
 ; at the end of its file, so nothing here may touch its bytes): varnel-dialum.exe, help.html,
 ; LICENSE.txt and the icon for the installer itself, VarnelDialum.ico.
-Unicode true
+; A 64-bit installer for a 64-bit program: 32-bit Windows refuses it before it starts.
+Target amd64-unicode
 SetCompressor /SOLID /FINAL lzma
 SetCompressorDictSize 32
 ManifestDPIAware true
@@ -33,7 +34,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1049 "ProductName" "${PRODUCT}"
@@ -64,10 +64,6 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 ${PUBLISHER}, MIT"
 !insertmacro MUI_LANGUAGE "Russian"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} работает только в 64-разрядной Windows." /SD IDOK
-    Abort
-  ${EndIf}
   SetRegView 64
   !insertmacro MULTIUSER_INIT
 FunctionEnd
