@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# test-windows.sh BUILD [JOBS]: runs the Windows build's tests under Wine. Without Wine it says so
-# and passes, except in CI (CI=true), where a missing Wine is a failure.
+# test-windows.sh BUILD [JOBS [CTEST_ARG...]]: runs the Windows build's tests under Wine (a subset
+# with ctest's own choices, e.g. -L core). Without Wine it says so and passes, except in CI
+# (CI=true), where a missing Wine is a failure.
 set -euo pipefail
 build=$1
 jobs=${2:-2}
+shift $(($# < 2 ? $# : 2))
 
 source "$(dirname "$0")/wine-tools.sh"
 if [ -z "$wine" ]; then
@@ -27,7 +29,7 @@ results="$(cd "$build" && pwd)/windows-test-results"
 rm -rf "$results"
 mkdir -p "$results"
 export GTEST_OUTPUT="xml:Z:${results//\//\\}\\"
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@" || status=$?
 python3 - "$results" <<'PY'
 import glob, sys, xml.etree.ElementTree as tree
 ran = skipped = 0
