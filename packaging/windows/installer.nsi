@@ -65,7 +65,12 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 ${PUBLISHER}, MIT"
 
 Function .onInit
   SetRegView 64
+  ; MULTIUSER_INIT puts the mode's default folder into $INSTDIR: a folder given with /D wins.
+  StrCpy $0 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
 FunctionEnd
 
 Section "${PRODUCT}" SecProgram
@@ -121,6 +126,8 @@ Section "Uninstall"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 
   ; The settings belong to the user, who may install the program again: kept unless asked.
+  EnumRegValue $0 HKCU "${SETTINGS_KEY}" 0
+  StrCmp $0 "" keep_settings
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
     "Удалить также настройки ${PRODUCT} (тема оформления, раскладка клавиатуры, положение окна)?" \
     /SD IDNO IDNO keep_settings
