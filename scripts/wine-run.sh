@@ -27,4 +27,11 @@ mkdir -p "$(dirname "$prefix")"
   fi
 ) 9>"$prefix.lock"
 
+# The prefix's server, started here with no output of ours: a server that the program started
+# itself would hold the test's output open after the program ended (ctest then waits for it to
+# close). A server already running for the prefix stays, and this one leaves at once.
+server=$(command -v wineserver || true)
+if [ -z "$server" ] && [ -x /usr/lib/wine/wineserver64 ]; then server=/usr/lib/wine/wineserver64; fi
+if [ -n "$server" ]; then "$server" -p5 </dev/null >/dev/null 2>&1 || true; fi
+
 exec "$wine" "$@"
