@@ -29,18 +29,21 @@ results="$(cd "$build" && pwd)/windows-test-results"
 rm -rf "$results"
 mkdir -p "$results"
 export GTEST_OUTPUT="xml:Z:${results//\//\\}\\"
+# The window's Qt Test programs write their JUnit reports here (tests/app names the files).
+qtest_results="$(cd "$build" && pwd)/qtest-results"
+rm -f "$qtest_results"/*.xml
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@" || status=$?
-python3 - "$results" <<'PY'
+python3 - "$results" "$qtest_results" <<'PY'
 import glob, sys, xml.etree.ElementTree as tree
 ran = skipped = 0
 reasons = {}
-for report in sorted(glob.glob(sys.argv[1] + "/*.xml")):
+for report in sorted(glob.glob(sys.argv[1] + "/*.xml") + glob.glob(sys.argv[2] + "/*.xml")):
     for case in tree.parse(report).iter("testcase"):
         ran += 1
         skip = case.find("skipped")
         if skip is not None:
             skipped += 1
-            name = case.get("classname") + "." + case.get("name")
+            name = (case.get("classname") or "") + "." + (case.get("name") or "")
             reasons[name] = (skip.get("message") or "").split("\n")[-1].strip()
 print(f"Windows test cases: {ran}, of which {skipped} skipped under Wine:")
 for name, why in reasons.items():

@@ -15,4 +15,10 @@ fi
 wine_quiet_environment "$prefix"
 unset DISPLAY WAYLAND_DISPLAY
 wine_make_prefix
+
+# The prefix's server, started here with no output of ours: a server that the program started
+# itself would hold the test's output open after the program ended (ctest then waits for it to
+# close). Within the Windows stage its server is already up, and this one leaves at once.
+"$wineserver" -p5 </dev/null >/dev/null 2>&1 || true
+
 exec "$wine" "$@"

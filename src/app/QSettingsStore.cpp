@@ -16,20 +16,28 @@ QString Key(std::string_view name) {
 
 }  // namespace
 
-QSettingsStore::QSettingsStore() {
+std::unique_ptr<QSettings> OpenUserSettings() {
   const SettingsPlace place = UserSettingsPlace();
-  settings_ = place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
-                            : std::make_unique<QSettings>(QSettings::NativeFormat,
-                                                          QSettings::UserScope, Key(place.name));
+  return place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
+                       : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     Key(place.name));
 }
+
+QSettingsStore::QSettingsStore() : settings_(OpenUserSettings()) {}
 
 QSettingsStore::~QSettingsStore() = default;
 
 std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   const QString key = Key(name);
   if (settings_->status() != QSettings::NoError || !settings_->contains(key)) return std::nullopt;
+  const QVariant stored = settings_->value(key);
+#ifdef Q_OS_WIN
+  // The registry says what a value is: a string, a 64-bit or a binary value under the name is
+  // not the 32-bit value the program writes, so it is treated as missing.
+  if (stored.typeId() != QMetaType::Int && stored.typeId() != QMetaType::UInt) return std::nullopt;
+#endif
   bool ok = false;
-  const qlonglong v = settings_->value(key).toLongLong(&ok);
+  const qlonglong v = stored.toLongLong(&ok);
   // A registry DWORD may come back as a negative int; anything wider than 32 bits is unreadable.
   if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
       v > static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max())) {
