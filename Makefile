@@ -8,8 +8,9 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows bench \
-        fuzz package install clean format
+.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows \
+        test-windows-window bench \
+        fuzz package windows-package install clean format
 
 all: build
 
@@ -35,6 +36,7 @@ test: deps
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-windows-window
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -53,18 +55,29 @@ test-asan:
 test-fuzz:
 	@FUZZ_SMOKE=1 bash scripts/fuzz.sh $(FUZZ_BUILD)
 
-# The core, the tools and their tests for 64-bit Windows, statically linked (.exe files in
-# $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
+# The core, the tools, the window and their tests for 64-bit Windows, statically linked (.exe files
+# in $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
+# The window needs a static Qt for Windows (scripts/qt-windows.sh); without one it is left out with
+# a message, except in CI.
 windows: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target dialum-db ctxf
-	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64.cmake -DVD_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin \
-	      $(CMAKE_ARGS)
+	@bash scripts/configure-windows.sh $(WIN_BUILD) $(abspath $(BUILD))/bin $(CMAKE_ARGS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The Windows build's core and tool tests under Wine.
 test-windows: windows
 	@bash scripts/test-windows.sh $(WIN_BUILD) $(JOBS)
+
+# The Windows window under Wine on a virtual display: the build's program in every look, then the
+# installer's silent install, the installed program and the silent uninstall (pictures in
+# $(WIN_BUILD)/window-test). Without a Qt for Windows it says so and what to run, except in CI.
+test-windows-window: windows
+	@bash scripts/test-windows-window.sh $(WIN_BUILD)
+
+# The Windows installer (NSIS) and the portable .zip, from the Windows build's varnel-dialum.exe:
+# $(WIN_BUILD)/VarnelDialum-<version>-setup.exe and -portable.zip.
+windows-package: windows
+	@bash scripts/windows-package.sh $(WIN_BUILD)
 
 bench: deps build
 	@bash scripts/bench.sh $(BUILD)

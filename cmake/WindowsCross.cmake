@@ -3,7 +3,11 @@
 # the build machine's own dialum-db and ctxf to pack the embedded database, and Wine to run what
 # was built.
 set(VD_WINDOWS_CROSS ON)
-set(VD_BUILD_APP OFF CACHE BOOL "" FORCE)    # Debian has no Qt for MinGW
+# The window needs Qt for Windows, which comes in through Qt's own toolchain file (it loads ours by
+# QT_CHAINLOAD_TOOLCHAIN_FILE); scripts/qt-windows.sh finds or makes it, and make windows uses it.
+if(NOT QT_CHAINLOAD_TOOLCHAIN_FILE)
+  set(VD_BUILD_APP OFF CACHE BOOL "" FORCE)
+endif()
 set(VD_BUILD_BENCH OFF CACHE BOOL "" FORCE)  # nor Google Benchmark
 set(VD_BUILD_FUZZ OFF CACHE BOOL "" FORCE)
 # The hardening flags are the distribution's for its ELF binaries (RELRO, bind-now); GCC 12 for

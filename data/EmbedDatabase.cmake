@@ -13,6 +13,9 @@ function(vd_embed_database target)
   target_link_libraries(${target} PRIVATE vd_default_database)
   add_dependencies(${target} vd_default_database_files ${VD_HOST_DIALUM_DB_TARGET})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${archive}")
+  # A link that drops unreferenced sections (Qt's static build asks for it) would drop the size
+  # mark, which nothing in the program reads: naming it on the command line keeps it.
+  target_link_options(${target} PRIVATE "LINKER:--undefined=_ZN2vd19ArchiveSizeMarkTextE")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${VD_HOST_DIALUM_DB} embed $<TARGET_FILE:${target}> "${archive}"
     COMMENT "Appending the default database to ${target}"

@@ -4,44 +4,16 @@
 #include <QFile>
 #include <QFont>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <array>
 
 #include "app/DesktopHabits.h"
-
-// The resources live in a static library, whose registration the linker would otherwise drop.
-static void RegisterAppResources() {
-  Q_INIT_RESOURCE(app);
-}
+#include "app/Pictures.h"
 
 namespace vd::app {
 
-namespace {
-
-void EnsureResources() {
-  static const bool registered = [] {
-    RegisterAppResources();
-    return true;
-  }();
-  (void)registered;
-}
-
-QPixmap RenderSvg(const QString& path, QSize size) {
-  EnsureResources();
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-  return pixmap;
-}
-
-}  // namespace
-
 QString SkinStyleSheet(std::uint32_t skinNum) {
   if (skinNum < 1 || skinNum > 4) return {};
-  EnsureResources();
+  EnsureAppResources();
   QFile file(QStringLiteral(":/skins/look%1.qss").arg(skinNum));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
@@ -51,11 +23,11 @@ QIcon NavigationIcon(int item) {
   static constexpr std::array<const char*, 8> kNames = {"flat",     "org",  "phone", "codes",
                                                         "settings", "help", "about", "exit"};
   if (item < 0 || item >= static_cast<int>(kNames.size())) return {};
-  const QString path =
-      QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kNames[static_cast<std::size_t>(item)]));
+  const QString name =
+      QStringLiteral("icons/%1").arg(QLatin1String(kNames[static_cast<std::size_t>(item)]));
   QIcon icon;
-  icon.addPixmap(RenderSvg(path, QSize(32, 32)));
-  icon.addPixmap(RenderSvg(path, QSize(64, 64)));
+  icon.addPixmap(RenderPicture(name, QSize(32, 32)));
+  icon.addPixmap(RenderPicture(name, QSize(64, 64)));
   return icon;
 }
 
@@ -70,12 +42,10 @@ QPixmap LogoPixmap(qreal devicePixelRatio) {
   QPixmap logo((QSizeF(logical) * ratio).toSize());
   logo.setDevicePixelRatio(ratio);
   logo.fill(Qt::white);
-  EnsureResources();
-  QSvgRenderer renderer(QStringLiteral(":/logo.svg"));
+  const QPixmap picture = RenderPicture(QStringLiteral("logo"), logo.size());
   QPainter painter(&logo);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // The painter works in logical pixels on a pixmap that carries its ratio.
-  renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(logical)));
+  // Physical pixel for physical pixel: the painter would otherwise scale by the logo's ratio.
+  painter.drawPixmap(QRect(QPoint(0, 0), logical), picture);
   return logo;
 }
 
@@ -86,7 +56,7 @@ QPixmap LogoPixmap() {
 QIcon AppIcon() {
   QIcon icon;
   for (int size : {16, 32, 48, 64})
-    icon.addPixmap(RenderSvg(QStringLiteral(":/icons/app.svg"), QSize(size, size)));
+    icon.addPixmap(RenderPicture(QStringLiteral("icons/app"), QSize(size, size)));
   return icon;
 }
 

@@ -234,7 +234,9 @@ void TSingleForm::BuildPages() {
   const auto wire = [this](SearchPage* page, void (TSingleForm::*run)()) {
     for (SearchEdit* edit : page->fields()) {
       connect(edit, &QLineEdit::textChanged, this, run);
-      edit->setRussianKeyboard([this] { return settings_.RussianKb != 0; });
+      // Only while the system's own layout could not be switched: it already types Russian.
+      edit->setRussianKeyboard(
+          [this] { return settings_.RussianKb != 0 && !systemLayoutRussian_; });
     }
     connect(page, &Sheet::shown, this, run);
   };
@@ -628,7 +630,7 @@ void TSingleForm::RussKbCheckClick() {
 void TSingleForm::LayoutTimerTimer() {
   if (settings_.RussianKb == 0) return;
   // Where no layout belongs to a process, the search fields translate keys themselves.
-  ActivateRussianKeyboardLayout();
+  systemLayoutRussian_ = ActivateRussianKeyboardLayout();
 }
 
 void ShowLoadFailure(const UserFacingError& error) {

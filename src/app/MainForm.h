@@ -147,6 +147,8 @@ class TSingleForm final : public QWidget {
   FormServices services_;
   QPalette platformPalette_;  // the desktop's, before the looks touch it
   Settings settings_;
+  // The system switched the process's input layout to Russian at the last tick of LayoutTimer.
+  bool systemLayoutRussian_ = false;
   TSplashForm* splash_ = nullptr;
   QWidget* body_;
   NavigationBar* buttonBar_;

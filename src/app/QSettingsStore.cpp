@@ -29,22 +29,26 @@ QString FileProblem(const QString& path) {
 
 }  // namespace
 
-QSettingsStore::QSettingsStore() {
+std::unique_ptr<QSettings> OpenUserSettings() {
   const SettingsPlace place = UserSettingsPlace();
-  if (place.fullKey) {
-    settings_ = std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat);
-    return;
-  }
+  return place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
+                       : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     Key(place.name));
+}
+
+QSettingsStore::QSettingsStore() {
 #ifndef Q_OS_WIN
-  const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                           .filePath(Key(place.name) + QStringLiteral(".conf"));
-  if (const QString why = FileProblem(path); !why.isEmpty()) {
-    problem_ = ui::kSettingsNotAFile.arg(path, why);
-    return;
+  if (const SettingsPlace place = UserSettingsPlace(); !place.fullKey) {
+    const QString path =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(Key(place.name) + QStringLiteral(".conf"));
+    if (const QString why = FileProblem(path); !why.isEmpty()) {
+      problem_ = ui::kSettingsNotAFile.arg(path, why);
+      return;
+    }
   }
 #endif
-  settings_ =
-      std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Key(place.name));
+  settings_ = OpenUserSettings();
 }
 
 QSettingsStore::~QSettingsStore() = default;
@@ -53,8 +57,14 @@ std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   const QString key = Key(name);
   if (!settings_) return std::nullopt;
   if (settings_->status() != QSettings::NoError || !settings_->contains(key)) return std::nullopt;
+  const QVariant stored = settings_->value(key);
+#ifdef Q_OS_WIN
+  // The registry says what a value is: a string, a 64-bit or a binary value under the name is
+  // not the 32-bit value the program writes, so it is treated as missing.
+  if (stored.typeId() != QMetaType::Int && stored.typeId() != QMetaType::UInt) return std::nullopt;
+#endif
   bool ok = false;
-  const qlonglong v = settings_->value(key).toLongLong(&ok);
+  const qlonglong v = stored.toLongLong(&ok);
   // A registry DWORD may come back as a negative int; anything wider than 32 bits is unreadable.
   if (!ok || v < std::numeric_limits<std::int32_t>::min() ||
       v > static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max())) {

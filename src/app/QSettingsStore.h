@@ -11,6 +11,9 @@ class QSettings;
 
 namespace vd::app {
 
+// The user's settings where the store keeps them, for the store and for tests that look beneath it.
+std::unique_ptr<QSettings> OpenUserSettings();
+
 class QSettingsStore final : public SettingsStore {
  public:
   QSettingsStore();

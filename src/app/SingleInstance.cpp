@@ -7,6 +7,12 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#include <QCryptographicHash>
+
+#include "platform/InstanceMutex.h"
+#endif
+
 namespace vd::app {
 
 namespace {
@@ -49,9 +55,23 @@ QString InstanceLockPath(const QString& dir) {
 }
 
 QString InstanceSocketPath(const QString& dir) {
+#ifdef Q_OS_WIN
+  // Pipe names are global to the machine: the user's name keeps each user's copies apart (the
+  // pipe itself admits its owner only), and a test's folder keeps its copies apart.
+  QString name = QLatin1String(kInstanceLockName) + QLatin1Char('-') +
+                 qEnvironmentVariable("USERDOMAIN") + QLatin1Char('-') +
+                 qEnvironmentVariable("USERNAME");
+  if (!dir.isEmpty()) {
+    name += QLatin1Char('-') +
+            QString::fromLatin1(
+                QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+  }
+  return name;
+#else
   const QString base = RuntimeFolder(dir);
   if (base.isEmpty()) return {};
   return QDir(base).filePath(QLatin1String(kInstanceLockName) + QStringLiteral(".socket"));
+#endif
 }
 
 SingleInstance::SingleInstance(const QString& dir)
@@ -59,8 +79,24 @@ SingleInstance::SingleInstance(const QString& dir)
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::Holding() const {
+#ifdef Q_OS_WIN
+  return mutex_ != nullptr;
+#else
+  return lock_ != nullptr;
+#endif
+}
+
 bool SingleInstance::Acquire() {
   error_ = QLockFile::UnknownError;
+#ifdef Q_OS_WIN
+  mutex_ = std::make_unique<InstanceMutex>(kInstanceLockName);
+  if (mutex_->first()) return true;
+  // The name is held: another copy runs, as a lock held by a live process says on other systems.
+  error_ = QLockFile::LockFailedError;
+  mutex_.reset();
+  return false;
+#else
   if (path_.isEmpty()) return false;
   lock_ = std::make_unique<QLockFile>(path_);
   // Only a lock whose owner process is gone counts as stale, however old it is.
@@ -73,10 +109,11 @@ bool SingleInstance::Acquire() {
   error_ = lock_->error();
   lock_.reset();
   return false;
+#endif
 }
 
 bool SingleInstance::Listen(std::function<void()> onKnock) {
-  if (!lock_ || socketPath_.isEmpty()) return false;
+  if (!Holding() || socketPath_.isEmpty()) return false;
   // Holding the lock, we know that a socket left at the path belongs to a copy that is gone. The
   // path is in the user's own runtime folder, so nobody else can have put anything there.
   QLocalServer::removeServer(socketPath_);
@@ -103,6 +140,9 @@ bool SingleInstance::Listen(std::function<void()> onKnock) {
 
 bool SingleInstance::KnockAtRunningCopy(int waitMs) const {
   if (socketPath_.isEmpty()) return false;
+#ifdef Q_OS_WIN
+  LetRunningCopyComeForward();
+#endif
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
   if (!socket.waitForConnected(waitMs)) return false;

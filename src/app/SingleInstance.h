@@ -1,7 +1,8 @@
 // One running copy per user: a lock file in the user's own runtime folder, which nobody else can
 // create ahead of us. A copy that was killed leaves a stale lock that the next start takes over.
-// Beside the lock the running copy listens on a local socket; a later start knocks there so that
-// the running window comes to the front, then leaves.
+// On Windows the system's named mutex of the same name does that job (the directory has always
+// used it). Beside it the running copy listens on a local socket (a named pipe on Windows); a
+// later start knocks there so that the running window comes to the front, then leaves.
 #pragma once
 
 #include <QLockFile>
@@ -11,6 +12,10 @@
 
 class QLocalServer;
 
+namespace vd {
+class InstanceMutex;
+}
+
 namespace vd::app {
 
 inline constexpr const char* kInstanceLockName = "VarnelDialumUltraCoolHyperMutex";
@@ -18,11 +23,14 @@ inline constexpr const char* kInstanceLockName = "VarnelDialumUltraCoolHyperMute
 // The lock's path in dir (the runtime folder when dir is empty); empty when there is no such
 // folder.
 QString InstanceLockPath(const QString& dir = {});
-// The socket's path beside the lock; empty when there is no runtime folder.
+// The socket's path beside the lock; empty when there is no runtime folder. On Windows: the pipe's
+// name, the user's own (dir, when given, names a separate set of copies, as a test needs).
 QString InstanceSocketPath(const QString& dir = {});
 
 class SingleInstance {
  public:
+  // dir: where the lock lives (the runtime folder when empty). On Windows the mutex is the
+  // system's, whatever dir says; dir only keeps a test's socket apart.
   explicit SingleInstance(const QString& dir = {});
   ~SingleInstance();
   // True when this copy is the one that runs; false when another holds the lock or no lock could
@@ -40,10 +48,15 @@ class SingleInstance {
   bool KnockAtRunningCopy(int waitMs = 3000) const;
 
  private:
+  bool Holding() const;
+
   QString path_;
   QString socketPath_;
   std::unique_ptr<QLockFile> lock_;
   QLockFile::LockError error_ = QLockFile::NoError;
+#ifdef Q_OS_WIN
+  std::unique_ptr<InstanceMutex> mutex_;
+#endif
   std::unique_ptr<QLocalServer> server_;
 };
 

@@ -89,9 +89,15 @@ void SettingsTest::qsettingsStoreReadsOnly32BitValues_data() {
   QTest::addColumn<QString>("stored");
   QTest::addColumn<bool>("readable");
   QTest::addColumn<uint>("value");
-  QTest::newRow("small") << "3" << true << 3u;
-  QTest::newRow("largest dword") << "4294967295" << true << 0xFFFFFFFFu;
-  QTest::newRow("negative as a registry int") << "-1" << true << 0xFFFFFFFFu;
+  // The registry keeps a value's type: a string there is never the 32-bit value, whatever it says.
+#ifdef Q_OS_WIN
+  constexpr bool kNumberTextReads = false;
+#else
+  constexpr bool kNumberTextReads = true;
+#endif
+  QTest::newRow("small") << "3" << kNumberTextReads << 3u;
+  QTest::newRow("largest dword") << "4294967295" << kNumberTextReads << 0xFFFFFFFFu;
+  QTest::newRow("negative as a registry int") << "-1" << kNumberTextReads << 0xFFFFFFFFu;
   QTest::newRow("wider than 32 bits") << "4294967296" << false << 0u;
   QTest::newRow("not a number") << "abc" << false << 0u;
 }
@@ -101,10 +107,10 @@ void SettingsTest::qsettingsStoreReadsOnly32BitValues() {
   QFETCH(bool, readable);
   QFETCH(uint, value);
   {
-    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VarnelDialum"));
-    raw.clear();
-    raw.setValue(QStringLiteral("SkinNum"), stored);
-    raw.sync();
+    const auto raw = OpenUserSettings();
+    raw->clear();
+    raw->setValue(QStringLiteral("SkinNum"), stored);
+    raw->sync();
   }
   QSettingsStore store;
   const auto got = store.ReadDword("SkinNum");
@@ -114,10 +120,7 @@ void SettingsTest::qsettingsStoreReadsOnly32BitValues() {
 }
 
 void SettingsTest::qsettingsStoreRoundTrip() {
-  {
-    QSettings raw(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("VarnelDialum"));
-    raw.clear();
-  }
+  { OpenUserSettings()->clear(); }
   {
     QSettingsStore store;
     SaveSettings(store, Settings{3, 0});

@@ -76,6 +76,9 @@ void StartupTest::startSequenceRunsInOrder() {
 }
 
 void StartupTest::lockAdmitsOneHolder() {
+#ifdef Q_OS_WIN
+  QSKIP("the lock file and its socket are the Linux form; tst_windows_platform checks the mutex");
+#endif
   QTemporaryDir dir;
   QVERIFY(InstanceLockPath(dir.path())
               .endsWith(QStringLiteral("/VarnelDialumUltraCoolHyperMutex.lock")));
@@ -112,6 +115,9 @@ void StartupTest::lockNobodyHoldsIsTakenOver() {
 }
 
 void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
+#ifdef Q_OS_WIN
+  QSKIP("the lock file and its socket are the Linux form; tst_windows_platform checks the mutex");
+#endif
   QTemporaryDir runtime, config, cache;
   QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -157,6 +163,9 @@ QProcessEnvironment Private(const QString& runtime) {
 }
 
 void StartupTest::secondStartKnocksAtTheRunningCopy() {
+#ifdef Q_OS_WIN
+  QSKIP("the lock file and its socket are the Linux form; tst_windows_platform checks the mutex");
+#endif
   QTemporaryDir runtime;
   QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // A copy that was killed left its socket behind; the next holder of the lock takes it over.

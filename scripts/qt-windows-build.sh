@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# qt-windows-build.sh PREFIX [--configure-only]: builds Qt 6.4.2 for 64-bit Windows, static, from
+# Debian 12's qt6-base source package, and installs it into PREFIX (scripts/qt-windows.sh calls it
+# when no Qt for Windows is to be had otherwise). About 1,100 build steps, 40 CPU-minutes on two
+# cores. The source is fetched through a sources list of our own: the system's apt configuration
+# and its package lists are left as they are. --configure-only stops after Qt's configuration
+# (a check of this script that takes minutes instead of an hour) and removes what it made.
+set -euo pipefail
+
+prefix=$1
+configure_only=${2:-}
+qt_version=6.4.2
+jobs=${JOBS:-$(nproc)}
+mirror=${QT_WINDOWS_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+work=$(dirname "$prefix")/qt6-windows-$qt_version-work
+rm -rf "$work"
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
+trap 'rm -rf "$work"' EXIT
+
+# Source package: a private list of bookworm's sources, signed by Debian's archive keys.
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
+  >"$work/apt/sources.list"
+apt_options=(
+  -o "Dir::Etc::sourcelist=$work/apt/sources.list" -o "Dir::Etc::sourceparts=-"
+  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
+  -o "APT::Sandbox::User=$(id -un)"
+  -qq
+)
+apt-get "${apt_options[@]}" update
+(cd "$work/src" && apt-get "${apt_options[@]}" source "qt6-base")
+source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+if [ -z "$source_dir" ] || ! grep -q "set(QT_REPO_MODULE_VERSION \"$qt_version\")" "$source_dir/.cmake.conf"; then
+  echo "qt-windows-build.sh: Debian's qt6-base source is not Qt $qt_version" >&2
+  exit 1
+fi
+
+# The MinGW-w64 compilers with POSIX threads, as the prebuilt copy was made.
+cat >"$work/mingw-w64.cmake" <<'CMAKE'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+CMAKE
+
+# Static, release; SQL, D-Bus, Vulkan, print support and SSL off, every third-party library Qt's
+# own; no tablet events, whose header the source package leaves out. OpenGL stays at its dynamic
+# default: the Windows platform plugin of this version needs it.
+cmake -S "$source_dir" -B "$work/build" -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$work/mingw-w64.cmake" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_INSTALL_PREFIX=/opt/qt6-windows \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF \
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_openssl=OFF -DFEATURE_ssl=OFF \
+  -DFEATURE_schannel=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+  -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_icu=OFF \
+  -DFEATURE_zstd=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_tabletevent=OFF \
+  -DFEATURE_accessibility=ON
+if [ "$configure_only" = --configure-only ]; then
+  echo "qt-windows-build.sh: Qt $qt_version for Windows configured in $work/build; nothing built" >&2
+  exit 0
+fi
+
+cmake --build "$work/build" -j "$jobs"
+# Installed beside the prefix and renamed when whole, so an interrupted install is never taken for
+# a finished one (Qt's CMake files find their prefix relative to themselves).
+rm -rf "$prefix" "$prefix.partial"
+cmake --install "$work/build" --prefix "$prefix.partial"
+mv "$prefix.partial" "$prefix"
+echo "qt-windows-build.sh: Qt $qt_version for Windows installed in $prefix" >&2

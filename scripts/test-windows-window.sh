@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# test-windows-window.sh BUILD: the Windows window, started for real under Wine on a virtual X
+# server with a window manager and Qt's `windows` platform, as a user meets it:
+#   1. the build's varnel-dialum.exe in a fresh Wine prefix, once in each of the five looks: its
+#      window found by its title, a surname typed, the window's picture changed by it;
+#   2. the installer run silently (/S) in another fresh prefix: the program installed byte for
+#      byte, the entry among installed programs, the Start-menu shortcut, then the installed copy
+#      started and searched as above;
+#   3. the silent uninstall: no installed file, shortcut or entry left; the user's settings kept
+#      (the uninstaller asks before removing them, and a silent one answers no).
+# It makes the installer first (scripts/windows-package.sh); the pictures stay in BUILD/window-test/.
+# Without Wine or without the Windows window (no Qt for Windows here) it says so and what to run,
+# and passes, except in CI (CI=true).
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$build/window-test
+
+skip() {
+  echo "SKIPPED: the Windows window stage did not run: $*" >&2
+  if [ "${CI:-}" = "true" ]; then exit 1; fi
+  exit 0
+}
+source "$root/scripts/wine-tools.sh"
+[ -n "$wine" ] || skip "it needs Wine (apt-get install wine64)"
+program=$build/bin/varnel-dialum.exe
+[ -f "$program" ] || skip "$program was not built, for want of a Qt for Windows; 'bash" \
+  "scripts/qt-windows.sh' says where it looks ('--build' builds one, about 40 CPU-minutes), then" \
+  "run 'make test-windows-window'"
+bash "$root/scripts/windows-package.sh" "$build"
+installer=$(ls "$build"/VarnelDialum-*-setup.exe | head -1)
+
+rm -rf "$out"
+mkdir -p "$out"
+source "$root/scripts/desktop-session.sh"
+export QT_QPA_PLATFORM=windows
+end_stage() {
+  [ -n "${WINEPREFIX:-}" ] && wine_end_server
+  end_session
+}
+trap end_stage EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+# WINEPREFIX made anew, with its own server for all that runs in it.
+fresh_prefix() {
+  [ -n "${WINEPREFIX:-}" ] && wine_end_server
+  rm -rf "$1"
+  wine_quiet_environment "$1"
+  wine_start_server
+}
+main_window() { xdotool search --onlyvisible --name '^Varnel Dialum$' 2>/dev/null | head -1; }
+# await SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+await() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+window_up() { [ -n "$(main_window)" ]; }
+differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" -gt 1000 ] 2>/dev/null; }
+shot_differs() { import -window "$wid" +repage "$2" && differs "$1" "$2"; }
+
+# search NAME PROGRAM [LOOK]: starts PROGRAM (a Windows path or a file), finds its window, types a
+# surname into the residential page's first field (it has the focus at start), and waits until the
+# window shows the shorter list. Leaves NAME-empty.png and NAME.png in $out.
+search() {
+  local name=$1 exe=$2 look=${3:-}
+  if [ -n "$look" ]; then
+    "$wine" reg add 'HKCU\Software\VarnelDialum' /v SkinNum /t REG_DWORD /d "$look" /f \
+      </dev/null >/dev/null 2>&1
+  fi
+  "$wine" "$exe" </dev/null >"$out/$name.log" 2>&1 &
+  app_pid=$!
+  await 60 window_up || fail "$name: no window titled 'Varnel Dialum' within a minute"
+  wid=$(main_window)
+  # The list is drawn once the database is loaded; its picture then stops changing.
+  sleep 2
+  import -window "$wid" +repage "$out/$name-empty.png"
+  # The surname field, placed as scripts/screenshots.sh finds it: the skinned looks draw a 5-pixel
+  # border and a 26-pixel caption bar of their own. With the Russian keyboard option on (the
+  # default), the Latin keys "bdfyjd" type ИВАНОВ.
+  local wx wy border=0 caption=0
+  wx=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+  wy=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  if [ "${look:-1}" -lt 5 ]; then border=5 caption=31; fi
+  xdotool mousemove $((wx + border + 232)) $((wy + caption + 45)) click 1
+  sleep 0.5
+  xdotool type --delay 80 "bdfyjd"
+  await 10 shot_differs "$out/$name-empty.png" "$out/$name.png" ||
+    fail "$name: typing a surname changed nothing in the window"
+  sleep 0.5
+  import -window "$wid" +repage "$out/$name.png"
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=
+  echo "ok: $name"
+}
+
+# 1. The build's program, in every look.
+fresh_prefix "$build/wine-window-prefix"
+for look in 1 2 3 4 5; do
+  search "look-$look" "$program" "$look"
+done
+
+# 2. The installer, silently, for the current user.
+fresh_prefix "$build/wine-install-prefix"
+"$wine" "$installer" /S </dev/null >/dev/null 2>&1 || fail "the silent install ended with status $?"
+drive_c=$WINEPREFIX/drive_c
+installed=$(find "$drive_c/users" -path '*/AppData/Local/Programs/Varnel Dialum' -type d | head -1)
+[ -n "$installed" ] || fail "the silent install left no 'Varnel Dialum' folder under Programs"
+for file in varnel-dialum.exe help.html LICENSE.txt uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the install lacks $file"
+done
+cmp -s "$program" "$installed/varnel-dialum.exe" || fail "the installed program differs from the build's"
+find "$drive_c/users" -path '*/Start Menu/Programs/Varnel Dialum.lnk' | grep -q . ||
+  fail "no Start-menu shortcut"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VarnelDialum'
+entry=$("$wine" reg query "$uninstall_key" </dev/null 2>/dev/null | tr -d '\r')
+for value in DisplayName DisplayVersion Publisher DisplayIcon EstimatedSize UninstallString; do
+  grep -q "$value" <<<"$entry" || fail "the entry among installed programs lacks $value"
+done
+search installed "$("$wine" winepath -w "$installed/varnel-dialum.exe" </dev/null 2>/dev/null | tr -d '\r')" 1
+
+# 3. The silent uninstall: the uninstaller runs from a copy of itself and returns at once, so the
+# stage waits for the folder to go.
+"$wine" "$installed/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the silent uninstall failed"
+gone() { [ ! -e "$installed" ]; }
+await 60 gone || fail "the uninstall left: $(ls "$installed" | tr '\n' ' ')"
+! find "$drive_c/users" -name 'Varnel Dialum.lnk' | grep -q . || fail "the uninstall left a shortcut"
+! "$wine" reg query "$uninstall_key" </dev/null >/dev/null 2>&1 ||
+  fail "the uninstall left the entry among installed programs"
+"$wine" reg query 'HKCU\Software\VarnelDialum' </dev/null >/dev/null 2>&1 ||
+  fail "the silent uninstall removed the user's settings"
+echo "ok: installed, started and uninstalled; pictures in $out"
