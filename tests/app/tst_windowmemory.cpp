@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/WindowMemory.h"
 
 using namespace vd::app;
@@ -35,6 +36,7 @@ class WindowMemoryTest : public QObject {
 };
 
 void WindowMemoryTest::nextStartComesBackAsLeft() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect placed(screen.x() + 5, screen.y() + 20, 780, 540);
   std::map<std::string, std::uint32_t> stored;
@@ -118,6 +120,7 @@ void WindowMemoryTest::damagedValuesFallBackSilently_data() {
 }
 
 void WindowMemoryTest::damagedValuesFallBackSilently() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   QFETCH(QString, name);
   QFETCH(quint32, value);
   Harness fresh;
