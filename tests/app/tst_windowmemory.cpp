@@ -120,7 +120,6 @@ void WindowMemoryTest::damagedValuesFallBackSilently_data() {
 }
 
 void WindowMemoryTest::damagedValuesFallBackSilently() {
-  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   QFETCH(QString, name);
   QFETCH(quint32, value);
   Harness fresh;
@@ -145,8 +144,11 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   h.Start();
   const bool geometryDamaged =
       name.startsWith(QStringLiteral("Window")) && name != "WindowMaximized";
-  QCOMPARE(h.form->geometry(),
-           geometryDamaged ? designed : QRect(screen.x() + 10, screen.y() + 10, 780, 540));
+  // The minimal platform's one screen (240 x 320) holds no stored place; the rest still counts.
+  if (QGuiApplication::platformName() != QLatin1String("minimal")) {
+    QCOMPARE(h.form->geometry(),
+             geometryDamaged ? designed : QRect(screen.x() + 10, screen.y() + 10, 780, 540));
+  }
   QVERIFY(!h.form->isMaximized());
   QCOMPARE(h.form->PageControl->currentWidget(), h.form->FlatSheet);
   QCOMPARE(h.form->flatSortMode(), 1);
