@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/LinkLabel.h"
 
 using namespace vd::app;
@@ -319,6 +320,7 @@ void ContrastTest::contrastIsEnough_data() {
 }
 
 void ContrastTest::contrastIsEnough() {
+  VD_SKIP_ON_MINIMAL_PLATFORM("letters drawn by Wine on the minimal platform are not measurable");
   QFETCH(int, look);
   QFETCH(int, kind);
   Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "MinimalPlatform.h"
 #include "app/Help.h"
 
 using namespace vd::app;
@@ -23,6 +24,8 @@ void HelpViewerTest::failingHandlerOpensOurViewer_data() {
 }
 
 void HelpViewerTest::failingHandlerOpensOurViewer() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(
+      "Windows opens the document with ShellExecute, not through a handler program");
   QFETCH(QString, handler);
   QFETCH(bool, ownViewer);
   QTemporaryDir dir;

@@ -13,6 +13,7 @@
 
 #include "Answer.h"
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "VersionText.h"
 #include "app/DesktopHabits.h"
 
@@ -260,6 +261,7 @@ void MainFormTest::shortcutsActAsClicks_data() {
 }
 
 void MainFormTest::shortcutsActAsClicks() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QFETCH(int, item);
   QFETCH(int, key);
   QFETCH(QString, page);
@@ -288,6 +290,7 @@ void MainFormTest::shortcutsActAsClicks() {
 }
 
 void MainFormTest::resultListsCopySeveralRows() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   Harness h;
   h.Start();
   InstallDesktopHabits(*qApp);
@@ -391,6 +394,7 @@ void MainFormTest::exitQuestion() {
 }
 
 void MainFormTest::windowGeometry() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   Harness h({{"SkinNum", 5}, {"RussianKb", 1}});  // the plain look: the system's frame
   QCOMPARE(h.form->size(), QSize(761, 501));
   QVERIFY(h.form->minimumWidth() <= 761);
@@ -540,6 +544,7 @@ void MainFormTest::contextMenuIsRussian() {
 }
 
 void MainFormTest::captionBarHintsMenuAndRollUp() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   Harness h;
   h.Start();
   TitleBar* bar = h.form->Caption;

@@ -21,6 +21,7 @@
 
 #include "Answer.h"
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
 #include "app/UiText.h"
@@ -167,6 +168,7 @@ void ResultListsTest::menuOfAnEmptyListOffersNothing() {
 }
 
 void ResultListsTest::savingWritesTheListAsShown() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("список.csv"));
   QFile old(path);
@@ -323,6 +325,7 @@ void ResultListsTest::failedSaveFromTheWindowShowsAMessage() {
 }
 
 void ResultListsTest::columnsFitTheWindow() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   Harness h;
   h.Start();
   QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));

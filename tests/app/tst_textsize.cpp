@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/Looks.h"
 #include "app/WindowMemory.h"
 
@@ -21,6 +22,7 @@ class TextSizeTest : public QObject {
 };
 
 void TextSizeTest::keysAndSettingsChooseTheSize() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   Harness h;
   h.Start();
   h.form->activateWindow();
@@ -60,6 +62,7 @@ void TextSizeTest::pagesGrowWithoutClipping_data() {
 }
 
 void TextSizeTest::pagesGrowWithoutClipping() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   QFETCH(int, page);
   QFETCH(int, size);
   Harness h;

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/ScreenFit.h"
 
 using namespace vd::app;
@@ -238,6 +239,7 @@ void WindowTest::fieldsShowTheirLongestText() {
 }
 
 void WindowTest::hintsAfterLookSwitches() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoHintWindow);
   Harness h;
   h.Start();
   for (const int look : {5, 1, 5, 2, 5, 1}) {

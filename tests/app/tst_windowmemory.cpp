@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/WindowMemory.h"
 
 using namespace vd::app;
@@ -35,6 +36,7 @@ class WindowMemoryTest : public QObject {
 };
 
 void WindowMemoryTest::nextStartComesBackAsLeft() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QRect placed(screen.x() + 5, screen.y() + 20, 780, 540);
   std::map<std::string, std::uint32_t> stored;
@@ -142,8 +144,11 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   h.Start();
   const bool geometryDamaged =
       name.startsWith(QStringLiteral("Window")) && name != "WindowMaximized";
-  QCOMPARE(h.form->geometry(),
-           geometryDamaged ? designed : QRect(screen.x() + 10, screen.y() + 10, 780, 540));
+  // The minimal platform's one screen (240 x 320) holds no stored place; the rest still counts.
+  if (QGuiApplication::platformName() != QLatin1String("minimal")) {
+    QCOMPARE(h.form->geometry(),
+             geometryDamaged ? designed : QRect(screen.x() + 10, screen.y() + 10, 780, 540));
+  }
   QVERIFY(!h.form->isMaximized());
   QCOMPARE(h.form->PageControl->currentWidget(), h.form->FlatSheet);
   QCOMPARE(h.form->flatSortMode(), 1);
