@@ -1,5 +1,6 @@
 #include "app/ResultCount.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
@@ -31,7 +32,12 @@ ResultCountLabel::ResultCountLabel(QLabel* head) : QLabel(head) {
 }
 
 void ResultCountLabel::showCount(std::size_t count, bool capped) {
-  setText(ResultCountText(count, capped));
+  const QString shown = ResultCountText(count, capped);
+  if (shown == text()) return;
+  setText(shown);
+  // Heard by a screen reader as the list narrows, without the user leaving the field.
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 bool ResultCountLabel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/ResultView.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -9,6 +10,21 @@ void ResultView::reset() {
   QTableView::reset();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+}
+
+void ResultView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  // A click picks its own row; the keyboard arrives with none picked, or with one the list only
+  // marks as current without selecting it.
+  if (event->reason() == Qt::MouseFocusReason || model() == nullptr ||
+      selectionModel() == nullptr || selectionModel()->hasSelection())
+    return;
+  const int column = FirstShownColumn();
+  if (model()->rowCount(rootIndex()) == 0 || column < 0) return;
+  const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+  selectionModel()->setCurrentIndex(
+      model()->index(row, column, rootIndex()),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int ResultView::FirstShownColumn() const {

@@ -15,6 +15,9 @@ class ResultView final : public QTableView {
   void reset() override;
 
  protected:
+  // Entering the list makes its first row current when none is, so that the first Down goes to
+  // the second row and Enter or Space act on a row the user can see.
+  void focusInEvent(QFocusEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:

@@ -8,6 +8,7 @@
 #include "app/ResultView.h"
 #include "app/RowDelegate.h"
 #include "app/TextSize.h"
+#include "app/UiText.h"
 
 namespace vd::app {
 
@@ -67,6 +68,9 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
     captions_.push_back(caption);
     auto* edit = new SearchEdit(f.maxLength, this);
     edit->setObjectName(f.objectName);
+    caption->setBuddy(edit);
+    // The caption without its colon, as a screen reader should say the field's name.
+    edit->setAccessibleName(f.caption.chopped(f.caption.endsWith(QStringLiteral(" :")) ? 2 : 1));
     edit->setFont(FieldFont());
     edit->setGeometry(f.x, kFieldTop, f.width, kFieldHeight);
     edit->setLongestText(f.longestText);
@@ -83,6 +87,7 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   model_ = new ResultModel(layout.columns, std::move(rows), this);
   view_ = new ResultView(panel_);
   view_->setObjectName(layout.listName);
+  view_->setAccessibleName(ui::kResultList.arg(layout.headText));
   view_->setModel(model_);
   view_->setItemDelegate(new RowDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -105,10 +110,26 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   for (std::size_t c = 0; c < layout.columns.size(); ++c)
     header->resizeSection(static_cast<int>(c), layout.columns[c].width);
   connect(header, &QHeaderView::sectionClicked, this, &SearchPage::columnClicked);
+  for (SearchEdit* edit : fields_) {
+    connect(edit, &SearchEdit::toListRequested, view_,
+            [this] { view_->setFocus(Qt::TabFocusReason); });
+  }
+  // Every showing of the page, at start and after a page switch, puts typing in the first field.
+  connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
   fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
 
   Layout(608, 501);
+}
+
+void SearchPage::showCount(std::size_t count, bool capped) {
+  count_->showCount(count, capped);
+  for (SearchEdit* edit : fields_) edit->setAccessibleDescription(count_->text());
+  view_->setAccessibleDescription(count_->text());
+}
+
+void SearchPage::focusFirstField() {
+  fields_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchPage::showSortColumn(int column) {
