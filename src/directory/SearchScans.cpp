@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 
 #include "directory/CompiledPattern.h"
 #include "directory/EntryMatchers.h"
@@ -40,20 +39,12 @@ void CollectPhoneMatches(const SearchTexts& texts, const QuerySet& query, Result
   });
 }
 
-void CollectCodeMatches(const DirectoryTables& tables, const QuerySet& query,
-                        LetterMatching letters, CodeResultList& out) {
+void CollectCodeMatches(const SearchTexts& texts, const QuerySet& query, CodeResultList& out) {
   out.clear();
   const CompiledPattern pattern(PatternText(query.phonePattern));
-  const std::size_t n = std::min<std::size_t>(tables.codeCount, kDialingCodeCapacity);
-  std::string folded;  // the table is a few hundred towns: folding each one as it comes is enough
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string_view town = tables.DialingCodes[i].settlement;
-    if (letters == LetterMatching::YoAsYe) {
-      folded.assign(town);
-      FoldYoInPlace(folded.data(), folded.size());
-      town = folded;
-    }
-    if (pattern.matches(town)) out.append(i);
+  const TextColumn& towns = texts.codeTowns();
+  for (std::size_t i = 0; i < towns.size(); ++i) {
+    if (pattern.matches(towns[i])) out.append(i);
   }
 }
 

@@ -18,8 +18,7 @@ void CollectOrgMatches(const SearchTexts& texts, const QuerySet& query, ResultLi
 void CollectPhoneMatches(const SearchTexts& texts, const QuerySet& query, ResultList& out);
 
 // Rows whose settlement matches phonePattern, "**" included (it matches every settlement).
-// With LetterMatching::YoAsYe the query must already be folded; the town names are folded here.
-void CollectCodeMatches(const DirectoryTables& tables, const QuerySet& query,
-                        LetterMatching letters, CodeResultList& out);
+// The town names are those of the texts, folded as the query is.
+void CollectCodeMatches(const SearchTexts& texts, const QuerySet& query, CodeResultList& out);
 
 }  // namespace vd

@@ -208,8 +208,7 @@ void SearchState::runPhoneSearch() {
 
 void SearchState::runCodesSearch() {
   LoadQuery(query_.phonePattern, fieldText(SearchField::CodesTown), NormaliseQuery);
-  foldQuery();
-  CollectCodeMatches(tables_, query_, letters_, codeResults_);
+  CollectCodeMatches(preparedTexts(), query_, codeResults_);
 }
 
 }  // namespace vd

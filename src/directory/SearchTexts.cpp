@@ -26,8 +26,9 @@ void TextColumn::add(std::string_view text, LetterMatching letters) {
 void SearchTexts::prepare(std::uint64_t loadGeneration) {
   const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
   const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
+  const std::size_t codeCount = std::min<std::size_t>(tables_.codeCount, kDialingCodeCapacity);
   if (prepared_ && preparedGeneration_ == loadGeneration && flatPhone_.size() == flatCount &&
-      orgPhone_.size() == orgCount) {
+      orgPhone_.size() == orgCount && codeTown_.size() == codeCount) {
     return;
   }
   prepared_ = true;
@@ -63,6 +64,10 @@ void SearchTexts::prepare(std::uint64_t loadGeneration) {
     orgPhone_.add(OrgPhoneText(line.phone), letters_);
     orgAddress_.add(OrgAddressForMatching(tables_, line), letters_);
   }
+
+  codeTown_.clear(codeCount);
+  for (std::size_t i = 0; i < codeCount; ++i)
+    codeTown_.add(tables_.DialingCodes[i].settlement, letters_);
 }
 
 std::span<const std::uint16_t> SearchTexts::flatSurnamesStartingWith(

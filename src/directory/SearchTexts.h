@@ -110,6 +110,9 @@ class SearchTexts {
   std::string_view flatPhone(std::size_t i) const noexcept { return flatPhone_[i]; }
   std::string_view flatAddress(std::size_t i) const noexcept { return flatAddress_[i]; }
 
+  // The town names of the dialing-code table, in table order.
+  const TextColumn& codeTowns() const noexcept { return codeTown_; }
+
   const TextColumn& orgNames() const noexcept { return orgName_; }
   const TextColumn& orgDepartments() const noexcept { return orgDepartment_; }
   std::string_view orgName(std::size_t j) const noexcept { return orgName_[j]; }
@@ -131,6 +134,7 @@ class SearchTexts {
   TextColumn orgDepartment_;
   TextColumn orgPhone_;
   TextColumn orgAddress_;
+  TextColumn codeTown_;
 };
 
 }  // namespace vd
