@@ -9,7 +9,7 @@ packages=(
   # core tests, benchmarks, command-line tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   # the window
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   # headless window tests and screenshots; fonts that render Cyrillic
   xvfb xauth xdotool x11-utils imagemagick openbox fonts-dejavu-core fonts-liberation2
   # fuzzing; the format check

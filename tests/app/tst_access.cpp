@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include "FakeDirectory.h"
 #include "app/FocusRing.h"
 #include "app/NavigationBar.h"
+#include "app/QtTranslations.h"
 #include "app/ResultCount.h"
 
 using namespace vd::app;
@@ -110,6 +113,8 @@ class AccessTest : public QObject {
   void everyControlHasANameAndItsRole();
   void silentControlsAreNamed();
   void countIsAnnounced();
+  // Last: it changes the whole program's language.
+  void qtOwnTextsAreRussian();
 };
 
 void AccessTest::firstFieldHasTheFocusOnEveryShowing_data() {
@@ -337,6 +342,26 @@ void AccessTest::countIsAnnounced() {
     QCOMPARE(says(page->countLabel(), QAccessible::Name), count);
     for (SearchEdit* each : page->fields()) QCOMPARE(says(each, QAccessible::Description), count);
     QCOMPARE(says(page->view(), QAccessible::Description), count);
+  }
+}
+
+// What Qt draws itself, the save dialog and the standard buttons, speaks Russian once its
+// catalogue is loaded as the program loads it at start.
+void AccessTest::qtOwnTextsAreRussian() {
+  const auto cyrillic = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+  };
+  QVERIFY(InstallQtRussian(*qApp));
+  QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+  for (QAbstractButton* button : buttons.buttons())
+    QVERIFY2(cyrillic(button->text()), qPrintable(button->text()));
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  for (const char* name : {"fileNameLabel", "fileTypeLabel", "lookInLabel"}) {
+    auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+    QVERIFY2(label != nullptr && cyrillic(label->text()), name);
   }
 }
 
