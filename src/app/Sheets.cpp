@@ -124,8 +124,15 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
 
 void SearchPage::showCount(std::size_t count, bool capped) {
   count_->showCount(count, capped);
-  for (SearchEdit* edit : fields_) edit->setAccessibleDescription(count_->text());
-  view_->setAccessibleDescription(count_->text());
+  // An empty list says why it is empty and what to try, to the eye and to a screen reader.
+  const bool nothing = count == 0;
+  static_cast<ResultView*>(view_)->setEmptyText(nothing ? ui::kNothingFound : QString(),
+                                                nothing ? ui::kNothingFoundHint : QString());
+  const QString said = nothing
+                           ? QStringLiteral("%1. %2").arg(ui::kNothingFound, ui::kNothingFoundHint)
+                           : count_->text();
+  for (SearchEdit* edit : fields_) edit->setAccessibleDescription(said);
+  view_->setAccessibleDescription(said);
 }
 
 void SearchPage::focusFirstField() {

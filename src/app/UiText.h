@@ -63,6 +63,10 @@ inline const QString kCountCapped = QStringLiteral("Показаны тольк�
 inline const QString kCopyRow = QStringLiteral("Копировать строку");
 inline const QString kCopyNumber = QStringLiteral("Копировать номер");
 inline const QString kCopyAll = QStringLiteral("Копировать всё");
+inline const QString kNumberCopied = QStringLiteral("Номер %1 скопирован");
+inline const QString kNothingFound = QStringLiteral("Ничего не найдено");
+inline const QString kNothingFoundHint =
+    QStringLiteral("Проверьте написание, введите меньше букв или используйте знаки * и ?");
 inline const QString kSaveList = QStringLiteral("Сохранить список…");
 inline const QString kSaveListCaption = QStringLiteral("Сохранить список");
 inline const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "app/NavigationBar.h"
 #include "app/QtTranslations.h"
 #include "app/ResultCount.h"
+#include "app/ResultView.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -113,6 +116,7 @@ class AccessTest : public QObject {
   void everyControlHasANameAndItsRole();
   void silentControlsAreNamed();
   void countIsAnnounced();
+  void helpNamesEveryShortcut();
   // Last: it changes the whole program's language.
   void qtOwnTextsAreRussian();
 };
@@ -337,12 +341,42 @@ void AccessTest::countIsAnnounced() {
       {QStringLiteral("ИВАН"), QStringLiteral("Найдено: 2")},
       {QStringLiteral("ОВА"), QStringLiteral("Найдено: 1")},
       {QStringLiteral("Я"), QStringLiteral("Найдено: 0")}};
+  const QString nothing = QStringLiteral(
+      "Ничего не найдено. Проверьте написание, введите меньше букв или используйте "
+      "знаки * и ?");
+  auto* list = static_cast<ResultView*>(page->view());
   for (const auto& [typed, count] : steps) {
     Type(field, typed);
+    const QString said = count.endsWith(QStringLiteral(": 0")) ? nothing : count;
     QCOMPARE(says(page->countLabel(), QAccessible::Name), count);
-    for (SearchEdit* each : page->fields()) QCOMPARE(says(each, QAccessible::Description), count);
-    QCOMPARE(says(page->view(), QAccessible::Description), count);
+    for (SearchEdit* each : page->fields()) QCOMPARE(says(each, QAccessible::Description), said);
+    QCOMPARE(says(page->view(), QAccessible::Description), said);
+    // The empty list says so in its middle, not only in the count.
+    QCOMPARE(list->emptyText(), said == nothing ? QStringLiteral("Ничего не найдено") : QString());
   }
+}
+
+// Every key the window answers, its shortcuts and the keys its controls take, is in the help.
+void AccessTest::helpNamesEveryShortcut() {
+  QFile file(QStringLiteral(VD_HELP_DOCUMENT));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QString help = QString::fromUtf8(file.readAll());
+  help.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  auto h = StartedIn(1);
+  QStringList keys;
+  for (QAction* action : h->form->findChildren<QAction*>())
+    for (const QKeySequence& sequence : action->shortcuts())
+      keys << sequence.toString(QKeySequence::PortableText);
+  QVERIFY(keys.contains(QStringLiteral("Alt+1")));  // the collection sees the window's own
+  QVERIFY(keys.contains(QStringLiteral("F1")));
+  // Taken by the controls themselves rather than by shortcuts: the field's Esc and its way into
+  // the list, Tab between the controls.
+  keys << QStringLiteral("Esc") << QStringLiteral("Tab") << QStringLiteral("Enter")
+       << QStringLiteral("↓");
+  QStringList missing;
+  for (const QString& key : keys)
+    if (!help.contains(key)) missing << key;
+  QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 // What Qt draws itself, the save dialog and the standard buttons, speaks Russian once its

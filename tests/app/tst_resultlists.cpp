@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "Answer.h"
 #include "FakeDirectory.h"
@@ -69,6 +70,7 @@ class ResultListsTest : public QObject {
   void countFollowsEverySearch_data();
   void countFollowsEverySearch();
   void contextMenuCopies();
+  void activatingARowCopiesItsNumber();
   void menuOfAnEmptyListOffersNothing();
   void savingWritesTheListAsShown();
   void csvQuotesWhatNeedsIt_data();
@@ -147,6 +149,27 @@ void ResultListsTest::contextMenuCopies() {
   QGuiApplication::clipboard()->clear();
   MenuAction(*codesMenu, ui::kCopyNumber)->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), "8-0162-XX-XX-XX\n");
+}
+
+// Enter or a double click on a row copies its number and says so beside the row.
+void ResultListsTest::activatingARowCopiesItsNumber() {
+  Harness h;
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTableView* view = h.form->FlatSheet->view();
+  ClickRow(view, 2);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::keyClick(view, Qt::Key_Return);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "30001\n");
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), QStringLiteral("Номер 30001 скопирован"));
+
+  // A double click as the window system delivers it: a press, then the double click.
+  const QPoint at = view->visualRect(view->model()->index(3, 2)).center();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "41234\n");
 }
 
 void ResultListsTest::menuOfAnEmptyListOffersNothing() {
