@@ -1,6 +1,5 @@
 #include "app/ResultCount.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
@@ -32,12 +31,10 @@ ResultCountLabel::ResultCountLabel(QLabel* head) : QLabel(head) {
 }
 
 void ResultCountLabel::showCount(std::size_t count, bool capped) {
+  // A new text is a change of the label's accessible name, which a screen reader hears as the
+  // list narrows; an unchanged count is not said again.
   const QString shown = ResultCountText(count, capped);
-  if (shown == text()) return;
-  setText(shown);
-  // Heard by a screen reader as the list narrows, without the user leaving the field.
-  QAccessibleEvent changed(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
+  if (shown != text()) setText(shown);
 }
 
 bool ResultCountLabel::eventFilter(QObject* watched, QEvent* event) {
