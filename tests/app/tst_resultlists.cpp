@@ -71,6 +71,7 @@ class ResultListsTest : public QObject {
   void countFollowsEverySearch();
   void contextMenuCopies();
   void activatingARowCopiesItsNumber();
+  void cutCellsShowTheirWholeText();
   void menuOfAnEmptyListOffersNothing();
   void savingWritesTheListAsShown();
   void csvQuotesWhatNeedsIt_data();
@@ -170,6 +171,27 @@ void ResultListsTest::activatingARowCopiesItsNumber() {
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
   QCOMPARE(QGuiApplication::clipboard()->text(), "41234\n");
+}
+
+// A hint over a cell shows its whole text where the column cut it, and nothing where it is whole.
+void ResultListsTest::cutCellsShowTheirWholeText() {
+  Harness h;
+  h.Start();
+  QTableView* view = h.form->FlatSheet->view();
+  const int addressColumn = 3;
+  view->horizontalHeader()->resizeSection(addressColumn, 40);  // «ГОРОД, ЛЕСНАЯ 1» cannot fit
+  const auto askHint = [view](int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &help);
+  };
+  askHint(0, 0);  // «1» is whole
+  QVERIFY(!QToolTip::isVisible());
+  askHint(0, addressColumn);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), QStringLiteral("ГОРОД, ЛЕСНАЯ 1"));
+  askHint(1, 1);  // «22345» is whole: the hint goes
+  QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void ResultListsTest::menuOfAnEmptyListOffersNothing() {
