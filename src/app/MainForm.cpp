@@ -226,6 +226,7 @@ void TSingleForm::BuildPages() {
   OrgSheet = new SearchPage(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
   PhoneSheet = new SearchPage(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
   CodesSheet = new SearchPage(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
+  CodesSheet->columnFitter()->setLastColumnIsKey(true);
   SettingsPage = new SettingsSheet;
   HelpSheet = new Sheet(QStringLiteral("HelpSheet"));
   AboutPage = new AboutSheet;

@@ -193,6 +193,12 @@ void SearchPage::setTextSize(int percent) {
   QHeaderView* header = view_->horizontalHeader();
   for (int c = 0; c + 1 < header->count(); ++c)
     header->resizeSection(c, header->sectionSize(c) * percent / before);
+  // The running number needs its caption and five digits, not its designed width grown: at
+  // twice the size that would be wider than the phone beside it.
+  if (percent != 100) {
+    const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
+    header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
+  }
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

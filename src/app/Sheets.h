@@ -71,6 +71,7 @@ class SearchPage final : public Sheet {
   QLabel* headLabel() const { return head_; }
   QFrame* panel() const { return panel_; }
   ResultCountLabel* countLabel() const { return count_; }
+  ColumnFitter* columnFitter() const { return fitter_; }
 
   // After a search: how many rows it found, and whether it stopped at its cap.
   // The count is also the description of the fields and the list, which a screen reader speaks
