@@ -4,6 +4,10 @@
 // same queries run on the same data in an in-memory SQLite database (LIKE with ORDER BY, indexed
 // as a careful user would), in the same process.
 //
+// Our side compares letters as the window does by default, with Ё and Е as one letter; set
+// VD_BENCH_EXACT_LETTERS=1 to time the exact comparison instead (the peer's LIKE is always exact,
+// so on the default the row counts of queries with Е may differ from the peer's).
+//
 // Times are the thread's CPU time per step; the summary at the end gives medians, our 99th
 // percentile and the ratio SQLite / ours.
 //
@@ -484,8 +488,15 @@ void RunOurs(SearchState& state, const Step& step) {
   }
 }
 
+LetterMatching OurLetterMatching() {
+  const char* exact = std::getenv("VD_BENCH_EXACT_LETTERS");
+  return exact != nullptr && std::string_view(exact) == "1" ? LetterMatching::Exact
+                                                            : LetterMatching::YoAsYe;
+}
+
 void BM_Ours(benchmark::State& bench, const Step& step) {
   auto state = std::make_unique<SearchState>(*Directory().tables);
+  state->setLetterMatching(OurLetterMatching());
   // Rank the names once, as the first name sort would, then start in phone order.
   state->clickColumn(SearchPage::Flat, 2);
   state->clickColumn(SearchPage::Flat, 1);
@@ -553,6 +564,7 @@ void BM_Rows(benchmark::State& bench, SearchPage page) {
 void BM_FirstSearchAfterLoad(benchmark::State& bench) {
   for (auto _ : bench) {
     auto state = std::make_unique<SearchState>(*Directory().tables);
+    state->setLetterMatching(OurLetterMatching());
     state->showPage(SearchPage::Flat);
     state->showPage(SearchPage::Org);
     state->clickColumn(SearchPage::Flat, 2);

@@ -11,7 +11,7 @@ packages=(
   # dialum-db import reads .xlsx and .ods workbooks: a zip reader and an XML parser
   libzip-dev libxml2-dev
   # the window
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   # headless window tests and screenshots; fonts that render Cyrillic
   xvfb xauth xdotool x11-utils imagemagick openbox fonts-dejavu-core fonts-liberation2
   # fuzzing; the format check

@@ -31,6 +31,7 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
 
   logo_ = new QLabel(panel_);
   logo_->setObjectName(QStringLiteral("AboutLogo"));
+  logo_->setAccessibleName(ui::kAboutLogo);
   logo_->setGeometry(10, 38, 350, 100);
 
   version_ = new QLabel(ui::kVersion, panel_);
@@ -41,6 +42,8 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   // right edge.
   link_ = new LinkLabel(panel_);
   link_->setObjectName(QStringLiteral("AboutLink"));
+  link_->setAccessibleName(ui::kSiteLink);
+  link_->setAccessibleDescription(ui::kSiteUrl);
   link_->setLink(ui::kSiteUrl, ui::kSiteHost);
   link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   link_->setOpenExternalLinks(true);

@@ -15,15 +15,22 @@ class ColumnFitter final : public QObject {
  public:
   ColumnFitter(QTableView* view, int minimumLastWidth);
 
+  // The last column is the one people come for (the dialing code): it is always shown whole,
+  // and the columns between the first and it give up width for it, down to their captions.
+  void setLastColumnIsKey(bool yes) { lastIsKey_ = yes; }
+
   void Fit();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShrinkMiddleColumns(int lastWidth);
+
   QTableView* view_;
   QWidget* viewport_;
   int minimumLastWidth_;
+  bool lastIsKey_ = false;
   bool fitting_ = false;
 };
 

@@ -57,6 +57,10 @@ class DirectoryService {
 
   // The help document's bytes (empty before the load).
   virtual std::span<const std::uint8_t> HelpImage() const = 0;
+
+  // Whether the look-ups compare letters exactly; by default Е and Ё are one letter. Searches
+  // nothing: the caller runs the search again.
+  virtual void SetExactLetters(bool exact) = 0;
 };
 
 // The directory of a build that carries no database (one made without the tools): every list is
@@ -75,6 +79,7 @@ class EmptyDirectory final : public DirectoryService {
   }
   std::size_t RunPhoneSearch(const std::string&) override { return 0; }
   std::size_t RunCodesSearch(const std::string&) override { return 0; }
+  void SetExactLetters(bool) override {}  // nothing to match
   RowTexts FlatRow(std::size_t) const override { return {}; }
   RowTexts OrgRow(std::size_t) const override { return {}; }
   RowTexts PhoneRow(std::size_t) const override { return {}; }

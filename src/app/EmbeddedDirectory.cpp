@@ -30,7 +30,13 @@ EmbeddedDirectory::EmbeddedDirectory(std::filesystem::path executable, std::size
 EmbeddedDirectory::EmbeddedDirectory(Loader loader)
     : loader_(std::move(loader)),
       emptyTables_(std::make_unique<DirectoryTables>()),
-      state_(std::make_unique<SearchState>(*emptyTables_)) {}
+      state_(std::make_unique<SearchState>(*emptyTables_)) {
+  state_->setLetterMatching(LetterMatching::YoAsYe);
+}
+
+void EmbeddedDirectory::SetExactLetters(bool exact) {
+  state_->setLetterMatching(exact ? LetterMatching::Exact : LetterMatching::YoAsYe);
+}
 
 EmbeddedDirectory::~EmbeddedDirectory() = default;
 
@@ -41,6 +47,7 @@ void EmbeddedDirectory::LoadDatabase() {
   // An order chosen before the load (the one the user left last time) holds for the loaded lists.
   state->setSortMode(SearchPage::Flat, static_cast<int>(state_->flatSortMode()));
   state->setSortMode(SearchPage::Org, static_cast<int>(state_->orgSortMode()));
+  state->setLetterMatching(state_->letterMatching());
   database_ = std::move(database);
   state_ = std::move(state);
 }

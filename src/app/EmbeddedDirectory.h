@@ -38,6 +38,7 @@ class EmbeddedDirectory final : public DirectoryService {
   RowTexts PhoneRow(std::size_t r) const override;
   RowTexts CodesRow(std::size_t r) const override;
   std::span<const std::uint8_t> HelpImage() const override;
+  void SetExactLetters(bool exact) override;
 
  private:
   RowTexts Row(int page, std::size_t r) const;

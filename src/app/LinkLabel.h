@@ -13,6 +13,7 @@ class LinkLabel final : public QLabel {
   explicit LinkLabel(QWidget* parent = nullptr);
 
   void setLink(const QString& url, const QString& text);
+  const QString& url() const { return url_; }
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <new>
 
+#include "app/FocusRing.h"
 #include "app/Looks.h"
 #include "app/NavigationBar.h"
 #include "app/ReadablePalette.h"
@@ -160,6 +161,8 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   connect(LayoutTimer, &QTimer::timeout, this, &TSingleForm::LayoutTimerTimer);
 
   settings_ = LoadSettings(*services_.settings);
+  services_.directory->SetExactLetters(settings_.ExactYo != 0);
+  SettingsPage->exactYoCheck()->setChecked(settings_.ExactYo != 0);
   FApplyingSettings = false;
   FStarted = false;
 
@@ -175,6 +178,7 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   FormResize();
   memory_ = new WindowMemory(this, *services_.settings);
   memory_->Restore();
+  focusRing_ = new FocusRing(this);
 }
 
 TSingleForm::~TSingleForm() {
@@ -189,20 +193,19 @@ NavigationBar* TSingleForm::BuildButtonBar() {
   const QString texts[] = {ui::kNavFlat,     ui::kNavOrg,  ui::kNavPhone, ui::kNavCodes,
                            ui::kNavSettings, ui::kNavHelp, ui::kNavAbout, ui::kNavExit};
   for (int i = 0; i < 8; ++i) {
-    auto* item = new QToolButton(bar);
+    auto* item = new NavigationItem(bar);
     item->setObjectName(QStringLiteral("ButtonBarItem%1").arg(i));
     item->setText(texts[i]);
     item->setIcon(NavigationIcon(i));
     item->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     item->setAutoRaise(true);
-    item->setFocusPolicy(Qt::NoFocus);
     item->setCheckable(i != 5 && i != 7);
     nav->addItem(item);
     connect(item, &QToolButton::clicked, this, [this, i] { ButtonBarItemClick(i); });
     ButtonBarItems[static_cast<std::size_t>(i)] = item;
 
-    // The items take no focus, so that typing stays in the search fields; the keyboard reaches
-    // them through Alt and the item's number, which no field uses for editing.
+    // Besides Tab, the keyboard reaches the items through Alt and the item's number, which no
+    // field uses for editing.
     const QKeySequence keys = NavigationShortcut(i);
     auto* action = new QAction(texts[i], this);
     action->setObjectName(QStringLiteral("ButtonBarShortcut%1").arg(i));
@@ -223,6 +226,7 @@ void TSingleForm::BuildPages() {
   OrgSheet = new SearchPage(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
   PhoneSheet = new SearchPage(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
   CodesSheet = new SearchPage(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
+  CodesSheet->columnFitter()->setLastColumnIsKey(true);
   SettingsPage = new SettingsSheet;
   HelpSheet = new Sheet(QStringLiteral("HelpSheet"));
   AboutPage = new AboutSheet;
@@ -252,6 +256,7 @@ void TSingleForm::BuildPages() {
     if (checked) SkinGroupChecked();
   });
   connect(SettingsPage->russKbCheck(), &QCheckBox::toggled, this, &TSingleForm::RussKbCheckClick);
+  connect(SettingsPage->exactYoCheck(), &QCheckBox::toggled, this, &TSingleForm::ExactYoCheckClick);
 }
 
 // ---- start sequence
@@ -382,6 +387,8 @@ void TSingleForm::ButtonBarItemClick(int item) {
     case 3:
       EmptyFields(searchPages[item]);
       PageControl->setCurrentIndex(item);
+      // The page was showing already when its own item was chosen again: no show, same focus.
+      searchPages[item]->focusFirstField();
       break;
     case 4:
       PageControl->setCurrentIndex(kSettings);
@@ -625,6 +632,15 @@ void TSingleForm::RussKbCheckClick() {
   if (FApplyingSettings) return;
   settings_.RussianKb = SettingsPage->russKbCheck()->isChecked() ? 1 : 0;
   ApplySettings();
+}
+
+void TSingleForm::ExactYoCheckClick() {
+  const std::uint32_t exact = SettingsPage->exactYoCheck()->isChecked() ? 1 : 0;
+  if (exact == settings_.ExactYo) return;
+  settings_.ExactYo = exact;
+  services_.settings->WriteDword(kExactYoValue, exact);
+  // The look-up pages search again when they are next shown; the open page is this one.
+  services_.directory->SetExactLetters(exact != 0);
 }
 
 void TSingleForm::LayoutTimerTimer() {

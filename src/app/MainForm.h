@@ -85,6 +85,8 @@ class TSingleForm final : public QWidget {
   void ApplySettings();
   void SkinGroupChecked();
   void RussKbCheckClick();
+  // The letter-matching check box: remembered, and the page's search runs again.
+  void ExactYoCheckClick();
 
   // The orders of the two sortable lists; the directory keeps them.
   int flatSortMode() const { return services_.directory->SortMode(SortedList::Flat); }
@@ -160,6 +162,7 @@ class TSingleForm final : public QWidget {
   int heightBeforeRollUp_ = 0;
   int textSize_ = 100;
   WindowMemory* memory_ = nullptr;
+  class FocusRing* focusRing_ = nullptr;
 };
 
 // Shows a failure of the load the way the user must see it: no owner window, the failure's own

@@ -41,6 +41,26 @@ void TSingleForm::InstallHabits() {
   connect(save, &QAction::triggered, this, &TSingleForm::SaveCurrentList);
   addAction(save);
 
+  auto* help = new QAction(ui::kNavHelp, this);
+  help->setObjectName(QStringLiteral("HelpShortcut"));
+  help->setShortcut(QKeySequence::HelpContents);
+  help->setShortcutContext(Qt::WindowShortcut);
+  connect(help, &QAction::triggered, this, [this] { ButtonBarItemClick(5); });
+  addAction(help);
+
+  // Back to typing from anywhere on a search page, its text selected to be typed over.
+  auto* find = new QAction(this);
+  find->setObjectName(QStringLiteral("FindShortcut"));
+  find->setShortcuts({QKeySequence::Find, QKeySequence(Qt::Key_F3)});
+  find->setShortcutContext(Qt::WindowShortcut);
+  connect(find, &QAction::triggered, this, [this] {
+    if (auto* page = qobject_cast<SearchPage*>(PageControl->currentWidget())) {
+      page->focusFirstField();
+      page->fields().front()->selectAll();
+    }
+  });
+  addAction(find);
+
   // Ctrl+= is Ctrl++ on keyboards where + needs Shift.
   const struct {
     QList<QKeySequence> keys;

@@ -1,8 +1,11 @@
 #include "app/NavigationBar.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
+
+#include "app/UiText.h"
 
 namespace vd::app {
 
@@ -10,7 +13,64 @@ namespace {
 
 constexpr int kSmallestGlyph = 16;
 
+class NavigationItemAccessible final : public QAccessibleWidget {
+ public:
+  explicit NavigationItemAccessible(NavigationItem* item)
+      : QAccessibleWidget(item, QAccessible::Button) {
+    addControllingSignal(QStringLiteral("clicked()"));
+  }
+
+  // Asked each time: the interface may be made before the item is made checkable.
+  QAccessible::Role role() const override {
+    return item()->isCheckable() ? QAccessible::PageTab : QAccessible::Button;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return item()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (item()->isCheckable()) {
+      s.selectable = true;
+      s.selected = item()->isChecked();
+    }
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      item()->click();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+ private:
+  NavigationItem* item() const { return static_cast<NavigationItem*>(widget()); }
+};
+
+QAccessibleInterface* NavigationItemFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(NavigationItem::staticMetaObject.className())) return nullptr;
+  auto* item = qobject_cast<NavigationItem*>(object);
+  return item != nullptr ? new NavigationItemAccessible(item) : nullptr;
+}
+
 }  // namespace
+
+NavigationItem::NavigationItem(QWidget* parent) : QToolButton(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(NavigationItemFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  // Tab reaches the items; a click leaves the focus in the field the page gives it.
+  setFocusPolicy(Qt::TabFocus);
+}
 
 NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("ButtonBarArea"));
@@ -18,8 +78,12 @@ NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWidgetResizable(true);
+  // The bar only scrolls for the mouse; the keyboard goes to its items, not to the bar itself.
+  setFocusPolicy(Qt::NoFocus);
+  setAccessibleName(ui::kNavigationBar);
   items_ = new QWidget;
   items_->setObjectName(QStringLiteral("ButtonBar"));
+  items_->setAccessibleName(ui::kNavigationBar);
   items_->setAttribute(Qt::WA_StyledBackground, true);
   items_->installEventFilter(this);
   setWidget(items_);

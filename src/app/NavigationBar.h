@@ -9,6 +9,14 @@
 
 namespace vd::app {
 
+// An item of the bar. The items that open a page stay lit while their page shows; a screen reader
+// hears them as the page tabs they are, not as the check boxes a checkable button would be.
+class NavigationItem final : public QToolButton {
+  Q_OBJECT
+ public:
+  explicit NavigationItem(QWidget* parent = nullptr);
+};
+
 class NavigationBar final : public QScrollArea {
   Q_OBJECT
  public:

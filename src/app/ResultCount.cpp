@@ -31,7 +31,10 @@ ResultCountLabel::ResultCountLabel(QLabel* head) : QLabel(head) {
 }
 
 void ResultCountLabel::showCount(std::size_t count, bool capped) {
-  setText(ResultCountText(count, capped));
+  // A new text is a change of the label's accessible name, which a screen reader hears as the
+  // list narrows; an unchanged count is not said again.
+  const QString shown = ResultCountText(count, capped);
+  if (shown != text()) setText(shown);
 }
 
 bool ResultCountLabel::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTableView>
+#include <QToolTip>
 
 #include "app/DesktopHabits.h"
 #include "app/ListExport.h"
@@ -15,6 +16,18 @@ ResultListMenu::ResultListMenu(QTableView* view, int numberColumn, std::function
     : QObject(view), view_(view), numberColumn_(numberColumn), save_(std::move(save)) {
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, &ResultListMenu::Open);
+  // Enter or a double click on a row: the number is what people come for.
+  connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+    if (!view_->selectionModel()->isRowSelected(index.row(), index.parent())) {
+      view_->selectionModel()->setCurrentIndex(
+          index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    const QString number = CopyNumber();
+    if (number.isEmpty()) return;
+    const QRect row = view_->visualRect(index);
+    QToolTip::showText(view_->viewport()->mapToGlobal(row.bottomLeft()),
+                       ui::kNumberCopied.arg(number), view_);
+  });
 }
 
 QMenu* ResultListMenu::Build(QWidget* parent) const {
@@ -38,9 +51,13 @@ void ResultListMenu::CopyRow() const {
   if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
-void ResultListMenu::CopyNumber() const {
-  const QString text = SelectedColumnText(*view_, numberColumn_);
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+QString ResultListMenu::CopyNumber() const {
+  // Short numbers are shown padded with blanks to line up in the column; the copy is the number.
+  QStringList numbers = SelectedColumnText(*view_, numberColumn_).split(u'\n', Qt::SkipEmptyParts);
+  for (QString& number : numbers) number = number.trimmed();
+  if (numbers.isEmpty()) return {};
+  QGuiApplication::clipboard()->setText(numbers.join(u'\n') + u'\n');
+  return numbers.join(QStringLiteral(", "));
 }
 
 void ResultListMenu::CopyAll() const {

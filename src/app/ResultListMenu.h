@@ -21,7 +21,8 @@ class ResultListMenu final : public QObject {
   QMenu* Build(QWidget* parent) const;
 
   void CopyRow() const;
-  void CopyNumber() const;
+  // Copies the chosen rows' numbers, one a line; returns them for saying so (empty: no row).
+  QString CopyNumber() const;
   void CopyAll() const;
 
  private:

@@ -1,6 +1,8 @@
 #include "app/ResultView.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace vd::app {
@@ -9,6 +11,47 @@ void ResultView::reset() {
   QTableView::reset();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
+}
+
+void ResultView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  // A click picks its own row; the keyboard arrives with none picked, or with one the list only
+  // marks as current without selecting it.
+  if (event->reason() == Qt::MouseFocusReason || model() == nullptr ||
+      selectionModel() == nullptr || selectionModel()->hasSelection())
+    return;
+  const int column = FirstShownColumn();
+  if (model()->rowCount(rootIndex()) == 0 || column < 0) return;
+  const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+  selectionModel()->setCurrentIndex(
+      model()->index(row, column, rootIndex()),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ResultView::setEmptyText(const QString& text, const QString& hint) {
+  if (text == emptyText_ && hint == emptyHint_) return;
+  emptyText_ = text;
+  emptyHint_ = hint;
+  viewport()->update();
+}
+
+void ResultView::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (emptyText_.isEmpty() || model() == nullptr || model()->rowCount(rootIndex()) > 0) return;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics boldMetrics(bold);
+  const QRect area = viewport()->rect().adjusted(8, 0, -8, 0);
+  const int top = area.height() / 3;
+  painter.setFont(bold);
+  painter.drawText(QRect(area.left(), top, area.width(), boldMetrics.height()), Qt::AlignHCenter,
+                   emptyText_);
+  painter.setFont(font());
+  painter.drawText(QRect(area.left(), top + boldMetrics.height() + 4, area.width(),
+                         area.height() - top - boldMetrics.height() - 4),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyHint_);
 }
 
 int ResultView::FirstShownColumn() const {

@@ -14,11 +14,22 @@ class ResultView final : public QTableView {
 
   void reset() override;
 
+  // What an empty list says in its middle: a line in bold and a hint under it. Both empty: nothing.
+  void setEmptyText(const QString& text, const QString& hint);
+  const QString& emptyText() const { return emptyText_; }
+
  protected:
+  // Entering the list makes its first row current when none is, so that the first Down goes to
+  // the second row and Enter or Space act on a row the user can see.
+  void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   int FirstShownColumn() const;
+
+  QString emptyText_;
+  QString emptyHint_;
 };
 
 }  // namespace vd::app

@@ -14,6 +14,12 @@ class RowDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // A cell cut short shows its whole text as a hint; a cell shown whole shows none.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+  // The room the text of a cell of that rectangle has (the same in drawing and in hints).
+  static QRect TextArea(const QRect& cell) { return cell.adjusted(4, 0, -3, 0); }
 };
 
 }  // namespace vd::app

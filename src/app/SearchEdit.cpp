@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 
 #include "app/RussianLayout.h"
 #include "app/UiText.h"
@@ -49,12 +50,26 @@ SearchEdit::SearchEdit(int maxLength, QWidget* parent)
   // The button shows only while there is text, and clearing is a change like any other: the
   // page searches again.
   setClearButtonEnabled(true);
+  // The button is drawn as a glyph only; a screen reader needs its name.
+  for (QAction* action : actions()) {
+    action->setText(ui::kClearField);
+    action->setToolTip(ui::kClearField);
+  }
+  for (QToolButton* button : findChildren<QToolButton*>())
+    button->setAccessibleName(ui::kClearField);
 }
 
 void SearchEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !text().isEmpty()) {
     clear();
     event->accept();
+    return;
+  }
+  if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Return ||
+       event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    emit toListRequested();
     return;
   }
   const QString typed = event->text();

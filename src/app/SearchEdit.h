@@ -30,6 +30,10 @@ class SearchEdit final : public QLineEdit {
   // until that text fits the field in the current look.
   void setLongestText(const QString& text);
 
+ signals:
+  // Down, Enter or Return: the user is done typing and goes on to the list.
+  void toListRequested();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

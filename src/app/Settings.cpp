@@ -6,6 +6,8 @@ Settings LoadSettings(SettingsStore& store) {
   const auto skin = store.ReadDword("SkinNum");
   const auto russian = store.ReadDword("RussianKb");
   Settings s;
+  const auto exactYo = store.ReadDword(kExactYoValue);
+  s.ExactYo = exactYo && *exactYo == 1 ? 1 : 0;
   if (!skin || !russian) return s;
   s.SkinNum = (*skin == 0 || *skin > kLookCount) ? 1 : *skin;
   s.RussianKb = *russian > 1 ? 1 : *russian;

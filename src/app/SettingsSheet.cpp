@@ -31,14 +31,20 @@ SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSh
   russKb_->setObjectName(QStringLiteral("RussKbCheck"));
   russKb_->setGeometry(8, 227, 497, 25);
 
+  exactYo_ = new QCheckBox(ui::kExactYo, this);
+  exactYo_->setObjectName(QStringLiteral("ExactYoCheck"));
+  exactYo_->setGeometry(8, 254, 497, 25);
+
   auto* sizeCaption = new QLabel(ui::kTextSize, this);
   sizeCaption->setObjectName(QStringLiteral("TextSizeCaption"));
-  sizeCaption->move(8, 265);
+  sizeCaption->move(8, 294);
   sizeCaption->adjustSize();
   textSize_ = new QComboBox(this);
   textSize_->setObjectName(QStringLiteral("TextSizeBox"));
   for (const int percent : TextSizes()) textSize_->addItem(QStringLiteral("%1 %").arg(percent));
-  textSize_->move(sizeCaption->x() + sizeCaption->width() + 8, 261);
+  textSize_->move(sizeCaption->x() + sizeCaption->width() + 8, 290);
+  sizeCaption->setBuddy(textSize_);
+  textSize_->setAccessibleName(ui::kTextSize.chopped(1));
   textSize_->adjustSize();
 }
 

@@ -20,6 +20,7 @@ class SettingsSheet final : public Sheet {
   QGroupBox* skinGroup() const { return group_; }
   QButtonGroup* skinButtons() const { return buttons_; }
   QCheckBox* russKbCheck() const { return russKb_; }
+  QCheckBox* exactYoCheck() const { return exactYo_; }
   QComboBox* textSizeBox() const { return textSize_; }
 
   // The radio item shown as chosen, 0 to 4; -1 when none is.
@@ -31,6 +32,7 @@ class SettingsSheet final : public Sheet {
   QGroupBox* group_;
   QButtonGroup* buttons_;
   QCheckBox* russKb_;
+  QCheckBox* exactYo_;
   QComboBox* textSize_;
 };
 

@@ -8,6 +8,7 @@
 #include "app/ResultView.h"
 #include "app/RowDelegate.h"
 #include "app/TextSize.h"
+#include "app/UiText.h"
 
 namespace vd::app {
 
@@ -67,6 +68,9 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
     captions_.push_back(caption);
     auto* edit = new SearchEdit(f.maxLength, this);
     edit->setObjectName(f.objectName);
+    caption->setBuddy(edit);
+    // The caption without its colon, as a screen reader should say the field's name.
+    edit->setAccessibleName(f.caption.chopped(f.caption.endsWith(QStringLiteral(" :")) ? 2 : 1));
     edit->setFont(FieldFont());
     edit->setGeometry(f.x, kFieldTop, f.width, kFieldHeight);
     edit->setLongestText(f.longestText);
@@ -83,6 +87,7 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   model_ = new ResultModel(layout.columns, std::move(rows), this);
   view_ = new ResultView(panel_);
   view_->setObjectName(layout.listName);
+  view_->setAccessibleName(ui::kResultList.arg(layout.headText));
   view_->setModel(model_);
   view_->setItemDelegate(new RowDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -105,10 +110,33 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   for (std::size_t c = 0; c < layout.columns.size(); ++c)
     header->resizeSection(static_cast<int>(c), layout.columns[c].width);
   connect(header, &QHeaderView::sectionClicked, this, &SearchPage::columnClicked);
+  for (SearchEdit* edit : fields_) {
+    connect(edit, &SearchEdit::toListRequested, view_,
+            [this] { view_->setFocus(Qt::TabFocusReason); });
+  }
+  // Every showing of the page, at start and after a page switch, puts typing in the first field.
+  connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
   fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
 
   Layout(608, 501);
+}
+
+void SearchPage::showCount(std::size_t count, bool capped) {
+  count_->showCount(count, capped);
+  // An empty list says why it is empty and what to try, to the eye and to a screen reader.
+  const bool nothing = count == 0;
+  static_cast<ResultView*>(view_)->setEmptyText(nothing ? ui::kNothingFound : QString(),
+                                                nothing ? ui::kNothingFoundHint : QString());
+  const QString said = nothing
+                           ? QStringLiteral("%1. %2").arg(ui::kNothingFound, ui::kNothingFoundHint)
+                           : count_->text();
+  for (SearchEdit* edit : fields_) edit->setAccessibleDescription(said);
+  view_->setAccessibleDescription(said);
+}
+
+void SearchPage::focusFirstField() {
+  fields_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchPage::showSortColumn(int column) {
@@ -165,6 +193,12 @@ void SearchPage::setTextSize(int percent) {
   QHeaderView* header = view_->horizontalHeader();
   for (int c = 0; c + 1 < header->count(); ++c)
     header->resizeSection(c, header->sectionSize(c) * percent / before);
+  // The running number needs its caption and five digits, not its designed width grown: at
+  // twice the size that would be wider than the phone beside it.
+  if (percent != 100) {
+    const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
+    header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
+  }
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

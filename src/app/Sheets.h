@@ -71,11 +71,16 @@ class SearchPage final : public Sheet {
   QLabel* headLabel() const { return head_; }
   QFrame* panel() const { return panel_; }
   ResultCountLabel* countLabel() const { return count_; }
+  ColumnFitter* columnFitter() const { return fitter_; }
 
   // After a search: how many rows it found, and whether it stopped at its cap.
-  void showCount(std::size_t count, bool capped) { count_->showCount(count, capped); }
+  // The count is also the description of the fields and the list, which a screen reader speaks
+  // when it changes on the control that has the focus.
+  void showCount(std::size_t count, bool capped);
   // The header's arrow on the column that orders the list; -1 for a list in a fixed order.
   void showSortColumn(int column);
+  // Where typing goes when the page comes up: its first field.
+  void focusFirstField();
 
  signals:
   void columnClicked(int column);

@@ -89,6 +89,8 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   menuButton_ = new QToolButton(this);
   menuButton_->setObjectName(QStringLiteral("SystemMenuButton"));
   menuButton_->setToolTip(ui::kSystemMenu);
+  menuButton_->setAccessibleName(ui::kSystemMenu);
+  menuButton_->setFocusPolicy(Qt::TabFocus);
   menuButton_->setAutoRaise(true);
   menuButton_->setIconSize(QSize(16, 16));
   menuButton_->setFixedSize(22, 22);
@@ -98,6 +100,7 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
 
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("CaptionLabel"));
+  caption_->setAccessibleName(ui::kAppTitle);
   QFont bold = caption_->font();
   bold.setBold(true);
   caption_->setFont(bold);
@@ -122,9 +125,11 @@ QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint)
   b->setObjectName(objectName);
   b->setProperty("captionButton", true);
   b->setToolTip(hint);
+  b->setAccessibleName(hint);
   b->setFixedSize(22, 20);
   b->setIconSize(QSize(14, 14));
-  b->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab like every other control, but a click leaves the focus where the user typed.
+  b->setFocusPolicy(Qt::TabFocus);
   return b;
 }
 
@@ -134,8 +139,10 @@ void TitleBar::UpdateButtons(bool maximised, bool rolledUp) {
   min_->setIcon(GlyphIcon(Glyph::Minimise));
   max_->setIcon(GlyphIcon(maximised ? Glyph::Restore : Glyph::Maximise));
   max_->setToolTip(maximised ? ui::kRestore : ui::kMaximise);
+  max_->setAccessibleName(max_->toolTip());
   rollUp_->setIcon(GlyphIcon(rolledUp ? Glyph::Unroll : Glyph::RollUp));
   rollUp_->setToolTip(rolledUp ? ui::kRestore : ui::kRollUp);
+  rollUp_->setAccessibleName(rollUp_->toolTip());
   close_->setIcon(GlyphIcon(Glyph::Close));
   restoreAction_->setEnabled(maximised || rolledUp);
   maximiseAction_->setEnabled(!maximised);

@@ -63,6 +63,10 @@ inline const QString kCountCapped = QStringLiteral("Показаны тольк�
 inline const QString kCopyRow = QStringLiteral("Копировать строку");
 inline const QString kCopyNumber = QStringLiteral("Копировать номер");
 inline const QString kCopyAll = QStringLiteral("Копировать всё");
+inline const QString kNumberCopied = QStringLiteral("Номер %1 скопирован");
+inline const QString kNothingFound = QStringLiteral("Ничего не найдено");
+inline const QString kNothingFoundHint =
+    QStringLiteral("Проверьте написание, введите меньше букв или используйте знаки * и ?");
 inline const QString kSaveList = QStringLiteral("Сохранить список…");
 inline const QString kSaveListCaption = QStringLiteral("Сохранить список");
 inline const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");
@@ -71,6 +75,15 @@ inline const QString kSaveFailed = QStringLiteral("Не удалось сохр�
 
 // Text size on the settings page.
 inline const QString kTextSize = QStringLiteral("Размер текста:");
+// Letter matching on the settings page: unchecked, Е also finds Ё.
+inline const QString kExactYo = QStringLiteral("Различать буквы Е и Ё при поиске");
+
+// What a screen reader says of controls that show no text of their own.
+inline const QString kClearField = QStringLiteral("Очистить поле");
+inline const QString kNavigationBar = QStringLiteral("Разделы");
+inline const QString kAboutLogo = QStringLiteral("Эмблема Varnel Dialum");
+inline const QString kSiteLink = QStringLiteral("Сайт программы");
+inline const QString kResultList = QStringLiteral("Список: %1");
 
 // Caption bar and window menu of the skinned looks.
 inline const QString kMinimise = QStringLiteral("Свернуть");

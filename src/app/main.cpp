@@ -8,6 +8,7 @@
 #include "app/Looks.h"
 #include "app/MainForm.h"
 #include "app/QSettingsStore.h"
+#include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
 #include "app/SplashForm.h"
 #include "app/UiText.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("VarnelDialum"));
   QApplication::setApplicationName(vd::app::ui::kAppTitle);
   QApplication::setWindowIcon(vd::app::WindowIcon());
+  vd::app::InstallQtRussian(app);
   vd::app::InstallDesktopHabits(app);
   vd::app::SetUpFonts();
 

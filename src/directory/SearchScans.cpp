@@ -39,12 +39,12 @@ void CollectPhoneMatches(const SearchTexts& texts, const QuerySet& query, Result
   });
 }
 
-void CollectCodeMatches(const DirectoryTables& tables, const QuerySet& query, CodeResultList& out) {
+void CollectCodeMatches(const SearchTexts& texts, const QuerySet& query, CodeResultList& out) {
   out.clear();
   const CompiledPattern pattern(PatternText(query.phonePattern));
-  const std::size_t n = std::min<std::size_t>(tables.codeCount, kDialingCodeCapacity);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (pattern.matches(tables.DialingCodes[i].settlement)) out.append(i);
+  const TextColumn& towns = texts.codeTowns();
+  for (std::size_t i = 0; i < towns.size(); ++i) {
+    if (pattern.matches(towns[i])) out.append(i);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "directory/DirectoryTables.h"
+#include "directory/LetterMatching.h"
 #include "directory/QuerySet.h"
 #include "directory/ResultList.h"
 #include "directory/SearchTexts.h"
@@ -17,6 +18,7 @@ void CollectOrgMatches(const SearchTexts& texts, const QuerySet& query, ResultLi
 void CollectPhoneMatches(const SearchTexts& texts, const QuerySet& query, ResultList& out);
 
 // Rows whose settlement matches phonePattern, "**" included (it matches every settlement).
-void CollectCodeMatches(const DirectoryTables& tables, const QuerySet& query, CodeResultList& out);
+// The town names are those of the texts, folded as the query is.
+void CollectCodeMatches(const SearchTexts& texts, const QuerySet& query, CodeResultList& out);
 
 }  // namespace vd

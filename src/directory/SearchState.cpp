@@ -35,6 +35,23 @@ SearchState::SearchState(const DirectoryTables& tables)
 
 SearchState::~SearchState() = default;
 
+const SearchTexts& SearchState::preparedTexts() {
+  foldQuery();
+  std::unique_ptr<SearchTexts>& texts = letters_ == LetterMatching::Exact ? texts_ : foldedTexts_;
+  if (!texts) texts = std::make_unique<SearchTexts>(tables_, letters_);
+  texts->prepare(loadGeneration_);
+  return *texts;
+}
+
+void SearchState::foldQuery() noexcept {
+  if (letters_ == LetterMatching::Exact) return;
+  for (PatternSlot* slot :
+       {&query_.phonePattern, &query_.namePattern, &query_.subPattern, &query_.addressPattern}) {
+    const std::string_view text = PatternText(*slot);
+    FoldYoInPlace(slot->data(), text.size());
+  }
+}
+
 void SearchState::tablesLoaded() {
   ++loadGeneration_;
   ordering_->invalidate();
@@ -153,8 +170,7 @@ void SearchState::runFlatSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::FlatSur), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::FlatIni), NormaliseInitials);
   LoadQuery(query_.addressPattern, fieldText(SearchField::FlatAdr), NormaliseQuery);
-  texts_->prepare(loadGeneration_);
-  CollectFlatMatches(*texts_, query_, flatResults_);
+  CollectFlatMatches(preparedTexts(), query_, flatResults_);
   if (flatSortMode_ == FlatSortMode::ByName) {
     ordering_->sortFlatByName(flatResults_.items());
   } else {
@@ -167,8 +183,7 @@ void SearchState::runOrgSearch() {
   LoadQuery(query_.namePattern, fieldText(SearchField::OrgName), NormaliseQuery);
   LoadQuery(query_.subPattern, fieldText(SearchField::OrgDep), NormaliseQuery);
   LoadQuery(query_.addressPattern, fieldText(SearchField::OrgAddr), NormaliseQuery);
-  texts_->prepare(loadGeneration_);
-  CollectOrgMatches(*texts_, query_, orgResults_);
+  CollectOrgMatches(preparedTexts(), query_, orgResults_);
   switch (orgSortMode_) {
     case OrgSortMode::ByPhone:
       ordering_->sortOrgByPhone(orgResults_.items());
@@ -187,14 +202,13 @@ void SearchState::runPhoneSearch() {
   SetPatternText(query_.namePattern, NoConditionPattern);
   SetPatternText(query_.subPattern, NoConditionPattern);
   SetPatternText(query_.addressPattern, NoConditionPattern);
-  texts_->prepare(loadGeneration_);
-  CollectPhoneMatches(*texts_, query_, phoneResults_);
+  CollectPhoneMatches(preparedTexts(), query_, phoneResults_);
   ordering_->sortPhoneList(phoneResults_.items());
 }
 
 void SearchState::runCodesSearch() {
   LoadQuery(query_.phonePattern, fieldText(SearchField::CodesTown), NormaliseQuery);
-  CollectCodeMatches(tables_, query_, codeResults_);
+  CollectCodeMatches(preparedTexts(), query_, codeResults_);
 }
 
 }  // namespace vd

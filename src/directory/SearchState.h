@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "directory/LetterMatching.h"
 #include "directory/QuerySet.h"
 #include "directory/ResultList.h"
 #include "directory/ResultRow.h"
@@ -68,6 +69,11 @@ class SearchState {
   // when the column sorts nothing. The next search of the page comes in that order.
   bool setSortMode(SearchPage page, int column) noexcept;
 
+  // Whether Ё and Е count as one letter; exact unless asked. A change takes effect with the next
+  // search (the caller reruns the page it shows).
+  void setLetterMatching(LetterMatching letters) noexcept { letters_ = letters; }
+  LetterMatching letterMatching() const noexcept { return letters_; }
+
   FlatSortMode flatSortMode() const noexcept { return flatSortMode_; }
   OrgSortMode orgSortMode() const noexcept { return orgSortMode_; }
 
@@ -88,6 +94,10 @@ class SearchState {
   void runOrgSearch();
   void runPhoneSearch();
   void runCodesSearch();
+  // The match texts for the current letter matching, built for the current load; the query's
+  // patterns are folded the same way.
+  const SearchTexts& preparedTexts();
+  void foldQuery() noexcept;
 
   const DirectoryTables& tables_;
   std::array<std::string, SearchFieldCount> fields_;
@@ -101,7 +111,9 @@ class SearchState {
   CodeResultList codeResults_;
   // Counts the calls of tablesLoaded(); the match texts are rebuilt whenever it moves on.
   std::uint64_t loadGeneration_ = 0;
+  LetterMatching letters_ = LetterMatching::Exact;
   std::unique_ptr<SearchTexts> texts_;
+  std::unique_ptr<SearchTexts> foldedTexts_;  // made on first use of the folding
   std::unique_ptr<SearchOrdering> ordering_;
 };
 

@@ -14,17 +14,21 @@ void TextColumn::clear(std::size_t expected) {
   byteCounts_.fill(0);
 }
 
-void TextColumn::add(std::string_view text) {
+void TextColumn::add(std::string_view text, LetterMatching letters) {
+  const std::size_t start = pool_.size();
   pool_.append(text);
-  for (const char c : text) ++byteCounts_[static_cast<unsigned char>(c)];
+  if (letters == LetterMatching::YoAsYe) FoldYoInPlace(pool_.data() + start, text.size());
+  for (std::size_t k = start; k < pool_.size(); ++k)
+    ++byteCounts_[static_cast<unsigned char>(pool_[k])];
   starts_.push_back(static_cast<std::uint32_t>(pool_.size()));
 }
 
 void SearchTexts::prepare(std::uint64_t loadGeneration) {
   const std::size_t flatCount = std::min<std::size_t>(tables_.flatCount, kFlatEntryCapacity);
   const std::size_t orgCount = std::min<std::size_t>(tables_.orgEntryCount, kOrgEntryCapacity);
+  const std::size_t codeCount = std::min<std::size_t>(tables_.codeCount, kDialingCodeCapacity);
   if (prepared_ && preparedGeneration_ == loadGeneration && flatPhone_.size() == flatCount &&
-      orgPhone_.size() == orgCount) {
+      orgPhone_.size() == orgCount && codeTown_.size() == codeCount) {
     return;
   }
   prepared_ = true;
@@ -37,10 +41,10 @@ void SearchTexts::prepare(std::uint64_t loadGeneration) {
   for (std::size_t i = 0; i < flatCount; ++i) {
     const FlatEntry& entry = tables_.FlatEntries[i];
     const NameParts name = SplitNameText(entry.nameText);
-    flatSurname_.add(name.surname);
-    flatInitials_.add(name.initials);
-    flatPhone_.add(FlatPhoneText(entry.phone));
-    flatAddress_.add(FlatAddressText(tables_, entry));
+    flatSurname_.add(name.surname, letters_);
+    flatInitials_.add(name.initials, letters_);
+    flatPhone_.add(FlatPhoneText(entry.phone), letters_);
+    flatAddress_.add(FlatAddressText(tables_, entry), letters_);
   }
   // Any byte order keeps the surnames that share a prefix together; plain unsigned bytes will do.
   surnameOrder_.resize(flatCount);
@@ -55,11 +59,15 @@ void SearchTexts::prepare(std::uint64_t loadGeneration) {
   orgAddress_.clear(orgCount);
   for (std::size_t j = 0; j < orgCount; ++j) {
     const OrgEntry& line = tables_.OrgEntries[j];
-    orgName_.add(OrgNameForMatching(tables_, line));
-    orgDepartment_.add(DepartmentForMatching(tables_, line));
-    orgPhone_.add(OrgPhoneText(line.phone));
-    orgAddress_.add(OrgAddressForMatching(tables_, line));
+    orgName_.add(OrgNameForMatching(tables_, line), letters_);
+    orgDepartment_.add(DepartmentForMatching(tables_, line), letters_);
+    orgPhone_.add(OrgPhoneText(line.phone), letters_);
+    orgAddress_.add(OrgAddressForMatching(tables_, line), letters_);
   }
+
+  codeTown_.clear(codeCount);
+  for (std::size_t i = 0; i < codeCount; ++i)
+    codeTown_.add(tables_.DialingCodes[i].settlement, letters_);
 }
 
 std::span<const std::uint16_t> SearchTexts::flatSurnamesStartingWith(

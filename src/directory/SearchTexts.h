@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "directory/DirectoryTables.h"
+#include "directory/LetterMatching.h"
 
 namespace vd {
 
@@ -24,7 +25,7 @@ namespace vd {
 class TextColumn {
  public:
   void clear(std::size_t expected);
-  void add(std::string_view text);
+  void add(std::string_view text, LetterMatching letters = LetterMatching::Exact);
   std::string_view operator[](std::size_t i) const noexcept {
     return {pool_.data() + starts_[i], starts_[i + 1] - starts_[i]};
   }
@@ -81,7 +82,11 @@ class TextColumn {
 
 class SearchTexts {
  public:
-  explicit SearchTexts(const DirectoryTables& tables) : tables_(tables) {}
+  // With LetterMatching::YoAsYe every text is kept with Ё written as Е, to be matched against
+  // queries folded the same way.
+  explicit SearchTexts(const DirectoryTables& tables,
+                       LetterMatching letters = LetterMatching::Exact)
+      : tables_(tables), letters_(letters) {}
 
   // Builds the texts unless they were built for this load of the tables. The sizes are compared
   // too, so that a caller who refills the tables without a new generation still never scans past
@@ -105,6 +110,9 @@ class SearchTexts {
   std::string_view flatPhone(std::size_t i) const noexcept { return flatPhone_[i]; }
   std::string_view flatAddress(std::size_t i) const noexcept { return flatAddress_[i]; }
 
+  // The town names of the dialing-code table, in table order.
+  const TextColumn& codeTowns() const noexcept { return codeTown_; }
+
   const TextColumn& orgNames() const noexcept { return orgName_; }
   const TextColumn& orgDepartments() const noexcept { return orgDepartment_; }
   std::string_view orgName(std::size_t j) const noexcept { return orgName_[j]; }
@@ -114,6 +122,7 @@ class SearchTexts {
 
  private:
   const DirectoryTables& tables_;
+  LetterMatching letters_;
   bool prepared_ = false;
   std::uint64_t preparedGeneration_ = 0;  // the load the texts were built from
   TextColumn flatSurname_;
@@ -125,6 +134,7 @@ class SearchTexts {
   TextColumn orgDepartment_;
   TextColumn orgPhone_;
   TextColumn orgAddress_;
+  TextColumn codeTown_;
 };
 
 }  // namespace vd

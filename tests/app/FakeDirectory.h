@@ -17,6 +17,7 @@
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "common/Cp1251.h"
+#include "directory/LetterMatching.h"
 
 namespace vd::app::test {
 
@@ -158,6 +159,7 @@ class FakeDirectory final : public DirectoryService {
     const FakeCode& c = codes_.at(codesResult_.at(r));
     return {c.region, c.settlement, c.mask};
   }
+  void SetExactLetters(bool exact) override { exactLetters = exact; }
   std::span<const std::uint8_t> HelpImage() const override {
     return {reinterpret_cast<const std::uint8_t*>(help.data()), help.size()};
   }
@@ -168,13 +170,16 @@ class FakeDirectory final : public DirectoryService {
   // Rows the reverse look-up reports beyond the real ones, to reach its cap.
   std::size_t phoneExtra = 0;
   bool loaded = false;
+  bool exactLetters = false;
   std::optional<UserFacingError> failure;
   std::function<void()> onLoad;
   std::string help = "<html><body><h1>Help</h1></body></html>";
 
  private:
-  static bool Has(const std::string& text, const std::string& query) {
-    return query.empty() || text.find(query) != std::string::npos;
+  bool Has(const std::string& text, const std::string& query) const {
+    if (query.empty()) return true;
+    if (exactLetters) return text.find(query) != std::string::npos;
+    return FoldedYo(text).find(FoldedYo(query)) != std::string::npos;
   }
   unsigned PhoneOf(std::size_t v) const {
     return v < flats_.size() ? flats_[v].phone : orgs_[v - flats_.size()].phone;

@@ -1,12 +1,16 @@
-// Every kind of text the window shows is readable in every look: a contrast of at least 4.5:1
-// against what lies behind it. The colours are taken from the window as it draws itself (the look's
-// style and palette at work), by drawing each text once with its letters and once without: the
-// pixels that change are the letters, the blank drawing gives what is behind them. A new look, or a
-// change to one, is measured the same way.
+// Every kind of text the window shows (its dialogs, menus, boxes and hints too) is readable in
+// every look: a contrast of at least 4.5:1 against what lies behind it. The colours are taken from
+// the window as it draws itself (the look's style and palette at work), by drawing each text once
+// with its letters and once without: the pixels that change are the letters, the blank drawing
+// gives what is behind them. A new look, or a change to one, is measured the same way.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -130,6 +134,64 @@ Measure HelpViewer(const QString& element) {
     viewer.setHtml(
         QStringLiteral("<html><head>%1</head><body>%2</body></html>").arg(style, element.arg(t)));
   });
+}
+
+// The text-size box of the settings page, closed, with its shown item's text replaced.
+Measure ComboText(Harness& h) {
+  h.form->ButtonBarItemClick(4);
+  QComboBox* box = h.form->SettingsPage->textSizeBox();
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kSample) + 40);
+  return WithAndWithout(box, [box](const QString& t) { box->setItemText(box->currentIndex(), t); });
+}
+
+// The open list of the text-size box.
+Measure ComboListItem(Harness& h) {
+  h.form->ButtonBarItemClick(4);
+  QComboBox* box = h.form->SettingsPage->textSizeBox();
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(kSample) + 40);
+  box->showPopup();
+  QTest::qWait(50);
+  QAbstractItemView* list = box->view();
+  const int row = box->count() - 1;  // not the current one: drawn as a plain row
+  const QRect area = list->visualRect(list->model()->index(row, 0));
+  const Measure m = WithAndWithout(
+      list->viewport(), [box, row](const QString& t) { box->setItemText(row, t); }, area);
+  box->hidePopup();
+  return m;
+}
+
+// The save dialog as the window opens it where the desktop has none of its own: its name field,
+// its file type box and its list of files.
+Measure SaveDialogPart(Harness& h, const char* part) {
+  QFileDialog dialog(h.form.get(), QStringLiteral("Сохранить список"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.resize(640, 420);
+  dialog.show();
+  QTest::qWait(50);
+  const QString which = QLatin1String(part);
+  if (which == QLatin1String("name")) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->clearFocus();  // no blinking cursor between the two drawings
+    return Labelled(edit);
+  }
+  if (which == QLatin1String("type box")) {
+    auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    return WithAndWithout(box, [box](const QString& t) { box->setItemText(0, t); });
+  }
+  // The list of files: a list in its place, styled as the dialog's own, with a row the test can
+  // name (the dialog's list shows the file system, which a test cannot rename at will).
+  QWidget* own = dialog.findChild<QWidget*>(QStringLiteral("treeView"));
+  QListView list(own->parentWidget());
+  QStandardItemModel files(1, 1);
+  list.setModel(&files);
+  list.setGeometry(own->geometry());
+  list.show();
+  list.raise();
+  QTest::qWait(20);
+  const QRect area(0, 0, list.viewport()->width(), list.sizeHintForRow(0));
+  return WithAndWithout(
+      list.viewport(), [&files](const QString& t) { files.setData(files.index(0, 0), t); }, area);
 }
 
 using Kind = std::function<Measure(Harness&)>;
@@ -279,6 +341,16 @@ const std::vector<std::pair<const char*, Kind>>& Kinds() {
          return Labelled(h.form->Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")));
        }},
       {"hint", [](Harness& h) { return ToolTip(h); }},
+      {"text size box", [](Harness& h) { return ComboText(h); }},
+      {"text size list", [](Harness& h) { return ComboListItem(h); }},
+      {"letter option",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(4);
+         return Labelled(h.form->SettingsPage->exactYoCheck());
+       }},
+      {"save dialog file name", [](Harness& h) { return SaveDialogPart(h, "name"); }},
+      {"save dialog file type", [](Harness& h) { return SaveDialogPart(h, "type box"); }},
+      {"save dialog file list", [](Harness& h) { return SaveDialogPart(h, "list"); }},
       {"message box text", [](Harness& h) { return MessageBoxPart(h, false); }},
       {"message box button", [](Harness& h) { return MessageBoxPart(h, true); }},
       {"menu item", [](Harness& h) { return MenuItem(h, true, false); }},

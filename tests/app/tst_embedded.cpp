@@ -83,6 +83,8 @@ void EmbeddedTest::listsFollowTheSearchState() {
   QVERIFY(w.failures.empty());
   const auto database = vd::LoadDatabase(VD_APP_EXE, vd::ArchiveSize);
   const auto oracle = std::make_unique<vd::SearchState>(database->tables);
+  // The window takes Ё and Е for one letter unless told otherwise; so does its oracle.
+  oracle->setLetterMatching(vd::LetterMatching::YoAsYe);
   oracle->tablesLoaded();
   const auto page = static_cast<vd::SearchPage>(item);
   const auto searchField = static_cast<vd::SearchField>(field);

@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #endif
+#include <QToolTip>
 
 #include "Answer.h"
 #include "FakeDirectory.h"
@@ -75,6 +76,8 @@ class ResultListsTest : public QObject {
   void countFollowsEverySearch_data();
   void countFollowsEverySearch();
   void contextMenuCopies();
+  void activatingARowCopiesItsNumber();
+  void cutCellsShowTheirWholeText();
   void menuOfAnEmptyListOffersNothing();
   void savingWritesTheListAsShown();
   void csvQuotesWhatNeedsIt_data();
@@ -155,6 +158,48 @@ void ResultListsTest::contextMenuCopies() {
   QGuiApplication::clipboard()->clear();
   MenuAction(*codesMenu, ui::kCopyNumber)->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), "8-0162-XX-XX-XX\n");
+}
+
+// Enter or a double click on a row copies its number and says so beside the row.
+void ResultListsTest::activatingARowCopiesItsNumber() {
+  Harness h;
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTableView* view = h.form->FlatSheet->view();
+  ClickRow(view, 2);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::keyClick(view, Qt::Key_Return);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "30001\n");
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), QStringLiteral("Номер 30001 скопирован"));
+
+  // A double click as the window system delivers it: a press, then the double click.
+  const QPoint at = view->visualRect(view->model()->index(3, 2)).center();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QCOMPARE(QGuiApplication::clipboard()->text(), "41234\n");
+}
+
+// A hint over a cell shows its whole text where the column cut it, and nothing where it is whole.
+void ResultListsTest::cutCellsShowTheirWholeText() {
+  Harness h;
+  h.Start();
+  QTableView* view = h.form->FlatSheet->view();
+  const int addressColumn = 3;
+  view->horizontalHeader()->resizeSection(addressColumn, 40);  // «ГОРОД, ЛЕСНАЯ 1» cannot fit
+  const auto askHint = [view](int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &help);
+  };
+  askHint(0, 0);  // «1» is whole
+  QVERIFY(!QToolTip::isVisible());
+  askHint(0, addressColumn);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), QStringLiteral("ГОРОД, ЛЕСНАЯ 1"));
+  askHint(1, 1);  // «22345» is whole: the hint goes
+  QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void ResultListsTest::menuOfAnEmptyListOffersNothing() {

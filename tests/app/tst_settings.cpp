@@ -1,5 +1,6 @@
 // The remembered look and keyboard option: reading with its fallbacks, writing, the store on disk,
 // and how the window applies and saves them.
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ class SettingsTest : public QObject {
   void skinGroupSwitchesLookAndPlainRemovesIt();
   void checkBoxRewritesBothAndKeepsTheLook();
   void failingStoreLeavesTheWindowWorking();
+  void letterMatchingIsRememberedAndReachesTheDirectory();
 };
 
 void SettingsTest::loadSettings_data() {
@@ -241,6 +243,35 @@ void SettingsTest::qsettingsStoreLeavesWhatIsNoPlainFileAlone() {
     qputenv("XDG_CONFIG_HOME", saved);
   }
 #endif
+}
+
+// Е finds Ё unless the box is checked; the choice is kept under its own name, read at the next
+// start, and the look-up pages search with it.
+void SettingsTest::letterMatchingIsRememberedAndReachesTheDirectory() {
+  std::map<std::string, std::uint32_t> kept;
+  {
+    Harness h({{"SkinNum", 1}, {"RussianKb", 1}});
+    h.Start();
+    QCheckBox* exact = h.form->SettingsPage->exactYoCheck();
+    QVERIFY(!exact->isChecked());
+    QVERIFY(!h.dir.exactLetters);
+    h.dir.AddResidents(3);  // living in ПОСЁЛОК
+    h.form->FlatSheet->fields()[3]->setText(QStringLiteral("ПОСЕЛОК"));
+    QCOMPARE(h.form->FlatSheet->model()->rowCount(), 3);
+
+    h.form->ButtonBarItemClick(4);
+    QTest::mouseClick(exact, Qt::LeftButton, {}, QPoint(7, exact->height() / 2));
+    QVERIFY(h.dir.exactLetters);
+    QCOMPARE(h.store.values.at("ExactYo"), 1u);
+    h.form->ButtonBarItemClick(0);
+    h.form->FlatSheet->fields()[3]->setText(QStringLiteral("ПОСЕЛОК"));
+    QCOMPARE(h.form->FlatSheet->model()->rowCount(), 0);
+    kept = h.store.values;
+  }
+  Harness next(kept);
+  QVERIFY(next.dir.exactLetters);
+  QVERIFY(next.form->SettingsPage->exactYoCheck()->isChecked());
+  QCOMPARE(next.form->settings().SkinNum, 1u);
 }
 
 QTEST_MAIN(SettingsTest)

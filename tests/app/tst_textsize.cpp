@@ -19,6 +19,8 @@ class TextSizeTest : public QObject {
   void keysAndSettingsChooseTheSize();
   void pagesGrowWithoutClipping_data();
   void pagesGrowWithoutClipping();
+  void keyColumnStaysWholeOnASmallScreen_data();
+  void keyColumnStaysWholeOnASmallScreen();
 };
 
 void TextSizeTest::keysAndSettingsChooseTheSize() {
@@ -103,6 +105,45 @@ void TextSizeTest::pagesGrowWithoutClipping() {
   // The list's text grew with the rest.
   QVERIFY(view->fontMetrics().height() >=
           QFontMetrics(QApplication::font()).height() * size / 100 - 1);
+}
+
+void TextSizeTest::keyColumnStaysWholeOnASmallScreen_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("size");
+  for (int page = 0; page < 4; ++page)
+    for (const int size : {100, 150, 200})
+      QTest::addRow("page %d at %d%%", page, size) << page << size;
+}
+
+// On a 1024 x 600 screen, the window as large as it gets: the column people come for (the phone,
+// or the dialing code) is in view and wide enough for its caption and its texts, and the running
+// number takes no more than its caption needs.
+void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
+  QFETCH(int, page);
+  QFETCH(int, size);
+  Harness h;
+  h.Start();
+  h.form->resize(1024, 600);
+  h.form->ButtonBarItemClick(page);
+  h.form->SetTextSize(size);
+  QCoreApplication::processEvents();
+  auto* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
+  QTableView* view = sheet->view();
+  QHeaderView* header = view->horizontalHeader();
+  const int key = page == 3 ? 3 : 1;
+  const int left = header->sectionViewportPosition(key);
+  const int width = header->sectionSize(key);
+  QVERIFY2(left >= 0 && left + width <= view->viewport()->width(),
+           qPrintable(
+               QStringLiteral("%1+%2 in %3").arg(left).arg(width).arg(view->viewport()->width())));
+  // The texts of its rows fit; the dialing code, which the window sizes itself, fits its caption
+  // and sort arrow as well (the phone keeps its designed width; its caption is the shorter).
+  if (page == 3) QVERIFY(width >= header->sectionSizeHint(key));
+  QVERIFY(width >= static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(key));
+  if (size != 100)
+    QVERIFY(
+        header->sectionSize(0) <=
+        std::max(header->sectionSizeHint(0), view->fontMetrics().horizontalAdvance("00 000") + 8));
 }
 
 QTEST_MAIN(TextSizeTest)

@@ -69,6 +69,7 @@ fi
 expect_field Depends '(^|, )libc6 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libstdc\+\+6 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )qt6-qpa-plugins(,|$)'
+expect_field Depends '(^|, )qt6-translations-l10n(,|$)'
 if has varnel-dialum; then
   expect_field Depends '(^|, )libqt6widgets6 \(>= [0-9.~+a-z]+\)'
 fi

@@ -170,6 +170,14 @@ TEST_F(QueryCommand, PrintsTheRowsOfEachPage) {
        "1\t -  - 1\tИВАНОВ И.П.\tВАРНЕЛ, ЛЕСНАЯ, Д. 12, КВ. 5\n"
        "2\t -  - 1\tИВАНОВА А.Б.\tВАРНЕЛ, САДОВАЯ\n"},
       {{"flat", "--surname", "nobody"}, ""},
+      // Ё and Е are one letter unless --exact asks for the bytes as they stand.
+      {{"org", "--dep", "приёмная"},
+       "1\t0-00-02\tБОЛЬНИЦА\tПРИЕМНАЯ\tВАРНЕЛ, ЛЕСНАЯ, Д. 1\n"
+       "2\t0-00-04\t???\tПРИЕМНАЯ\t???\n"},
+      {{"org", "--exact", "--dep", "приёмная"}, ""},
+      {{"org", "--dep", "приемная", "--exact"},
+       "1\t0-00-02\tБОЛЬНИЦА\tПРИЕМНАЯ\tВАРНЕЛ, ЛЕСНАЯ, Д. 1\n"
+       "2\t0-00-04\t???\tПРИЕМНАЯ\t???\n"},
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.args);
@@ -194,6 +202,7 @@ TEST_F(QueryCommand, ExitStatusTellsUsageErrorsFromUnreadableData) {
       {{"flat", "--surname"}, 3},  // no value
       {{"flat", "--bogus", "1"}, 3},
       {{"flat", "--surname", "A", "--surname", "B"}, 3},
+      {{"flat", "--exact", "--exact"}, 3},
       {{"flat", "--surname", "李"}, 3},  // no Windows-1251 byte for it
       {{"flat", "extra"}, 3},
   };

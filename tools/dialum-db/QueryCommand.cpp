@@ -41,7 +41,8 @@ constexpr std::string_view kUsage =
     "  org    organisation phones:  --org T --dep T --phone T --address T --sort phone|org|dep\n"
     "  phone  whose number is it:   --phone T\n"
     "  codes  dialing codes:        --town T   (needs no database files; VDB_DIR may be -)\n"
-    "Texts T follow the window's query rules (& anchors, * and ? wildcards).\n"
+    "Texts T follow the window's query rules (& anchors, * and ? wildcards); like the window, the\n"
+    "look-up takes Ё and Е for one letter unless --exact is given.\n"
     "Exit status: 0 success; 1 the database files cannot be read; 3 usage error.\n";
 
 struct UsageError {
@@ -91,6 +92,7 @@ struct QueryRequest {
   SearchPage page = SearchPage::Flat;
   std::vector<std::pair<SearchField, std::string>> fields;  // Windows-1251, upper case
   std::optional<int> sortColumn;
+  LetterMatching letters = LetterMatching::YoAsYe;
 };
 
 bool IsKnownOption(std::string_view name) {
@@ -116,7 +118,10 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
   std::vector<std::pair<std::string_view, std::string_view>> options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+    if (arg == "--exact") {
+      if (request.letters == LetterMatching::Exact) throw UsageError{"--exact is given twice"};
+      request.letters = LetterMatching::Exact;
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
       const std::size_t equals = arg.find('=');
       const std::string_view name = arg.substr(0, equals);
       if (!IsKnownOption(name)) throw UsageError{"unknown option " + std::string(name)};
@@ -230,6 +235,7 @@ int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
   BuildDialingCodes(*loaded.tables);
 
   SearchState state(*loaded.tables);
+  state.setLetterMatching(request.letters);
   for (const auto& [field, text] : request.fields) state.setFieldText(field, text);
   if (request.sortColumn) {
     state.clickColumn(request.page, *request.sortColumn);

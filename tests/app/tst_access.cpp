@@ -1,0 +1,403 @@
+// The window for keyboard and screen-reader users: where the focus lands, what Tab reaches, the
+// way from a field into its list, the focus ring, and the name and role of every control as an
+// assistive technology reads them from the accessibility tree.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "FakeDirectory.h"
+#include "app/FocusRing.h"
+#include "app/NavigationBar.h"
+#include "app/QtTranslations.h"
+#include "app/ResultCount.h"
+#include "app/ResultView.h"
+
+using namespace vd::app;
+using namespace vd::app::test;
+
+namespace {
+
+constexpr int kLooks = 5;
+// Pages the navigation shows: the four look-ups, the settings and the about page.
+constexpr int kShownPages[] = {0, 1, 2, 3, 4, 6};
+
+std::unique_ptr<Harness> StartedIn(int look) {
+  auto h = std::make_unique<Harness>(
+      std::map<std::string, std::uint32_t>{{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  h->Start();
+  h->form->activateWindow();
+  return h;
+}
+
+SearchPage* SearchPageAt(Harness& h, int item) {
+  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
+                         h.form->CodesSheet};
+  return pages[item];
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (const QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// The role a screen reader must hear for a control of this kind.
+QAccessible::Role ExpectedRole(QWidget* w) {
+  if (qobject_cast<QLineEdit*>(w)) return QAccessible::EditableText;
+  if (qobject_cast<QCheckBox*>(w)) return QAccessible::CheckBox;
+  if (qobject_cast<QRadioButton*>(w)) return QAccessible::RadioButton;
+  if (qobject_cast<QComboBox*>(w)) return QAccessible::ComboBox;
+  if (qobject_cast<QTableView*>(w)) return QAccessible::Table;
+  if (auto* item = qobject_cast<NavigationItem*>(w))
+    return item->isCheckable() ? QAccessible::PageTab : QAccessible::Button;
+  if (qobject_cast<QAbstractButton*>(w)) return QAccessible::Button;
+  if (qobject_cast<QLabel*>(w)) return QAccessible::Link;  // the only label that takes focus
+  return QAccessible::NoRole;
+}
+
+// Walks the accessibility tree below `iface` and reports every control a user can reach (focusable
+// and shown) that has no name or not the role its kind needs.
+void CollectFaults(QAccessibleInterface* iface, QStringList& faults, int depth = 0) {
+  if (iface == nullptr || depth > 40) return;
+  const QAccessible::State state = iface->state();
+  auto* w = qobject_cast<QWidget*>(iface->object());
+  if (w != nullptr && state.focusable && !state.invisible) {
+    const QString who = w->metaObject()->className() + QStringLiteral(" ") + w->objectName();
+    if (iface->text(QAccessible::Name).trimmed().isEmpty())
+      faults << who + QStringLiteral(": no name");
+    const QAccessible::Role want = ExpectedRole(w);
+    if (want == QAccessible::NoRole) {
+      faults << who + QStringLiteral(": a control of an unexpected kind takes the focus");
+    } else if (iface->role() != want) {
+      faults << who + QStringLiteral(": role %1, not %2").arg(iface->role()).arg(want);
+    }
+  }
+  for (int i = 0; i < iface->childCount(); ++i) CollectFaults(iface->child(i), faults, depth + 1);
+}
+
+double Luminance(QRgb c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+class AccessTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void firstFieldHasTheFocusOnEveryShowing_data();
+  void firstFieldHasTheFocusOnEveryShowing();
+  void tabReachesEveryControlAndNothingHidden_data();
+  void tabReachesEveryControlAndNothingHidden();
+  void fieldLeadsToItsListWithTheFirstRowCurrent_data();
+  void fieldLeadsToItsListWithTheFirstRowCurrent();
+  void findKeysReturnToTheFirstField();
+  void focusRingStandsOut_data();
+  void focusRingStandsOut();
+  void everyControlHasANameAndItsRole_data();
+  void everyControlHasANameAndItsRole();
+  void silentControlsAreNamed();
+  void countIsAnnounced();
+  void helpNamesEveryShortcut();
+  // Last: it changes the whole program's language.
+  void qtOwnTextsAreRussian();
+};
+
+void AccessTest::firstFieldHasTheFocusOnEveryShowing_data() {
+  QTest::addColumn<int>("look");
+  for (int look = 1; look <= kLooks; ++look) QTest::addRow("look %d", look) << look;
+}
+
+// At start, after Alt+1…4 from every other page, and after choosing the open page's item again.
+void AccessTest::firstFieldHasTheFocusOnEveryShowing() {
+  QFETCH(int, look);
+  auto h = StartedIn(look);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  QCOMPARE(QApplication::focusWidget(), h->form->FlatSheet->fields().front());
+  for (const int from : kShownPages) {
+    for (int to = 0; to < 4; ++to) {
+      h->form->ButtonBarItemClick(from);
+      QTest::keyClick(h->form.get(), Qt::Key(Qt::Key_1 + to), Qt::AltModifier);
+      QVERIFY2(QApplication::focusWidget() == SearchPageAt(*h, to)->fields().front(),
+               qPrintable(QStringLiteral("page %1 from %2: focus on %3")
+                              .arg(to)
+                              .arg(from)
+                              .arg(QApplication::focusWidget()
+                                       ? QApplication::focusWidget()->objectName()
+                                       : QStringLiteral("nothing"))));
+    }
+  }
+  // A click on the open page's item, after the user had moved on to its list.
+  h->form->FlatSheet->view()->setFocus();
+  QTest::mouseClick(h->form->ButtonBarItems[0], Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), h->form->FlatSheet->fields().front());
+}
+
+void AccessTest::tabReachesEveryControlAndNothingHidden_data() {
+  QTest::addColumn<int>("look");
+  QTest::newRow("skinned caption") << 1;
+  QTest::newRow("system caption") << 5;
+}
+
+// Tab goes round every control of the page, the navigation items and the caption buttons, each
+// once, and never stops on something the user cannot see or use.
+void AccessTest::tabReachesEveryControlAndNothingHidden() {
+  QFETCH(int, look);
+  auto h = StartedIn(look);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  QWidget* start = QApplication::focusWidget();
+  QVERIFY(start != nullptr);
+  QList<QWidget*> stops;
+  QStringList faults;
+  for (int i = 0; i < 100; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    if (now == start) break;
+    if (stops.contains(now)) {
+      faults << QStringLiteral("stops twice at ") + now->objectName();
+      break;
+    }
+    stops << now;
+    if (ExpectedRole(now) == QAccessible::NoRole || !now->isVisible())
+      faults << QStringLiteral("hidden stop: ") + now->metaObject()->className() + u' ' +
+                    now->objectName();
+  }
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+  QCOMPARE(QApplication::focusWidget(), start);
+  for (QWidget* field : h->form->FlatSheet->fields())
+    QVERIFY(field == start || stops.contains(field));
+  QVERIFY(stops.contains(h->form->FlatSheet->view()));
+  for (QToolButton* item : h->form->ButtonBarItems)
+    QVERIFY2(stops.contains(item), qPrintable(item->text()));
+  if (h->form->skinnedFrame()) {
+    for (const char* name :
+         {"SystemMenuButton", "MinimiseButton", "MaximiseButton", "RollUpButton", "CloseButton"})
+      QVERIFY2(stops.contains(h->form->findChild<QWidget*>(QLatin1String(name))), name);
+  }
+}
+
+void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Down") << int(Qt::Key_Down);
+  QTest::newRow("Enter") << int(Qt::Key_Enter);
+  QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent() {
+  QFETCH(int, key);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  SearchEdit* field = h->form->FlatSheet->fields().front();
+  Type(field, QStringLiteral("ИВАН"));
+  QTableView* list = h->form->FlatSheet->view();
+  QCOMPARE(list->model()->rowCount(), 2);
+  QTest::keyClick(field, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  QCOMPARE(QApplication::focusWidget(), list);
+  QCOMPARE(list->currentIndex().row(), 0);
+  QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(list->selectionModel()->selectedRows().front().row(), 0);
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(list->currentIndex().row(), 1);
+  // A field's text stays as typed: the keys went to the list, not into the text.
+  QCOMPARE(field->text(), QStringLiteral("ИВАН"));
+}
+
+void AccessTest::findKeysReturnToTheFirstField() {
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  h->form->ButtonBarItemClick(1);
+  SearchEdit* first = h->form->OrgSheet->fields().front();
+  Type(first, QStringLiteral("БАНК"));
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
+    h->form->OrgSheet->view()->setFocus();
+    QTest::keySequence(h->form.get(), keys);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(first->selectedText(), QStringLiteral("БАНК"));
+  }
+}
+
+void AccessTest::focusRingStandsOut_data() {
+  QTest::addColumn<int>("look");
+  for (int look = 1; look <= kLooks; ++look) QTest::addRow("look %d", look) << look;
+}
+
+// The window drawn with the focus in the surname field and with it in the next field: along a
+// line just outside the surname field the two pictures differ by at least 3:1 nearly everywhere.
+void AccessTest::focusRingStandsOut() {
+  QFETCH(int, look);
+  auto h = StartedIn(look);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  SearchEdit* field = h->form->FlatSheet->fields().front();
+  field->setFocus();
+  const QImage focused = h->form->grab().toImage();
+  h->form->FlatSheet->fields()[1]->setFocus();
+  const QImage elsewhere = h->form->grab().toImage();
+  const qreal ratio = focused.devicePixelRatio();
+  const QRect box(field->mapTo(h->form.get(), QPoint(0, 0)), field->size());
+  const QRect line = box.adjusted(-FocusRing::kGap - 1, -FocusRing::kGap - 1, FocusRing::kGap + 1,
+                                  FocusRing::kGap + 1);
+  int points = 0, plain = 0;
+  const auto check = [&](int x, int y) {
+    const QPoint p(int(x * ratio), int(y * ratio));
+    ++points;
+    if (Contrast(focused.pixel(p), elsewhere.pixel(p)) >= 3.0) ++plain;
+  };
+  for (int x = line.left(); x <= line.right(); ++x) {
+    check(x, line.top());
+    check(x, line.bottom());
+  }
+  for (int y = line.top(); y <= line.bottom(); ++y) {
+    check(line.left(), y);
+    check(line.right(), y);
+  }
+  QVERIFY2(plain * 10 >= points * 9, qPrintable(QStringLiteral("%1 of %2").arg(plain).arg(points)));
+}
+
+void AccessTest::everyControlHasANameAndItsRole_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<int>("item");
+  for (int look = 1; look <= kLooks; ++look)
+    for (const int item : kShownPages)
+      QTest::addRow("look %d, item %d", look, item) << look << item;
+}
+
+void AccessTest::everyControlHasANameAndItsRole() {
+  QFETCH(int, look);
+  QFETCH(int, item);
+  auto h = StartedIn(look);
+  h->form->ButtonBarItemClick(item);
+  // Text in every field, so that their clear buttons show too.
+  if (item < 4)
+    for (SearchEdit* field : SearchPageAt(*h, item)->fields()) Type(field, QStringLiteral("1"));
+  QStringList faults;
+  CollectFaults(QAccessible::queryAccessibleInterface(h->form.get()), faults);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Controls that take no focus but that a reader still comes across: the lists, the clear buttons,
+// the logo and the link, the caption buttons and the navigation items.
+void AccessTest::silentControlsAreNamed() {
+  auto h = StartedIn(1);
+  QStringList faults;
+  const auto named = [&](QWidget* w, QAccessible::Role role) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (iface == nullptr || iface->text(QAccessible::Name).isEmpty())
+      faults << w->objectName() + QStringLiteral(" has no name");
+    else if (iface->role() != role)
+      faults << w->objectName() + QStringLiteral(" has role %1").arg(iface->role());
+  };
+  for (int item = 0; item < 4; ++item) {
+    SearchPage* page = SearchPageAt(*h, item);
+    named(page->view(), QAccessible::Table);
+    for (SearchEdit* field : page->fields()) {
+      named(field, QAccessible::EditableText);
+      for (QToolButton* clear : field->findChildren<QToolButton*>())
+        named(clear, QAccessible::Button);
+    }
+  }
+  named(h->form->findChild<QWidget*>(QStringLiteral("AboutLogo")), QAccessible::Graphic);
+  named(h->form->findChild<QWidget*>(QStringLiteral("AboutLink")), QAccessible::Link);
+  for (QToolButton* item : h->form->ButtonBarItems)
+    named(item, item->isCheckable() ? QAccessible::PageTab : QAccessible::Button);
+  for (QToolButton* button : h->form->Caption->findChildren<QToolButton*>())
+    named(button, QAccessible::Button);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+  // The open page's item is the selected tab; the others are not.
+  QAccessibleInterface* open = QAccessible::queryAccessibleInterface(h->form->ButtonBarItems[0]);
+  QAccessibleInterface* other = QAccessible::queryAccessibleInterface(h->form->ButtonBarItems[1]);
+  QVERIFY(open->state().selected);
+  QVERIFY(!other->state().selected);
+}
+
+// Each new count is what the count, the fields and the list say to an assistive technology. (The
+// change events themselves need a live accessibility bridge; the AT-SPI check under Xvfb hears
+// them.)
+void AccessTest::countIsAnnounced() {
+  auto h = StartedIn(1);
+  SearchPage* page = h->form->FlatSheet;
+  SearchEdit* field = page->fields().front();
+  const auto says = [](QObject* object, QAccessible::Text text) {
+    return QAccessible::queryAccessibleInterface(object)->text(text);
+  };
+  const std::pair<QString, QString> steps[] = {
+      {QStringLiteral("ИВАН"), QStringLiteral("Найдено: 2")},
+      {QStringLiteral("ОВА"), QStringLiteral("Найдено: 1")},
+      {QStringLiteral("Я"), QStringLiteral("Найдено: 0")}};
+  const QString nothing = QStringLiteral(
+      "Ничего не найдено. Проверьте написание, введите меньше букв или используйте "
+      "знаки * и ?");
+  auto* list = static_cast<ResultView*>(page->view());
+  for (const auto& [typed, count] : steps) {
+    Type(field, typed);
+    const QString said = count.endsWith(QStringLiteral(": 0")) ? nothing : count;
+    QCOMPARE(says(page->countLabel(), QAccessible::Name), count);
+    for (SearchEdit* each : page->fields()) QCOMPARE(says(each, QAccessible::Description), said);
+    QCOMPARE(says(page->view(), QAccessible::Description), said);
+    // The empty list says so in its middle, not only in the count.
+    QCOMPARE(list->emptyText(), said == nothing ? QStringLiteral("Ничего не найдено") : QString());
+  }
+}
+
+// Every key the window answers, its shortcuts and the keys its controls take, is in the help.
+void AccessTest::helpNamesEveryShortcut() {
+  QFile file(QStringLiteral(VD_HELP_DOCUMENT));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QString help = QString::fromUtf8(file.readAll());
+  help.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  auto h = StartedIn(1);
+  QStringList keys;
+  for (QAction* action : h->form->findChildren<QAction*>())
+    for (const QKeySequence& sequence : action->shortcuts())
+      keys << sequence.toString(QKeySequence::PortableText);
+  QVERIFY(keys.contains(QStringLiteral("Alt+1")));  // the collection sees the window's own
+  QVERIFY(keys.contains(QStringLiteral("F1")));
+  // Taken by the controls themselves rather than by shortcuts: the field's Esc and its way into
+  // the list, Tab between the controls.
+  keys << QStringLiteral("Esc") << QStringLiteral("Tab") << QStringLiteral("Enter")
+       << QStringLiteral("↓");
+  QStringList missing;
+  for (const QString& key : keys)
+    if (!help.contains(key)) missing << key;
+  QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+// What Qt draws itself, the save dialog and the standard buttons, speaks Russian once its
+// catalogue is loaded as the program loads it at start.
+void AccessTest::qtOwnTextsAreRussian() {
+  const auto cyrillic = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+  };
+  QVERIFY(InstallQtRussian(*qApp));
+  QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+  for (QAbstractButton* button : buttons.buttons())
+    QVERIFY2(cyrillic(button->text()), qPrintable(button->text()));
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  for (const char* name : {"fileNameLabel", "fileTypeLabel", "lookInLabel"}) {
+    auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+    QVERIFY2(label != nullptr && cyrillic(label->text()), name);
+  }
+}
+
+QTEST_MAIN(AccessTest)
+#include "tst_access.moc"
