@@ -51,7 +51,7 @@ class WinInputFile final : public InputFile {
   std::uint64_t size_;
 };
 
-class WinOutputFile final : public OutputFile {
+class WinOutputFile final : public InPlaceOutputFile {
  public:
   explicit WinOutputFile(HANDLE file) : file_(file) {}
 
@@ -131,7 +131,7 @@ class WinFileSystem final : public FileSystem {
     return OpenReadable(path, ignored);
   }
 
-  std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const fs::path& path) override {
     Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return nullptr;

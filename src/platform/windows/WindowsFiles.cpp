@@ -127,7 +127,6 @@ class WinPendingFile final : public PendingFile {
     if (offset + size > end_) return false;
     return size == 0 || WriteAllAt(file_.get(), offset, data, size) || fail();
   }
-  bool close() override { return file_.valid() || fail(); }
   std::error_code lastError() const override { return error_; }
 
   // Still marked for deletion: a run that ends before the rename leaves nothing.
