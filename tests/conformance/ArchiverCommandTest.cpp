@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -29,8 +30,7 @@ class ArchiverCommand : public ::testing::Test {
     GTEST_SKIP() << "the commands are POSIX shell lines (quotes, cd &&), which cmd.exe reads "
                     "otherwise; the Windows archiver runs in the script tests instead";
 #endif
-    std::string pattern = (fs::temp_directory_path() / "vd-ctxf-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    root_ = scratch_.emplace("vd-ctxf").path();
     fs::create_directories(root_ / "src" / "docs" / "inner");
     WriteText(root_ / "src" / "docs" / "a.txt", "alpha");
     WriteText(root_ / "src" / "docs" / "inner" / "b.txt", std::string(5000, 'b'));
@@ -41,9 +41,6 @@ class ArchiverCommand : public ::testing::Test {
                                            std::chrono::sys_days{std::chrono::year{2010} / 5 / 4} +
                                            std::chrono::hours{3} + std::chrono::seconds{6}));
     }
-  }
-  void TearDown() override {
-    fs::remove_all(root_);
   }
 
   struct Result {
@@ -68,6 +65,7 @@ class ArchiverCommand : public ::testing::Test {
     return result;
   }
 
+  std::optional<test::ScratchDirectory> scratch_;
   fs::path root_;
 };
 
