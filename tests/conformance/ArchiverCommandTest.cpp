@@ -12,6 +12,7 @@
 
 #include "common/Crc32.h"
 #include "support/Files.h"
+#include "support/Shell.h"
 
 namespace vd {
 namespace {
@@ -43,11 +44,7 @@ class ArchiverCommand : public ::testing::Test {
     }
   }
 
-  struct Result {
-    int status;
-    std::string out;
-    std::string err;
-  };
+  using Result = test::ShellResult;
 
   // Runs ctxf with `arguments` (already quoted for the shell) in the scratch folder.
   Result ctxf(const std::string& arguments) {
@@ -55,14 +52,7 @@ class ArchiverCommand : public ::testing::Test {
   }
 
   Result shell(const std::string& line) {
-    const std::string command =
-        "cd '" + root_.string() + "' && " + line + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(root_ / "stdout.txt"),
-                  ReadText(root_ / "stderr.txt")};
-    fs::remove(root_ / "stdout.txt");
-    fs::remove(root_ / "stderr.txt");
-    return result;
+    return test::RunShellIn(root_, line);
   }
 
   std::optional<test::ScratchDirectory> scratch_;

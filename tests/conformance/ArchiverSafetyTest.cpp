@@ -24,6 +24,7 @@
 #include "BombArchives.h"
 #include "support/Files.h"
 #include "support/PosixOnly.h"
+#include "support/Shell.h"
 
 namespace vd {
 namespace {
@@ -44,22 +45,11 @@ class ArchiverSafety : public ::testing::Test {
     WriteText(root_ / "src" / "good.txt", "good");
   }
 
-  struct Result {
-    int status;
-    std::string out;
-    std::string err;
-  };
+  using Result = test::ShellResult;
 
   // Runs a shell line in the scratch folder with $CTXF naming the archiver.
   Result run(const std::string& line) {
-    const std::string command = "cd '" + root_.string() + "' && CTXF='" VD_CTXF_PATH "' && " +
-                                line + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(root_ / "stdout.txt"),
-                  ReadText(root_ / "stderr.txt")};
-    fs::remove(root_ / "stdout.txt");
-    fs::remove(root_ / "stderr.txt");
-    return result;
+    return test::RunShellIn(root_, "CTXF='" VD_CTXF_PATH "' && " + line);
   }
   Result ctxf(const std::string& arguments) { return run("\"$CTXF\" " + arguments); }
 
