@@ -70,7 +70,6 @@ class MemoryOutput final : public OutputFile {
  public:
   bool write(const std::uint8_t* data, std::size_t size) override;
   bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override;
-  bool close() override { return true; }
   std::vector<std::uint8_t> bytes;
 };
 

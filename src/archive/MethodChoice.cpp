@@ -23,7 +23,6 @@ class CountingOutput final : public OutputFile {
     return true;
   }
   bool writeAt(std::uint64_t, const std::uint8_t*, std::size_t) override { return true; }
-  bool close() override { return true; }
   std::uint64_t written = 0;
 };
 

@@ -27,8 +27,10 @@ constexpr std::size_t kMinShare = 8 * 1024;
 constexpr std::size_t kCallWindow = 64 * 1024;
 constexpr std::size_t kMinCallsPerWindow = 64;
 
-// Records are at most three times as long as their channel count (27 bytes as 9 channels, 24 as
-// 12): cuts at multiples of this fall on a record's first byte.
+// Of the record lengths the probe finds (1 to 32 bytes), all but six are one, two or three times
+// their channel count (27 bytes as 9 channels, 24 as 12), and cuts at multiples of this fall on a
+// record's first byte. The others are 25 bytes (5 channels) and the primes 17 to 31 (one channel):
+// there a cut may fall inside a record, which costs a little packing and nothing else.
 std::size_t RecordUnit(unsigned channels) {
   return channels * 6;
 }
@@ -42,7 +44,7 @@ std::size_t ChunkFor(const ClassChoice& choice) {
     case SubBlockKind::Channels:
     case SubBlockKind::SortedDelta:
     case SubBlockKind::Predicted:
-      return kModelChunk / RecordUnit(choice.recordSize) * RecordUnit(choice.recordSize);
+      return kModelChunk / RecordUnit(choice.channels) * RecordUnit(choice.channels);
     default:
       return kModelChunk;
   }
@@ -51,7 +53,7 @@ std::size_t ChunkFor(const ClassChoice& choice) {
 // The channel filter splits at most 16 ways: a longer record is split into equal parts, each part's
 // bytes one channel (24-byte records as 12 channels of two bytes each).
 unsigned ChannelsFor(unsigned recordLength) {
-  for (unsigned parts = kMaxRecordSize; parts > 1; --parts)
+  for (unsigned parts = kMaxChannels; parts > 1; --parts)
     if (recordLength % parts == 0) return parts;
   return 1;
 }
@@ -83,7 +85,7 @@ void ClassifyWindows(std::span<const std::uint8_t> part, std::size_t offset, boo
     ContentSegment c = ClassOf(part.subspan(at, n), mayBeCode);
     c.scope = scope;
     if (segments.size() > first && segments.back().contentClass == c.contentClass &&
-        segments.back().recordSize == c.recordSize) {
+        segments.back().channels == c.channels) {
       segments.back().length += n;
     } else {
       c.offset = offset + at;
@@ -101,7 +103,7 @@ void EncodePiece(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const ClassC
     return;
   }
   if (piece.size() >= 8192) {
-    const std::size_t half = piece.size() / 2 / choice.recordSize * choice.recordSize;
+    const std::size_t half = piece.size() / 2 / choice.channels * choice.channels;
     EncodePiece(subBlocks, encoder, choice, piece.first(half));
     EncodePiece(subBlocks, encoder, choice, piece.subspan(half));
     return;
@@ -125,8 +127,7 @@ void EncodeSegment(SubBlockEncoder& subBlocks, RangeEncoder& encoder, const Clas
 std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentSegment>& segments,
                                    const ContentSegment& key) {
   const auto same = [&](const ContentSegment& s) {
-    return s.contentClass == key.contentClass && s.recordSize == key.recordSize &&
-           s.scope == key.scope;
+    return s.contentClass == key.contentClass && s.channels == key.channels && s.scope == key.scope;
   };
   const std::size_t most = key.scope == 0 ? kSampleSize : kSectionSampleSize;
   std::size_t total = 0;
@@ -138,7 +139,7 @@ std::vector<std::uint8_t> SampleOf(EntrySource& data, const std::vector<ContentS
     const std::size_t share = std::max(kMinShare, most * s.length / total);
     const std::size_t n = std::min({share, s.length, most - sample.size()});
     // On a record's first byte, as the sub-blocks will start.
-    const std::size_t unit = RecordUnit(key.recordSize);
+    const std::size_t unit = RecordUnit(key.channels);
     const std::size_t from = s.offset + (s.length - n) / 2 / unit * unit;
     const auto part = data.readPart(from, n);
     sample.insert(sample.end(), part.begin(), part.end());
@@ -211,7 +212,7 @@ void EncodeSubBlocks(SubBlockEncoder& subBlocks, RangeEncoder& encoder,
       origin ? std::span<const ImageRegion>(strategy.regions) : std::span<const ImageRegion>();
   for (const auto& segment : ClassifyContent(data, regions, origin.value_or(0)))
     EncodeSegment(subBlocks, encoder,
-                  strategy(segment.contentClass, segment.recordSize, segment.scope),
+                  strategy(segment.contentClass, segment.channels, segment.scope),
                   data.subspan(segment.offset, segment.length));
 }
 
@@ -275,7 +276,7 @@ PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials,
   const auto segments = ClassifySource(data, strategy.regions);
   std::vector<std::size_t> studied;
   for (const auto& key : segments) {
-    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.recordSize, key.scope);
+    const std::size_t index = PackingStrategy::IndexOf(key.contentClass, key.channels, key.scope);
     if (std::find(studied.begin(), studied.end(), index) != studied.end()) continue;
     studied.push_back(index);
     const auto sample = SampleOf(data, segments, key);
@@ -283,10 +284,10 @@ PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials,
     const bool memorable = memory && key.scope == 0;
     if (const StudyMemory::Lesson* lesson = memorable ? memory->find(index) : nullptr;
         lesson && lesson->sampleSize >= sample.size()) {
-      strategy(key.contentClass, key.recordSize, key.scope) = lesson->choice;
+      strategy(key.contentClass, key.channels, key.scope) = lesson->choice;
       continue;
     }
-    const auto options = candidates(key.contentClass, key.recordSize);
+    const auto options = candidates(key.contentClass, key.channels);
     ClassChoice best = options.front();
     std::size_t bestSize = trialSize(trials, best, sample);
     for (std::size_t i = 1; i < options.size(); ++i) {
@@ -296,7 +297,7 @@ PackingStrategy Packer::study(EntrySource& data, SubBlockEncoder& trials,
         best = options[i];
       }
     }
-    strategy(key.contentClass, key.recordSize, key.scope) = best;
+    strategy(key.contentClass, key.channels, key.scope) = best;
     if (memorable) memory->remember(index, best, sample.size());
   }
   return strategy;

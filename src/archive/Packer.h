@@ -27,24 +27,25 @@ inline constexpr std::size_t kContentClasses = 5;
 // The sub-block type for one class of content.
 struct ClassChoice {
   std::uint8_t blockType = 0x00;
-  // Channel types keep their sub-blocks a whole number of records long.
-  unsigned recordSize = 1;
+  // The channels a record is split into; channel types cut their sub-blocks at multiples of it.
+  unsigned channels = 1;
 };
 
-// A stretch of data of one class. Binary data also carry the record length (1 to 16) at which
-// their bytes repeat best. Inside an executable image, a stretch outside its code also names the
-// section it lies in (its scope, the region's index + 1): each section is judged on its own, since
-// symbols, relocations, unwind tables and read-only data of one class pack best in different ways.
+// A stretch of data of one class. Binary data also carry the channels (1 to 16) that the record
+// length at which their bytes repeat best is split into. Inside an executable image, a stretch
+// outside its code also names the section it lies in (its scope, the region's index + 1): each
+// section is judged on its own, since symbols, relocations, unwind tables and read-only data of one
+// class pack best in different ways.
 struct ContentSegment {
   ContentClass contentClass;
-  unsigned recordSize;
+  unsigned channels;
   std::size_t offset;
   std::size_t length;
   std::size_t scope = 0;
 };
 
-inline constexpr unsigned kMaxRecordSize = 16;
-inline constexpr std::size_t kChoicesPerScope = kContentClasses * (kMaxRecordSize + 1);
+inline constexpr unsigned kMaxChannels = 16;
+inline constexpr std::size_t kChoicesPerScope = kContentClasses * (kMaxChannels + 1);
 
 // The type chosen for each class (and, for binary data, each record length) in each scope, and
 // the layout of an executable image: its code and its tables are told apart by its sections, not
@@ -53,18 +54,17 @@ struct PackingStrategy {
   std::vector<ClassChoice> choices = std::vector<ClassChoice>(kChoicesPerScope);
   std::vector<ImageRegion> regions;
 
-  static std::size_t IndexOf(ContentClass c, unsigned recordSize, std::size_t scope = 0) {
-    return scope * kChoicesPerScope + static_cast<std::size_t>(c) * (kMaxRecordSize + 1) +
-           recordSize;
+  static std::size_t IndexOf(ContentClass c, unsigned channels, std::size_t scope = 0) {
+    return scope * kChoicesPerScope + static_cast<std::size_t>(c) * (kMaxChannels + 1) + channels;
   }
-  ClassChoice& operator()(ContentClass c, unsigned recordSize = 1, std::size_t scope = 0) {
-    const std::size_t index = IndexOf(c, recordSize, scope);
+  ClassChoice& operator()(ContentClass c, unsigned channels = 1, std::size_t scope = 0) {
+    const std::size_t index = IndexOf(c, channels, scope);
     if (index >= choices.size())
       choices.resize(index / kChoicesPerScope * kChoicesPerScope + kChoicesPerScope);
     return choices[index];
   }
-  ClassChoice operator()(ContentClass c, unsigned recordSize = 1, std::size_t scope = 0) const {
-    const std::size_t index = IndexOf(c, recordSize, scope);
+  ClassChoice operator()(ContentClass c, unsigned channels = 1, std::size_t scope = 0) const {
+    const std::size_t index = IndexOf(c, channels, scope);
     return index < choices.size() ? choices[index] : ClassChoice{};
   }
 };
@@ -118,7 +118,7 @@ class Packer {
                         StudyMemory* memory = nullptr) const;
 
   // The candidate types for one class, the plain model first.
-  std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned recordSize) const;
+  std::vector<ClassChoice> candidates(ContentClass contentClass, unsigned channels) const;
 
   // Bytes that `choice` gives `sample` with fresh coders; `trials` is restarted for it.
   std::size_t trialSize(SubBlockEncoder& trials, const ClassChoice& choice,

@@ -40,34 +40,6 @@ void AppendEscapedControl(std::string& out, std::uint8_t byte) {
   }
 }
 
-// The length of the well-formed UTF-8 sequence at text[i] (shortest form, no surrogates, at most
-// U+10FFFF), or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<std::uint8_t>(text[i]);
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<std::uint8_t>(text[i + k]);
-    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 std::string EscapeForTerminal(std::string_view utf8) {
@@ -85,7 +57,7 @@ std::string EscapeForTerminal(std::string_view utf8) {
       ++i;
       continue;
     }
-    const std::size_t length = SequenceLength(utf8, i);
+    const std::size_t length = Utf8SequenceLength(utf8, i);
     // U+0080..U+009F (C2 80..C2 9F) are controls too: 0x9B alone starts an escape sequence.
     const bool c1 = length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(utf8[i + 1]) < 0xA0;
     if (length == 0 || c1) {
@@ -99,19 +71,6 @@ std::string EscapeForTerminal(std::string_view utf8) {
     i += length;
   }
   return out;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<std::uint8_t>(text[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace vd

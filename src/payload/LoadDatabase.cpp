@@ -30,7 +30,7 @@ FileSystem& FilesOf(const LoadOptions& options) {
 
 void WriteArchive(const std::filesystem::path& path, std::span<const std::uint8_t> archive,
                   FileSystem& files) {
-  std::unique_ptr<OutputFile> out = files.createForWriting(path);
+  std::unique_ptr<InPlaceOutputFile> out = files.createForWriting(path);
   if (!out) throw UnpackError("cannot create the temporary archive");
   const bool written = out->write(archive.data(), archive.size());
   if (!out->close() || !written) throw UnpackError("cannot write the temporary archive");

@@ -29,10 +29,16 @@ class OutputFile {
   virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
   // Overwrites bytes already written (the archive writer patches its header at the end).
   virtual bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) = 0;
-  // Flushes and closes; false when anything could not be written.
-  virtual bool close() = 0;
   // Why the last call that returned false failed, when the implementation knows.
   virtual std::error_code lastError() const { return std::make_error_code(std::errc::io_error); }
+};
+
+// A file written in place under its own name: nothing but closing it tells whether every byte
+// reached it.
+class InPlaceOutputFile : public OutputFile {
+ public:
+  // Flushes and closes; false when anything could not be written.
+  virtual bool close() = 0;
 };
 
 // What a committed file gets besides its bytes.
@@ -96,7 +102,8 @@ class FileSystem {
   // nullptr when the file cannot be opened for reading.
   virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
   // Creates or truncates; nullptr on failure.
-  virtual std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) = 0;
+  virtual std::unique_ptr<InPlaceOutputFile> createForWriting(
+      const std::filesystem::path& path) = 0;
 
   virtual PathKind kindOf(const std::filesystem::path& path) = 0;
   // A directory, also through a symbolic link.

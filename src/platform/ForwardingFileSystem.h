@@ -1,22 +1,30 @@
-// A file system that hands every basic call on to another one. Wrappers that watch or change a
-// few calls (counting the bytes read, failing on purpose in a test) derive from it and override
-// only those. The safe ways in (openInput, kindAfterLinks, openDirectory, availableSpace) are not
-// forwarded: they keep FileSystem's own versions, built on the calls here, so that a wrapper's
-// overrides reach them too. A wrapper that wants the target's own safe ways forwards them itself.
+// A file system that hands every call on to another one. Wrappers that watch or change a few
+// calls (counting the bytes read, failing on purpose in a test) derive from it and override only
+// those. The safe ways in (openInput, kindAfterLinks, openDirectory, availableSpace) go to the
+// target too, so no wrapper can lose them by forgetting one. A wrapper whose overrides of the
+// basic calls must also reach those ways asks for FileSystem's own versions, built on the calls
+// here, by name.
 #pragma once
 
 #include "platform/FileSystem.h"
 
 namespace vd {
 
+// What a ForwardingFileSystem does with the safe ways in.
+enum class SafeCalls {
+  Forwarded,       // the target's own
+  FromBasicCalls,  // FileSystem's versions, so that a wrapper's basic overrides reach them
+};
+
 class ForwardingFileSystem : public FileSystem {
  public:
-  explicit ForwardingFileSystem(FileSystem& target) : target_(target) {}
+  explicit ForwardingFileSystem(FileSystem& target, SafeCalls safe = SafeCalls::Forwarded)
+      : target_(target), safe_(safe) {}
 
   std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
     return target_.openForReading(path);
   }
-  std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override {
     return target_.createForWriting(path);
   }
   PathKind kindOf(const std::filesystem::path& path) override { return target_.kindOf(path); }
@@ -42,11 +50,30 @@ class ForwardingFileSystem : public FileSystem {
     return target_.setReadOnly(path, readOnly);
   }
 
+  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                       std::error_code& error) override {
+    return forwarded() ? target_.openInput(path, error) : FileSystem::openInput(path, error);
+  }
+  PathKind kindAfterLinks(const std::filesystem::path& path) override {
+    return forwarded() ? target_.kindAfterLinks(path) : FileSystem::kindAfterLinks(path);
+  }
+  std::unique_ptr<DirectoryHandle> openDirectory(const std::filesystem::path& path, bool create,
+                                                 std::error_code& error) override {
+    return forwarded() ? target_.openDirectory(path, create, error)
+                       : FileSystem::openDirectory(path, create, error);
+  }
+  std::optional<std::uint64_t> availableSpace(const std::filesystem::path& path) override {
+    return forwarded() ? target_.availableSpace(path) : FileSystem::availableSpace(path);
+  }
+
  protected:
   FileSystem& target() noexcept { return target_; }
 
  private:
+  bool forwarded() const noexcept { return safe_ == SafeCalls::Forwarded; }
+
   FileSystem& target_;
+  SafeCalls safe_;
 };
 
 }  // namespace vd

@@ -11,7 +11,7 @@ namespace {
 
 class PathPendingFile final : public PendingFile {
  public:
-  PathPendingFile(FileSystem& files, fs::path path, std::unique_ptr<OutputFile> out)
+  PathPendingFile(FileSystem& files, fs::path path, std::unique_ptr<InPlaceOutputFile> out)
       : files_(files), path_(std::move(path)), out_(std::move(out)) {}
 
   bool write(const std::uint8_t* data, std::size_t size) override {
@@ -20,7 +20,6 @@ class PathPendingFile final : public PendingFile {
   bool writeAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
     return out_->writeAt(offset, data, size);
   }
-  bool close() override { return out_->close(); }
   std::error_code lastError() const override { return out_->lastError(); }
 
   bool prepare(const FileStamp& stamp) override {
@@ -36,7 +35,7 @@ class PathPendingFile final : public PendingFile {
  private:
   FileSystem& files_;
   fs::path path_;
-  std::unique_ptr<OutputFile> out_;
+  std::unique_ptr<InPlaceOutputFile> out_;
   bool prepared_ = false;
 };
 
@@ -73,7 +72,7 @@ class PathDirectory final : public DirectoryHandle {
   std::unique_ptr<PendingFile> createFile(const std::string& name,
                                           std::error_code& error) override {
     const fs::path path = path_ / PathFromUtf8(name);
-    std::unique_ptr<OutputFile> out = files_.createForWriting(path);
+    std::unique_ptr<InPlaceOutputFile> out = files_.createForWriting(path);
     if (!out) {
       error = std::make_error_code(std::errc::io_error);
       return nullptr;

@@ -126,9 +126,9 @@ std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action) {
 
 namespace {
 
-class FaultyOutput final : public OutputFile {
+class FaultyOutput final : public InPlaceOutputFile {
  public:
-  FaultyOutput(std::unique_ptr<OutputFile> inner, const FaultyFileSystem& owner)
+  FaultyOutput(std::unique_ptr<InPlaceOutputFile> inner, const FaultyFileSystem& owner)
       : inner_(std::move(inner)), owner_(owner) {}
   bool write(const std::uint8_t* data, std::size_t size) override {
     if (written_ + size > owner_.writeLimit) return false;
@@ -141,16 +141,16 @@ class FaultyOutput final : public OutputFile {
   bool close() override { return inner_->close() && !owner_.failClose; }
 
  private:
-  std::unique_ptr<OutputFile> inner_;
+  std::unique_ptr<InPlaceOutputFile> inner_;
   const FaultyFileSystem& owner_;
   std::size_t written_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<OutputFile> FaultyFileSystem::createForWriting(const fs::path& path) {
+std::unique_ptr<InPlaceOutputFile> FaultyFileSystem::createForWriting(const fs::path& path) {
   if (failCreate) return nullptr;
-  std::unique_ptr<OutputFile> inner = target().createForWriting(path);
+  std::unique_ptr<InPlaceOutputFile> inner = target().createForWriting(path);
   if (!inner) return nullptr;
   return std::make_unique<FaultyOutput>(std::move(inner), *this);
 }

@@ -81,7 +81,7 @@ std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
 // The machine's files, except for what a test tells to fail.
 class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem()) {}
+  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem(), SafeCalls::FromBasicCalls) {}
 
   bool failCreate = false;
   bool failDirectory = false;
@@ -92,7 +92,7 @@ class FaultyFileSystem : public ForwardingFileSystem {
   // What availableSpace reports (unset: unknown).
   std::optional<std::uint64_t> space;
 
-  std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override;
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override;
   bool createDirectory(const std::filesystem::path& path) override;
   std::optional<std::uint64_t> availableSpace(const std::filesystem::path&) override {
     return space;

@@ -86,7 +86,7 @@ TEST(FaultInjection, WriterReportsFailedWrites) {
     ScratchDirectory dir;
     FaultyFileSystem files;
     fault.arm(files);
-    std::unique_ptr<OutputFile> out = files.createForWriting(dir / "a.cxf");
+    std::unique_ptr<InPlaceOutputFile> out = files.createForWriting(dir / "a.cxf");
     ASSERT_TRUE(out);
     EXPECT_THROW(WriteArchive(*out, items, {0, false}), ArchiveWriteError) << fault.what;
   }

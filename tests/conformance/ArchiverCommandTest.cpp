@@ -7,11 +7,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 
 #include "common/Crc32.h"
 #include "support/Files.h"
+#include "support/Shell.h"
 
 namespace vd {
 namespace {
@@ -30,8 +32,7 @@ class ArchiverCommand : public ::testing::Test {
     GTEST_SKIP() << "the commands are POSIX shell lines (quotes, cd &&), which cmd.exe reads "
                     "otherwise; the Windows archiver runs in the script tests instead";
 #endif
-    std::string pattern = (fs::temp_directory_path() / "vd-ctxf-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    root_ = scratch_.emplace("vd-ctxf").path();
     fs::create_directories(root_ / "src" / "docs" / "inner");
     WriteText(root_ / "src" / "docs" / "a.txt", "alpha");
     WriteText(root_ / "src" / "docs" / "inner" / "b.txt", std::string(5000, 'b'));
@@ -43,15 +44,8 @@ class ArchiverCommand : public ::testing::Test {
                                            std::chrono::hours{3} + std::chrono::seconds{6}));
     }
   }
-  void TearDown() override {
-    fs::remove_all(root_);
-  }
 
-  struct Result {
-    int status;
-    std::string out;
-    std::string err;
-  };
+  using Result = test::ShellResult;
 
   // Runs ctxf with `arguments` (already quoted for the shell) in the scratch folder.
   Result ctxf(const std::string& arguments) {
@@ -59,16 +53,10 @@ class ArchiverCommand : public ::testing::Test {
   }
 
   Result shell(const std::string& line) {
-    const std::string command =
-        "cd '" + root_.string() + "' && " + line + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(root_ / "stdout.txt"),
-                  ReadText(root_ / "stderr.txt")};
-    fs::remove(root_ / "stdout.txt");
-    fs::remove(root_ / "stderr.txt");
-    return result;
+    return test::RunShellIn(root_, line);
   }
 
+  std::optional<test::ScratchDirectory> scratch_;
   fs::path root_;
 };
 

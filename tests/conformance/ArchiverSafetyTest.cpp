@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "BombArchives.h"
 #include "support/Files.h"
 #include "support/PosixOnly.h"
+#include "support/Shell.h"
 
 namespace vd {
 namespace {
@@ -31,44 +33,23 @@ namespace fs = std::filesystem;
 
 #ifdef VD_CTXF_PATH
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadText;
+using test::WriteText;
 
 class ArchiverSafety : public ::testing::Test {
  protected:
   void SetUp() override {
     VD_POSIX_ONLY("the runs are POSIX shell lines with FIFOs, links and signals");
-    std::string pattern = (fs::temp_directory_path() / "vd-ctxf-safety-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
+    root_ = scratch_.emplace("vd-ctxf-safety").path();
     fs::create_directories(root_ / "src");
-    WriteAll(root_ / "src" / "good.txt", "good");
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
+    WriteText(root_ / "src" / "good.txt", "good");
   }
 
-  struct Result {
-    int status;
-    std::string out;
-    std::string err;
-  };
+  using Result = test::ShellResult;
 
   // Runs a shell line in the scratch folder with $CTXF naming the archiver.
   Result run(const std::string& line) {
-    const std::string command = "cd '" + root_.string() + "' && CTXF='" VD_CTXF_PATH "' && " +
-                                line + " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(root_ / "stdout.txt"),
-                  ReadAll(root_ / "stderr.txt")};
-    fs::remove(root_ / "stdout.txt");
-    fs::remove(root_ / "stderr.txt");
-    return result;
+    return test::RunShellIn(root_, "CTXF='" VD_CTXF_PATH "' && " + line);
   }
   Result ctxf(const std::string& arguments) { return run("\"$CTXF\" " + arguments); }
 
@@ -82,6 +63,7 @@ class ArchiverSafety : public ::testing::Test {
     return found;
   }
 
+  std::optional<test::ScratchDirectory> scratch_;
   fs::path root_;
 };
 
@@ -92,8 +74,8 @@ TEST_F(ArchiverSafety, ProblemInputsAreSkippedByNameUnlessStrict) {
   fs::create_symlink(root_ / "src" / "fifo", root_ / "src" / "to-fifo");
   fs::create_symlink("/dev/zero", root_ / "src" / "to-zero");
   fs::create_symlink(root_ / "nowhere", root_ / "src" / "dangling");
-  WriteAll(root_ / "src" / "back\\slash", "b");
-  WriteAll(root_ / "src" / "中文.txt", "c");
+  WriteText(root_ / "src" / "back\\slash", "b");
+  WriteText(root_ / "src" / "中文.txt", "c");
   const struct {
     const char* name;
     const char* reason;
@@ -117,32 +99,32 @@ TEST_F(ArchiverSafety, ProblemInputsAreSkippedByNameUnlessStrict) {
   const Result list = ctxf("l a.cxf");
   EXPECT_NE(list.out.find("src\\good.txt"), std::string::npos) << list.out;
 
-  WriteAll(root_ / "b.cxf", "old");
+  WriteText(root_ / "b.cxf", "old");
   const Result strict = ctxf("a -m0 --strict b.cxf src");
   EXPECT_EQ(strict.status, 1);
   EXPECT_NE(strict.err.find("ctxf: src/"), std::string::npos) << strict.err;
-  EXPECT_EQ(ReadAll(root_ / "b.cxf"), "old");
+  EXPECT_EQ(ReadText(root_ / "b.cxf"), "old");
   EXPECT_EQ(Temporaries(root_), std::vector<std::string>{});
 }
 
 // Another user who can write the folder plants links where the archive goes: at the fixed
 // temporary name older versions used and at the archive's own name. Neither target changes.
 TEST_F(ArchiverSafety, LinksPlantedWhereTheArchiveGoesAreNeverWrittenThrough) {
-  WriteAll(root_ / "victim", "precious");
-  WriteAll(root_ / "other-victim", "also precious");
+  WriteText(root_ / "victim", "precious");
+  WriteText(root_ / "other-victim", "also precious");
   fs::create_symlink(root_ / "victim", root_ / "x.cxf.partial");
   fs::create_symlink(root_ / "other-victim", root_ / "x.cxf");
   const Result created = ctxf("a -m0 x.cxf src");
   EXPECT_EQ(created.status, 0) << created.err;
-  EXPECT_EQ(ReadAll(root_ / "victim"), "precious");
-  EXPECT_EQ(ReadAll(root_ / "other-victim"), "also precious");
+  EXPECT_EQ(ReadText(root_ / "victim"), "precious");
+  EXPECT_EQ(ReadText(root_ / "other-victim"), "also precious");
   EXPECT_FALSE(fs::is_symlink(root_ / "x.cxf"));
   EXPECT_EQ(ctxf("t x.cxf").status, 0);
 }
 
 // A temporary file a killed run left in a folder being archived is not taken for an input.
 TEST_F(ArchiverSafety, LeftoverTemporariesAreNeverInputs) {
-  WriteAll(root_ / "src" / ".vd-0123456789abcdef.partial", "left by a killed run");
+  WriteText(root_ / "src" / ".vd-0123456789abcdef.partial", "left by a killed run");
   const Result created = ctxf("a -m0 a.cxf src");
   EXPECT_EQ(created.status, 0) << created.err;
   EXPECT_EQ(ctxf("l a.cxf").out.find(".partial"), std::string::npos);
@@ -186,7 +168,7 @@ TEST_F(ArchiverSafety, TemporariesNeverOutliveAnInterruptedRun) {
   std::mt19937_64 noise(28);
   std::string big(16'000'000, '\0');
   for (char& byte : big) byte = static_cast<char>(noise());
-  WriteAll(root_ / "src" / "big.bin", big);
+  WriteText(root_ / "src" / "big.bin", big);
   ASSERT_EQ(ctxf("a -m1 big.cxf src").status, 0);
   const auto temporaries = [this](const fs::path& folder) { return Temporaries(folder); };
   struct Command {
@@ -227,7 +209,7 @@ TEST_F(ArchiverSafety, TemporariesNeverOutliveAnInterruptedRun) {
 
 // The declared total comes first; more than the limit is refused before anything is written.
 TEST_F(ArchiverSafety, DeclaredTotalIsShownAndBoundsTheExtraction) {
-  WriteAll(root_ / "src" / "more.txt", std::string(1000, 'm'));
+  WriteText(root_ / "src" / "more.txt", std::string(1000, 'm'));
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt more.txt").status, 0);
   EXPECT_NE(ctxf("l a.cxf").out.find("2 entries, 1004 bytes declared"), std::string::npos);
   EXPECT_EQ(ctxf("t a.cxf").out.rfind("The selected entries declare 1004 bytes.\n", 0), 0u);
@@ -243,7 +225,7 @@ TEST_F(ArchiverSafety, DeclaredTotalIsShownAndBoundsTheExtraction) {
 
 // A limit that is not a size is a usage error, never "no limit"; sizes take K, M, G and T.
 TEST_F(ArchiverSafety, MaxTotalTakesSizesAndRefusesEverythingElse) {
-  WriteAll(root_ / "src" / "more.txt", std::string(2000, 'm'));
+  WriteText(root_ / "src" / "more.txt", std::string(2000, 'm'));
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt more.txt").status, 0);
   for (const char* bad : {"-1", "-5", "18446744073709551616", "100000000000000000000000", "1.5K",
                           "10x", "''", "17179869184T"}) {
@@ -290,7 +272,7 @@ TEST_F(ArchiverSafety, ListFilesAreRegularFilesOfBoundedSize) {
     for (int k = 0; k < 10; ++k) {
       lines += level < 15 ? "@list" + std::to_string(level + 1) + "\n" : "good.txt\n";
     }
-    WriteAll(root_ / ("list" + std::to_string(level)), lines);
+    WriteText(root_ / ("list" + std::to_string(level)), lines);
   }
   const struct {
     const char* list;
@@ -310,30 +292,30 @@ TEST_F(ArchiverSafety, ListFilesAreRegularFilesOfBoundedSize) {
       EXPECT_EQ(refused.err, c.message) << command;
     }
   }
-  WriteAll(root_ / "list15", "good.txt\n");
+  WriteText(root_ / "list15", "good.txt\n");
   EXPECT_EQ(ctxf("x a.cxf -o out @list14").status, 0);
 }
 
 // Replacing is the default; --keep leaves what exists and counts it. An I/O error names the path
 // and the system's reason after the format's own message.
 TEST_F(ArchiverSafety, KeepingAndReplacingExistingFiles) {
-  WriteAll(root_ / "src" / "new.txt", "new");
+  WriteText(root_ / "src" / "new.txt", "new");
   ASSERT_EQ(ctxf("a -m0 -C src a.cxf good.txt new.txt").status, 0);
   fs::create_directories(root_ / "out");
-  WriteAll(root_ / "out" / "good.txt", "mine");
+  WriteText(root_ / "out" / "good.txt", "mine");
   fs::permissions(root_ / "out" / "good.txt", fs::perms::owner_read);
   const Result kept = ctxf("x a.cxf -o out -n");
   EXPECT_EQ(kept.status, 0) << kept.err;
   EXPECT_NE(kept.out.find("\nKept 1 existing file(s).\nDecompressed 2 file(s) in "),
             std::string::npos)
       << kept.out;
-  EXPECT_EQ(ReadAll(root_ / "out" / "good.txt"), "mine");
-  EXPECT_EQ(ReadAll(root_ / "out" / "new.txt"), "new");
+  EXPECT_EQ(ReadText(root_ / "out" / "good.txt"), "mine");
+  EXPECT_EQ(ReadText(root_ / "out" / "new.txt"), "new");
   const Result replaced = ctxf("x a.cxf -o out");
   EXPECT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(ReadAll(root_ / "out" / "good.txt"), "good");
+  EXPECT_EQ(ReadText(root_ / "out" / "good.txt"), "good");
 
-  WriteAll(root_ / "blocked", "a file where the destination should be");
+  WriteText(root_ / "blocked", "a file where the destination should be");
   const Result blocked = ctxf("x a.cxf -o blocked/out");
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("ctxf: I/O error: blocked/out: Not a directory"), std::string::npos)
@@ -343,7 +325,7 @@ TEST_F(ArchiverSafety, KeepingAndReplacingExistingFiles) {
 // Directories come back with their times, however many files were written into them later.
 TEST_F(ArchiverSafety, DirectoryTimesSurviveARoundTrip) {
   fs::create_directories(root_ / "src" / "dir" / "inner");
-  WriteAll(root_ / "src" / "dir" / "inner" / "f.txt", "f");
+  WriteText(root_ / "src" / "dir" / "inner" / "f.txt", "f");
   const std::chrono::sys_seconds when =
       std::chrono::sys_days{std::chrono::year{2010} / 5 / 4} + std::chrono::hours{3};
   const auto stamp = std::chrono::file_clock::from_sys(when);

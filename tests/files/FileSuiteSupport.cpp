@@ -1,7 +1,5 @@
 #include "FileSuiteSupport.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "payload/LoadDatabase.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "support/Files.h"
 
 namespace vd::test {
 
@@ -105,15 +104,10 @@ Outcome RunArchive(const Bytes& archive) {
 Outcome RunPayload(const Bytes& payload, std::size_t archiveSize) {
   // The loading sequence makes its private folder on the disk, so this runs on the disk too, in a
   // scratch folder of its own.
-  std::string pattern = (fs::temp_directory_path() / "vd-files-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-  const fs::path scratch = pattern;
+  const test::ScratchDirectory folder("vd-files");
+  const fs::path& scratch = folder.path();
   const fs::path executable = scratch / "program";
-  {
-    std::ofstream out(executable, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(payload.data()),
-              static_cast<std::streamsize>(payload.size()));
-  }
+  test::WriteFile(executable, payload);
   LoadOptions options;
   options.tempParent = scratch;
   Outcome o;
@@ -128,7 +122,6 @@ Outcome RunPayload(const Bytes& payload, std::size_t archiveSize) {
     if (item.path() != executable)
       o.extracted[item.path().lexically_relative(scratch).generic_string()] = {};
   }
-  fs::remove_all(scratch);
   return o;
 }
 

@@ -40,7 +40,7 @@ class MemoryFiles final : public FileSystem {
     if (bytes == nullptr) return nullptr;
     return std::make_unique<Input>(*bytes);
   }
-  std::unique_ptr<OutputFile> createForWriting(const std::filesystem::path& path) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override {
     if (isDirectory(path)) return nullptr;
     Bytes& target = files_[path.lexically_normal()];
     target.clear();
@@ -94,7 +94,7 @@ class MemoryFiles final : public FileSystem {
     Bytes bytes_;
   };
 
-  class Output final : public OutputFile {
+  class Output final : public InPlaceOutputFile {
    public:
     explicit Output(Bytes& target) : target_(target) {}
     bool write(const std::uint8_t* data, std::size_t size) override {

@@ -273,7 +273,7 @@ TEST(Packer, ChoosesTransformsByContent) {
   }
   const ClassChoice tabular = packer.study(records)(ContentClass::Binary, 3);
   EXPECT_GE(tabular.blockType >> 4, 0x3);
-  EXPECT_EQ(tabular.recordSize, 3u);
+  EXPECT_EQ(tabular.channels, 3u);
 }
 
 TEST(Packer, TrialsOnARestartedEncoderMatchAFreshOne) {
@@ -328,7 +328,7 @@ TEST(Packer, ClassesMixedContentWindowByWindow) {
   EXPECT_EQ(segments[0].contentClass, ContentClass::AsciiText);
   EXPECT_EQ(segments[1].contentClass, ContentClass::Binary);
   EXPECT_EQ(segments[1].length, 65536u * 2);
-  EXPECT_EQ(segments[1].recordSize, 1u);
+  EXPECT_EQ(segments[1].channels, 1u);
   EXPECT_EQ(segments[2].contentClass, ContentClass::AsciiText);
   const Bytes stream = EncodeGroupBlock(data, 2);
   EXPECT_EQ(DecodeEntry(stream, 2, data.size()), data);

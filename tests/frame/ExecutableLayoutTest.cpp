@@ -219,7 +219,7 @@ TEST(Packer, RecordsLongerThanSixteenBytesSplitIntoEqualChannels) {
     const auto segments = ClassifyContent(table, std::span(&data, 1));
     ASSERT_FALSE(segments.empty());
     EXPECT_EQ(segments.front().contentClass, ContentClass::Binary) << c.record;
-    EXPECT_EQ(segments.front().recordSize, c.channels) << c.record;
+    EXPECT_EQ(segments.front().channels, c.channels) << c.record;
   }
 }
 
@@ -247,7 +247,7 @@ TEST(Packer, EachSectionOfAnImageIsJudgedOnItsOwn) {
   const auto segments = ClassifyContent(image, strategy.regions);
   std::set<std::uint8_t> noiseTypes, signalTypes;
   for (const auto& s : segments) {
-    const auto type = strategy(s.contentClass, s.recordSize, s.scope).blockType;
+    const auto type = strategy(s.contentClass, s.channels, s.scope).blockType;
     if (s.offset >= noiseAt && s.offset + s.length <= signalAt) noiseTypes.insert(type);
     if (s.offset >= signalAt && s.offset < signalAt + signal.size()) signalTypes.insert(type);
   }

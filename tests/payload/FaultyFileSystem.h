@@ -12,16 +12,16 @@ namespace vd::testing {
 class FaultyFileSystem final : public ForwardingFileSystem {
  public:
   using Path = std::filesystem::path;
-  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem()) {}
+  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem(), SafeCalls::FromBasicCalls) {}
 
   // Each hook, when set, answers in place of the real call.
   std::function<std::unique_ptr<InputFile>(const Path&)> onOpenForReading;
-  std::function<std::unique_ptr<OutputFile>(const Path&)> onCreateForWriting;
+  std::function<std::unique_ptr<InPlaceOutputFile>(const Path&)> onCreateForWriting;
 
   std::unique_ptr<InputFile> openForReading(const Path& p) override {
     return onOpenForReading ? onOpenForReading(p) : target().openForReading(p);
   }
-  std::unique_ptr<OutputFile> createForWriting(const Path& p) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const Path& p) override {
     return onCreateForWriting ? onCreateForWriting(p) : target().createForWriting(p);
   }
 };
@@ -43,7 +43,7 @@ class ShortReadFile final : public InputFile {
 };
 
 // A disk that is full: nothing can be written.
-class FullDiskFile final : public OutputFile {
+class FullDiskFile final : public InPlaceOutputFile {
  public:
   bool write(const std::uint8_t*, std::size_t) override { return false; }
   bool writeAt(std::uint64_t, const std::uint8_t*, std::size_t) override { return false; }

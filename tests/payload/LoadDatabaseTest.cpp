@@ -192,14 +192,14 @@ TEST_F(Loading, FileFailuresOnTheWayAreTheUnpackingError) {
   const Case cases[] = {
       {"temporary archive cannot be created",
        [&](testing::FaultyFileSystem& files) {
-         files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<OutputFile> {
+         files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<InPlaceOutputFile> {
            if (isArchive(p)) return nullptr;
            return LocalFileSystem().createForWriting(p);
          };
        }},
       {"disk full while writing the temporary archive",
        [&](testing::FaultyFileSystem& files) {
-         files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<OutputFile> {
+         files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<InPlaceOutputFile> {
            if (isArchive(p)) return std::make_unique<testing::FullDiskFile>();
            return LocalFileSystem().createForWriting(p);
          };

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "SearchFixture.h"
+#include "support/Files.h"
 
 namespace vd {
 namespace {
@@ -46,16 +46,13 @@ struct RunResult {
 class QueryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef _WIN32
-    tool_ = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db.exe";
+    // A build with the tools builds this one before the test: missing, it is a fault.
+#ifdef VD_DIALUM_DB
+    tool_ = VD_DIALUM_DB;
+    ASSERT_TRUE(std::filesystem::exists(tool_)) << tool_;
 #else
-    tool_ = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db";
+    GTEST_SKIP() << "this build leaves the tools out";
 #endif
-    if (!std::filesystem::exists(tool_)) GTEST_SKIP() << "dialum-db is not built";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vd-query-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
 
     Bytes indices;
     indices.u16(2).text("ЛЕСНАЯ").text("САДОВАЯ");  // street names, records 0 and 1
@@ -77,10 +74,6 @@ class QueryCommand : public ::testing::Test {
     org.u16(1).u16(1).text("ПРИЕМНАЯ");
     org.u16(1).text("БОЛЬНИЦА").u16(1).u16(10).u16(0x0100).u16(0);
     Write("org.vdb", org.data);
-  }
-
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -134,7 +127,8 @@ class QueryCommand : public ::testing::Test {
 #endif
 
   std::filesystem::path tool_;
-  std::filesystem::path dir_;
+  test::ScratchDirectory scratch_{"vd-query-test"};
+  const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(QueryCommand, PrintsTheRowsOfEachPage) {

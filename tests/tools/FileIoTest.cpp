@@ -19,6 +19,15 @@ namespace {
 
 using testing::ScratchDirectory;
 
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(WriteFilesTogether, ReplacesAllOrNone) {
   ScratchDirectory dir;
   dir.Write("a.vdb", "old a");
@@ -32,12 +41,14 @@ TEST(WriteFilesTogether, ReplacesAllOrNone) {
                                    {dir.path() / "missing" / "b.vdb", "newer b"}}),
                std::runtime_error);
   EXPECT_EQ(ReadTextFile(dir.path() / "a.vdb"), "new a");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"a.vdb", "b.vdb"}));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.vdb", "b.vdb"}));
+
+  // Every file is written out, but the first cannot take its name: a folder holds it.
+  dir.Write("c.vdb/kept", "");
+  EXPECT_THROW(WriteFilesTogether({{dir.path() / "c.vdb", "new c"}, {dir.path() / "a.vdb", "x"}}),
+               std::runtime_error);
+  EXPECT_EQ(ReadTextFile(dir.path() / "a.vdb"), "new a");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.vdb", "b.vdb", "c.vdb"}));
 }
 
 TEST(ReadWholeFile, NamesTheFileItCannotRead) {
@@ -108,15 +119,6 @@ TEST(WriteFilesTogether, NeverWritesThroughAPlantedLink) {
 }
 
 #ifndef _WIN32
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The new set takes each old file's rights (a database kept private stays private); a new file
 // gets what the umask gives.
 TEST(WriteFilesTogether, KeepsTheRightsOfTheFilesItReplaces) {

@@ -1,43 +1,26 @@
-// A fresh directory under the system's temporary directory, removed again by the destructor.
+// The shared scratch folder (a unique name, gone again afterwards) with the one thing these tests
+// add to it: a file written with the folders above it.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
+
+#include "support/Files.h"
 
 namespace vd::dialumdb::testing {
 
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("vd-dialum-db-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-             test->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return scratch_.path(); }
 
   void Write(const std::filesystem::path& relative, std::string_view contents) const {
-    const auto file = path_ / relative;
+    const auto file = path() / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << contents;
+    vd::test::WriteText(file, contents);
   }
 
  private:
-  std::filesystem::path path_;
+  vd::test::ScratchDirectory scratch_{"vd-dialum-db"};
 };
 
 }  // namespace vd::dialumdb::testing

@@ -34,21 +34,4 @@ std::unique_ptr<InputFile> CountingFiles::openForReading(const fs::path& path) {
   return std::make_unique<CountingInput>(std::move(file), bytesRead_);
 }
 
-std::unique_ptr<InputFile> CountingFiles::openInput(const fs::path& path, std::error_code& error) {
-  return target().openInput(path, error);
-}
-
-PathKind CountingFiles::kindAfterLinks(const fs::path& path) {
-  return target().kindAfterLinks(path);
-}
-
-std::unique_ptr<DirectoryHandle> CountingFiles::openDirectory(const fs::path& path, bool create,
-                                                              std::error_code& error) {
-  return target().openDirectory(path, create, error);
-}
-
-std::optional<std::uint64_t> CountingFiles::availableSpace(const fs::path& path) {
-  return target().availableSpace(path);
-}
-
 }  // namespace vd::ctxf

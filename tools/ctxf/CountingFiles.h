@@ -14,13 +14,6 @@ class CountingFiles : public ForwardingFileSystem {
   explicit CountingFiles(std::function<void(std::uint64_t)> bytesRead);
 
   std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
-  // The safe ways into the file system are the machine's own, never the generic fallbacks.
-  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
-                                       std::error_code& error) override;
-  PathKind kindAfterLinks(const std::filesystem::path& path) override;
-  std::unique_ptr<DirectoryHandle> openDirectory(const std::filesystem::path& path, bool create,
-                                                 std::error_code& error) override;
-  std::optional<std::uint64_t> availableSpace(const std::filesystem::path& path) override;
 
  private:
   std::function<void(std::uint64_t)> bytesRead_;

@@ -8,6 +8,7 @@
 #include "common/Cp1251.h"
 #include "common/MatchPattern.h"
 #include "common/TerminalText.h"
+#include "common/Utf8.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 
@@ -22,44 +23,6 @@ constexpr std::size_t kMaxListDepth = 16;
 // times at each of fifteen levels do not.
 constexpr std::uint64_t kMaxListFileBytes = 64 * 1024 * 1024;
 constexpr std::size_t kMaxExpandedLines = 1'000'000;
-
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (!IsContinuation(byte)) return false;
-      code = code << 6 | (byte & 0x3Fu);
-    }
-    const std::uint32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 std::string Shown(const fs::path& path) {
   return EscapeForTerminal(PathToUtf8(path));

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StdOutputFile final : public OutputFile {
+class StdOutputFile final : public InPlaceOutputFile {
  public:
   explicit StdOutputFile(std::FILE* file) : file_(file) {}
   ~StdOutputFile() override {
@@ -63,7 +63,7 @@ class StdFileSystem final : public FileSystem {
     return posix::AvailableSpace(path);
   }
 
-  std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const fs::path& path) override {
     // A link or a FIFO planted at the name is refused, not written through or waited on.
     std::FILE* file = posix::OpenForWriting(path);
     if (file == nullptr) return nullptr;

@@ -169,13 +169,6 @@ class PosixPendingFile final : public PendingFile {
     return true;
   }
 
-  bool close() override {
-    if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));
-    const bool flushed = flush();
-    if (!fd_.close() && flushed) return fail(LastSystemError());
-    return flushed;
-  }
-
   bool prepare(const FileStamp& stamp) override {
     if (prepared_) return true;
     if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));

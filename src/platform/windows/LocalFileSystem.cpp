@@ -17,10 +17,6 @@ using windows::WriteAllAt;
 
 namespace {
 
-// FILETIME counts 100 ns steps from 1601-01-01; our seconds count from 1970-01-01.
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
-
 OVERLAPPED At(std::uint64_t offset) {
   OVERLAPPED where{};
   where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
@@ -51,7 +47,7 @@ class WinInputFile final : public InputFile {
   std::uint64_t size_;
 };
 
-class WinOutputFile final : public OutputFile {
+class WinOutputFile final : public InPlaceOutputFile {
  public:
   explicit WinOutputFile(HANDLE file) : file_(file) {}
 
@@ -131,7 +127,7 @@ class WinFileSystem final : public FileSystem {
     return OpenReadable(path, ignored);
   }
 
-  std::unique_ptr<OutputFile> createForWriting(const fs::path& path) override {
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const fs::path& path) override {
     Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return nullptr;
@@ -203,20 +199,14 @@ class WinFileSystem final : public FileSystem {
   bool modificationTime(const fs::path& path, std::int64_t& seconds) override {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
-    const std::int64_t ticks =
-        (static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-        data.ftLastWriteTime.dwLowDateTime;
-    seconds = (ticks - kTicksFrom1601To1970) / kTicksPerSecond;
+    seconds = windows::FromFileTime(data.ftLastWriteTime);
     return true;
   }
 
   bool setModificationTime(const fs::path& path, std::int64_t seconds) override {
     const Handle file = OpenForAttributes(path, FILE_WRITE_ATTRIBUTES);
     if (!file.valid()) return false;
-    const std::int64_t ticks = seconds * kTicksPerSecond + kTicksFrom1601To1970;
-    FILETIME stamp;
-    stamp.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
-    stamp.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+    const FILETIME stamp = windows::ToFileTime(seconds);
     return SetFileTime(file.get(), nullptr, nullptr, &stamp) != 0;
   }
 
@@ -227,24 +217,7 @@ class WinFileSystem final : public FileSystem {
 
   bool setReadOnly(const fs::path& path, bool readOnly) override {
     const Handle file = OpenForAttributes(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
-    FILE_BASIC_INFO info;
-    if (!file.valid() ||
-        !GetFileInformationByHandleEx(file.get(), FileBasicInfo, &info, sizeof(info))) {
-      return false;
-    }
-    const DWORD before = info.FileAttributes;
-    DWORD after =
-        readOnly ? (before | FILE_ATTRIBUTE_READONLY) : (before & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    // Zero would mean "leave as they are"; a file with no other attribute is "normal".
-    if (after == 0) after = FILE_ATTRIBUTE_NORMAL;
-    if (after == before) return true;
-    info.FileAttributes = after;
-    // Zero times leave the times as they are.
-    info.CreationTime.QuadPart = 0;
-    info.LastAccessTime.QuadPart = 0;
-    info.LastWriteTime.QuadPart = 0;
-    info.ChangeTime.QuadPart = 0;
-    return SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof(info)) != 0;
+    return file.valid() && windows::SetReadOnlyOn(file.get(), readOnly);
   }
 };
 

@@ -44,29 +44,6 @@ std::error_code LastSystemError() {
   }
 }
 
-FILETIME ToFileTime(std::int64_t seconds) {
-  const std::int64_t ticks = seconds * kTicksPerSecond + kTicksFrom1601To1970;
-  FILETIME stamp;
-  stamp.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
-  stamp.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
-  return stamp;
-}
-
-bool SetReadOnlyOn(HANDLE file, bool readOnly) {
-  FILE_BASIC_INFO info;
-  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof(info))) return false;
-  DWORD after = readOnly ? (info.FileAttributes | FILE_ATTRIBUTE_READONLY)
-                         : (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-  if (after == info.FileAttributes) return true;
-  if (after == 0) after = FILE_ATTRIBUTE_NORMAL;  // zero would mean "leave as they are"
-  info.FileAttributes = after;
-  info.CreationTime.QuadPart = 0;  // zero times leave the times as they are
-  info.LastAccessTime.QuadPart = 0;
-  info.LastWriteTime.QuadPart = 0;
-  info.ChangeTime.QuadPart = 0;
-  return SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof(info)) != 0;
-}
-
 std::string PendingName() {
   static constexpr char kDigits[] = "0123456789abcdef";
   unsigned char bytes[kPendingRandomDigits / 2];
@@ -127,7 +104,6 @@ class WinPendingFile final : public PendingFile {
     if (offset + size > end_) return false;
     return size == 0 || WriteAllAt(file_.get(), offset, data, size) || fail();
   }
-  bool close() override { return file_.valid() || fail(); }
   std::error_code lastError() const override { return error_; }
 
   // Still marked for deletion: a run that ends before the rename leaves nothing.
@@ -339,6 +315,35 @@ std::optional<std::uint64_t> AvailableSpace(const fs::path& path) {
     return std::nullopt;
   }
   return available.QuadPart;
+}
+
+std::int64_t FromFileTime(const FILETIME& stamp) {
+  const std::int64_t ticks =
+      (static_cast<std::int64_t>(stamp.dwHighDateTime) << 32) | stamp.dwLowDateTime;
+  return (ticks - kTicksFrom1601To1970) / kTicksPerSecond;
+}
+
+FILETIME ToFileTime(std::int64_t seconds) {
+  const std::int64_t ticks = seconds * kTicksPerSecond + kTicksFrom1601To1970;
+  FILETIME stamp;
+  stamp.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
+  stamp.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
+  return stamp;
+}
+
+bool SetReadOnlyOn(HANDLE file, bool readOnly) {
+  FILE_BASIC_INFO info;
+  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof(info))) return false;
+  DWORD after = readOnly ? (info.FileAttributes | FILE_ATTRIBUTE_READONLY)
+                         : (info.FileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  if (after == info.FileAttributes) return true;
+  if (after == 0) after = FILE_ATTRIBUTE_NORMAL;  // zero would mean "leave as they are"
+  info.FileAttributes = after;
+  info.CreationTime.QuadPart = 0;  // zero times leave the times as they are
+  info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = 0;
+  info.ChangeTime.QuadPart = 0;
+  return SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof(info)) != 0;
 }
 
 }  // namespace vd::windows

@@ -23,5 +23,10 @@ bool WriteAllAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std
 std::unique_ptr<DirectoryHandle> OpenDirectory(const std::filesystem::path& path, bool create,
                                                std::error_code& error);
 std::optional<std::uint64_t> AvailableSpace(const std::filesystem::path& path);
+// A file time from seconds since 1970 and back; FILETIME counts 100 ns steps from 1601.
+FILETIME ToFileTime(std::int64_t seconds);
+std::int64_t FromFileTime(const FILETIME& stamp);
+// Sets or clears the read-only attribute of an open file and leaves its times as they are.
+bool SetReadOnlyOn(HANDLE file, bool readOnly);
 
 }  // namespace vd::windows

@@ -1,0 +1,22 @@
+#include "support/Shell.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "support/Files.h"
+
+namespace vd::test {
+
+ShellResult RunShellIn(const std::filesystem::path& folder, const std::string& line) {
+  const std::string command =
+      "cd '" + folder.string() + "' && " + line + " >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  ShellResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(folder / "stdout.txt"),
+                     ReadText(folder / "stderr.txt")};
+  std::filesystem::remove(folder / "stdout.txt");
+  std::filesystem::remove(folder / "stderr.txt");
+  return result;
+}
+
+}  // namespace vd::test
