@@ -18,6 +18,7 @@ QString Key(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+#ifndef Q_OS_WIN
 // The file QSettings would read and write, looked at without following a link: a FIFO there
 // would hold the start up before any window, and a link would be written through.
 QString FileProblem(const QString& path) {
@@ -26,6 +27,7 @@ QString FileProblem(const QString& path) {
   if (file.exists() && !file.isFile()) return ui::kSettingsIsOther;
   return {};
 }
+#endif
 
 }  // namespace
 
