@@ -35,6 +35,7 @@ QString RuntimeFolder(const QString& dir) {
   return own;
 }
 
+#ifndef Q_OS_WIN
 // A lock file that names no holder we can see (empty, garbled, from another machine, or of a
 // process that is gone) would otherwise block every start for good, as the lock never goes stale
 // by age.
@@ -45,6 +46,7 @@ bool HeldByNobody(const QLockFile& lock) {
   if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return true;
   return !host.isEmpty() && host != QSysInfo::machineHostName();
 }
+#endif
 
 }  // namespace
 
