@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FakeDirectory.h"
+#include "MinimalPlatform.h"
 #include "app/FocusRing.h"
 #include "app/NavigationBar.h"
 #include "app/QtTranslations.h"
@@ -128,6 +129,7 @@ void AccessTest::firstFieldHasTheFocusOnEveryShowing_data() {
 
 // At start, after Alt+1…4 from every other page, and after choosing the open page's item again.
 void AccessTest::firstFieldHasTheFocusOnEveryShowing() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QFETCH(int, look);
   auto h = StartedIn(look);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
@@ -160,6 +162,7 @@ void AccessTest::tabReachesEveryControlAndNothingHidden_data() {
 // Tab goes round every control of the page, the navigation items and the caption buttons, each
 // once, and never stops on something the user cannot see or use.
 void AccessTest::tabReachesEveryControlAndNothingHidden() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QFETCH(int, look);
   auto h = StartedIn(look);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
@@ -202,6 +205,7 @@ void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent_data() {
 }
 
 void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QFETCH(int, key);
   auto h = StartedIn(1);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
@@ -221,6 +225,7 @@ void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent() {
 }
 
 void AccessTest::findKeysReturnToTheFirstField() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   auto h = StartedIn(1);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
   h->form->ButtonBarItemClick(1);
@@ -242,6 +247,7 @@ void AccessTest::focusRingStandsOut_data() {
 // The window drawn with the focus in the surname field and with it in the next field: along a
 // line just outside the surname field the two pictures differ by at least 3:1 nearly everywhere.
 void AccessTest::focusRingStandsOut() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   QFETCH(int, look);
   auto h = StartedIn(look);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));

@@ -162,6 +162,7 @@ void ResultListsTest::contextMenuCopies() {
 
 // Enter or a double click on a row copies its number and says so beside the row.
 void ResultListsTest::activatingARowCopiesItsNumber() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
   Harness h;
   h.Start();
   h.form->activateWindow();
@@ -183,6 +184,7 @@ void ResultListsTest::activatingARowCopiesItsNumber() {
 
 // A hint over a cell shows its whole text where the column cut it, and nothing where it is whole.
 void ResultListsTest::cutCellsShowTheirWholeText() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoHintWindow);
   Harness h;
   h.Start();
   QTableView* view = h.form->FlatSheet->view();
