@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ColourContrast.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
 #include "app/FocusRing.h"
@@ -85,18 +86,6 @@ void CollectFaults(QAccessibleInterface* iface, QStringList& faults, int depth =
     }
   }
   for (int i = 0; i < iface->childCount(); ++i) CollectFaults(iface->child(i), faults, depth + 1);
-}
-
-double Luminance(QRgb c) {
-  const auto channel = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-double Contrast(QRgb a, QRgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace

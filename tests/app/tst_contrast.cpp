@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "ColourContrast.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
 #include "app/LinkLabel.h"
@@ -32,19 +33,6 @@ namespace {
 
 constexpr double kLeastContrast = 4.5;
 const QString kSample = QStringLiteral("ЖШЩ МИР 123");
-
-double Luminance(QRgb c) {
-  const auto channel = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The widget's area as its window draws it, backgrounds of the widgets behind it included.
 QImage Drawn(QWidget* widget, QRect area = {}) {

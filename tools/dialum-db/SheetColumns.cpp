@@ -7,43 +7,61 @@ namespace {
 
 using namespace std::string_view_literals;
 
+// The columns both sheets have, under the same names.
+SheetColumn PhoneColumn() {
+  return SheetColumn{
+      "phone", true, {"Телефон", "Тел", "Номер", "Номер телефона", "Phone", "Number"}};
+}
+SheetColumn LocalityColumn() {
+  return SheetColumn{"locality",
+                     true,
+                     {"Населённый пункт", "Нас. пункт", "Город", "Деревня", "Село", "Посёлок",
+                      "Locality", "Town", "City", "Village"}};
+}
+SheetColumn StreetColumn() {
+  return SheetColumn{"street", true, {"Улица", "Street"}};
+}
+SheetColumn HouseColumn() {
+  return SheetColumn{"house", false, {"Дом", "Дом №", "House"}};
+}
+SheetColumn BuildingColumn() {
+  return SheetColumn{"building", false, {"Корпус", "Корп", "Строение", "Building"}};
+}
+SheetColumn NoteColumn() {
+  return SheetColumn{"note", false, {"Примечание", "Комментарий", "Notes", "Note", "Comment"}};
+}
+
 const std::vector<SheetColumn>& ResidentColumns() {
   static const std::vector<SheetColumn> columns{
-      {"phone", true, {"Телефон", "Тел", "Номер", "Номер телефона", "Phone", "Number"}},
+      PhoneColumn(),
       {"surname", false, {"Фамилия", "Surname", "Last name", "Family name"}},
       {"full_name", false, {"ФИО", "Фамилия Имя Отчество", "Full name"}},
       {"initials", false, {"Инициалы", "Initials"}},
       {"first_name", false, {"Имя", "First name", "Given name"}},
       {"patronymic", false, {"Отчество", "Patronymic", "Middle name"}},
-      {"locality",
-       true,
-       {"Населённый пункт", "Нас. пункт", "Город", "Деревня", "Село", "Посёлок", "Locality", "Town",
-        "City", "Village"}},
-      {"street", true, {"Улица", "Street"}},
-      {"house", false, {"Дом", "Дом №", "House"}},
-      {"building", false, {"Корпус", "Корп", "Строение", "Building"}},
+      LocalityColumn(),
+      StreetColumn(),
+      HouseColumn(),
+      BuildingColumn(),
       {"flat", false, {"Квартира", "Кв", "Flat", "Apartment"}},
-      {"note", false, {"Примечание", "Комментарий", "Notes", "Note", "Comment"}},
+      NoteColumn(),
   };
   return columns;
 }
 
 const std::vector<SheetColumn>& OrganisationColumns() {
   static const std::vector<SheetColumn> columns{
-      {"phone", true, {"Телефон", "Тел", "Номер", "Номер телефона", "Phone", "Number"}},
+      PhoneColumn(),
       {"organisation",
        true,
        {"Организация", "Название", "Наименование", "Organisation", "Organization", "Name"}},
       {"department", false, {"Отдел", "Подразделение", "Department"}},
-      {"locality",
-       true,
-       {"Населённый пункт", "Нас. пункт", "Город", "Деревня", "Село", "Посёлок", "Locality", "Town",
-        "City", "Village"}},
-      {"street", true, {"Улица", "Street"}},
-      {"house", false, {"Дом", "Дом №", "House"}},
-      {"building", false, {"Корпус", "Корп", "Строение", "Building"}},
+      LocalityColumn(),
+      StreetColumn(),
+      HouseColumn(),
+      BuildingColumn(),
       {"office", false, {"Офис", "Кабинет", "Помещение", "Office", "Room"}},
-      {"note", false, {"Примечание", "Комментарий", "Notes", "Note", "Comment"}},
+      NoteColumn(),
   };
   return columns;
 }
