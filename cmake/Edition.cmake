@@ -1,5 +1,6 @@
 # The edition this build makes, from data/edition.txt: VD_TOWN, VD_EDITION, VD_MAINTAINER,
-# VD_HOMEPAGE, and VD_PACKAGE_VERSION (the program's version, then the edition).
+# VD_HOMEPAGE (and VD_HOMEPAGE_HOST), and VD_PACKAGE_VERSION (the program's version, then the
+# edition).
 set(VD_EDITION_FILE ${PROJECT_SOURCE_DIR}/data/edition.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VD_EDITION_FILE})
 file(STRINGS ${VD_EDITION_FILE} edition_lines ENCODING UTF-8)
@@ -35,9 +36,11 @@ if(NOT VD_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "${VD_EDITION_FILE}: the maintainer is 'Name <address@host>', not "
                       "'${VD_MAINTAINER}'")
 endif()
-if(NOT VD_HOMEPAGE MATCHES "^https?://[^ ]+/$")
+if(NOT VD_HOMEPAGE MATCHES "^https?://[^ \"\\\\<>]+/$")
   message(FATAL_ERROR "${VD_EDITION_FILE}: the homepage is a web address ending in /, not "
                       "'${VD_HOMEPAGE}'")
 endif()
+# The about page shows the host name and opens the whole address.
+string(REGEX REPLACE "^https?://([^/]+)/.*$" "\\1" VD_HOMEPAGE_HOST "${VD_HOMEPAGE}")
 set(VD_PACKAGE_VERSION "${PROJECT_VERSION}+${VD_EDITION}")
 message(STATUS "Edition: ${VD_TOWN} ${VD_EDITION} (package ${VD_PACKAGE_VERSION})")

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "VersionText.h"
+
 namespace vd::app::ui {
 
 inline const QString kAppTitle = QStringLiteral("Varnel Dialum");
@@ -38,8 +40,9 @@ inline const QString kRussKb =
 // About page.
 inline const QString kHeadAbout = QStringLiteral("О программе");
 inline const QString kVersion = QStringLiteral("Varnel Dialum 1.00b");
-inline const QString kSiteUrl = QStringLiteral("https://varnel-dialum.example.org/");
-inline const QString kSiteHost = QStringLiteral("varnel-dialum.example.org");
+// The site is the edition's (data/edition.txt), so a publisher's build links to the publisher.
+inline const QString kSiteUrl = QString::fromUtf8(kEditionHomepage);
+inline const QString kSiteHost = QString::fromUtf8(kEditionHomepageHost);
 inline const QString kDisclaimerFirst = QStringLiteral(
     "Никто не может сказать, откуда взялась база данных, использованная в справочнике. "
     "Достоверно известно лишь одно: это самая точная телефонная база города и района "

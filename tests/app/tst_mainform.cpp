@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "Answer.h"
 #include "FakeDirectory.h"
@@ -507,9 +508,12 @@ void MainFormTest::aboutPageTexts() {
   QCOMPARE(about->findChild<QLabel*>(QStringLiteral("AboutHeadLabel"))->text(),
            QStringLiteral("О программе"));
   QCOMPARE(about->version()->text(), QStringLiteral("Varnel Dialum 1.00b"));
+  // The edition's site (data/edition.txt): its host shown, the whole address opened.
+  const QString site = QString::fromUtf8(vd::kEditionHomepage);
+  QVERIFY(site.startsWith(QStringLiteral("http")));
+  QVERIFY(about->link()->text().contains(QStringLiteral("href=\"%1\"").arg(site)));
   QVERIFY(about->link()->text().contains(
-      QStringLiteral("href=\"https://varnel-dialum.example.org/\"")));
-  QVERIFY(about->link()->text().contains(QStringLiteral(">varnel-dialum.example.org<")));
+      QStringLiteral(">%1<").arg(QUrl(site).host())));
   QVERIFY(about->link()->openExternalLinks());
   const QString disclaimer = about->disclaimer()->text();
   QCOMPARE(disclaimer.count(QStringLiteral("<p ")), 2);

@@ -58,8 +58,14 @@ expect_field Package '^varnel-dialum$'
 expect_field Version "^$(sed 's/[.+]/\\&/g' <<<"$version")$"
 expect_field Architecture "^${arch}$"
 expect_field Section '^utils$'
-expect_field Maintainer '^.+ <[^@ ]+@example\.org>$'
-expect_field Homepage '^https://[a-z.-]*example\.org/$'
+# The maintainer and the site are the edition's.
+edition_value() { sed -n "s/^$1[[:space:]]*=[[:space:]]*//p" "$source_dir/data/edition.txt"; }
+maintainer=$(edition_value maintainer)
+homepage=$(edition_value homepage)
+for pair in "Maintainer|$maintainer" "Homepage|$homepage"; do
+  [ "$(field "${pair%%|*}")" = "${pair#*|}" ] && pass "${pair%%|*}: ${pair#*|}" ||
+    fail "${pair%%|*} is '$(field "${pair%%|*}")', data/edition.txt says '${pair#*|}'"
+done
 expect_field Description '^telephone directory of a town and its district'
 expect_field Installed-Size '^[0-9]+$'
 if long=$(field Description | awk 'length > 80') && [ -n "$long" ]; then
@@ -132,7 +138,7 @@ check_desktop_integration() {
     grep -Eq '<screenshot type="default">' "$metainfo" || fail "metainfo has no default screenshot"
   fi
   for url in $shots; do
-    [[ "$url" == https://*.example.org/screenshots/* ]] || fail "screenshot $url is not on the project's site"
+    [[ "$url" == "${homepage}screenshots/"* ]] || fail "screenshot $url is not on the edition's site"
     [ -f "$source_dir/docs/screenshots/${url##*/}" ] && pass "metainfo screenshot ${url##*/}" ||
       fail "metainfo shows ${url##*/}, which docs/screenshots lacks"
   done
@@ -186,6 +192,10 @@ if [ "$hardened" = 1 ]; then
 fi
 grep -q '^License: Expat' "$share/doc/varnel-dialum/copyright" && pass "copyright names the MIT licence" ||
   fail "copyright file names no licence"
+grep -Fqx "Upstream-Contact: $maintainer" "$share/doc/varnel-dialum/copyright" &&
+  grep -Fqx "Source: $homepage" "$share/doc/varnel-dialum/copyright" &&
+  pass "copyright names the edition's maintainer and site" ||
+  fail "copyright does not name the maintainer and site of data/edition.txt"
 if has varnel-dialum; then
   grep -q '<project_license>MIT</project_license>' "$share/metainfo/$app_id.metainfo.xml" &&
     pass "metainfo names the licence" || fail "metainfo names no project licence"
