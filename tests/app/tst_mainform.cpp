@@ -512,8 +512,7 @@ void MainFormTest::aboutPageTexts() {
   const QString site = QString::fromUtf8(vd::kEditionHomepage);
   QVERIFY(site.startsWith(QStringLiteral("http")));
   QVERIFY(about->link()->text().contains(QStringLiteral("href=\"%1\"").arg(site)));
-  QVERIFY(about->link()->text().contains(
-      QStringLiteral(">%1<").arg(QUrl(site).host())));
+  QVERIFY(about->link()->text().contains(QStringLiteral(">%1<").arg(QUrl(site).host())));
   QVERIFY(about->link()->openExternalLinks());
   const QString disclaimer = about->disclaimer()->text();
   QCOMPARE(disclaimer.count(QStringLiteral("<p ")), 2);
