@@ -40,6 +40,8 @@ class DesktopHelpOpener final : public HelpOpener {
 
   // Our own viewer, once it was needed.
   QTextBrowser* viewer() const { return viewer_.get(); }
+  // Handlers started and not yet ended: none left means each one's verdict has been acted on.
+  std::size_t handlersRunning() const { return running_.size(); }
 
  private:
   void Launch(const QString& path);

@@ -7,104 +7,23 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QWindow>
 #include <new>
 
 #include "app/FocusRing.h"
+#include "app/LoadFailure.h"
 #include "app/Looks.h"
 #include "app/NavigationBar.h"
-#include "app/ReadablePalette.h"
-#include "app/ScreenFit.h"
+#include "app/PageSpecs.h"
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
 #include "directory/ResultList.h"
-#include "platform/KeyboardLayout.h"
 
 namespace vd::app {
 
 namespace {
 
-constexpr int kBorder = 5;  // the resize border the skinned looks draw around the window
-constexpr int kBarWidth = 153;
-constexpr int kClientWidth = 761;
-constexpr int kClientHeight = 501;
-constexpr int kMinWidth = 770;
-constexpr int kMinHeight = 350;
-
-// What the narrow fields must show whole: a number in its usual form, and initials with their
-// full stops and blank, in the widest letters. The initials and phone fields reach as far as the
-// next caption allows.
-const QString kLongestPhone = QStringLiteral("0-00-00");
-const QString kLongestInitials = QStringLiteral("Ж. Ж.");
-
 enum Page { kFlat, kOrg, kPhone, kCodes, kSettings, kHelp, kAbout };
-
-SearchPageSpec FlatSpec() {
-  return {
-      QStringLiteral("FlatSheet"),
-      QStringLiteral("FlatHeadLabel"),
-      ui::kHeadFlat,
-      QStringLiteral("FlatResPanel"),
-      QStringLiteral("FlatResults"),
-      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30},
-       {QStringLiteral("FlatIni"), QStringLiteral("Инициалы :"), 176, 241, 46, 5, kLongestInitials},
-       {QStringLiteral("FlatPhone"), QStringLiteral("Телефон :"), 291, 350, 50, 10, kLongestPhone},
-       {QStringLiteral("FlatAdr"), QStringLiteral("Адрес :"), 404, 448, 153, 50}},
-      {{QStringLiteral("№ п/п"), 65},
-       {QStringLiteral("Телефон"), 65},
-       {QStringLiteral("Ф.И.О."), 200},
-       {QStringLiteral("Адрес"), 450}},
-      true};
-}
-
-SearchPageSpec OrgSpec() {
-  return {
-      QStringLiteral("OrgSheet"),
-      QStringLiteral("OrgHeadLabel"),
-      ui::kHeadOrg,
-      QStringLiteral("OrgResPanel"),
-      QStringLiteral("OrgResults"),
-      {{QStringLiteral("OrgName"), QStringLiteral("Организация:"), 8, 85, 100, 50},
-       {QStringLiteral("OrgDep"), QStringLiteral("Отдел:"), 192, 233, 76, 50},
-       {QStringLiteral("OrgPhone"), QStringLiteral("Телефон:"), 319, 374, 50, 10, kLongestPhone},
-       {QStringLiteral("OrgAddr"), QStringLiteral("Адрес :"), 428, 472, 129, 50}},
-      {{QStringLiteral("№ п/п"), 65},
-       {QStringLiteral("Телефон"), 65},
-       {QStringLiteral("Организация"), 180},
-       {QStringLiteral("Отдел"), 80},
-       {QStringLiteral("Адрес"), 450}},
-      true};
-}
-
-SearchPageSpec PhoneSpec() {
-  return {
-      QStringLiteral("PhoneSheet"),
-      QStringLiteral("PhoneHeadLabel"),
-      ui::kHeadPhone,
-      QStringLiteral("PhoneResPanel"),
-      QStringLiteral("PhoneResults"),
-      {{QStringLiteral("PhonePhone"), QStringLiteral("Телефон:"), 8, 63, 60, 10, kLongestPhone}},
-      {{QStringLiteral("№ п/п"), 65},
-       {QStringLiteral("Телефон"), 65},
-       {QStringLiteral("Ф.И.О. / Организация (Отдел)"), 260},
-       {QStringLiteral("Адрес"), 450}},
-      false};
-}
-
-SearchPageSpec CodesSpec() {
-  return {QStringLiteral("CodesSheet"),
-          QStringLiteral("CodesHeadLabel"),
-          ui::kHeadCodes,
-          QStringLiteral("CodesResPanel"),
-          QStringLiteral("CodesResults"),
-          {{QStringLiteral("CodesTown"), QStringLiteral("Город:"), 8, 47, 554, 50}},
-          {{QStringLiteral("№ п/п"), 65},
-           {QStringLiteral("Область"), 140},
-           {QStringLiteral("Нас. пункт"), 180},
-           {QStringLiteral("Код"), 240}},
-          true};
-}
 
 }  // namespace
 
@@ -133,17 +52,24 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   connect(Caption, &TitleBar::minimiseRequested, this, &QWidget::showMinimized);
   connect(Caption, &TitleBar::maximiseRequested, this, &QWidget::showMaximized);
   connect(Caption, &TitleBar::restoreRequested, this, [this] {
-    if (rolledUp_) {
-      ToggleRollUp();
+    if (frame_->rolledUp()) {
+      frame_->ToggleRollUp();
     } else {
       showNormal();
     }
   });
-  connect(Caption, &TitleBar::rollUpRequested, this, &TSingleForm::ToggleRollUp);
+  connect(Caption, &TitleBar::rollUpRequested, this, [this] { frame_->ToggleRollUp(); });
   connect(Caption, &TitleBar::closeRequested, this, &QWidget::close);
 
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("Body"));
+  SkinnedFrame::WindowHooks frameHooks;
+  frameHooks.updateMinimumSize = [this] { UpdateMinimumSize(); };
+  frameHooks.relayout = [this] {
+    PlaceChildren();
+    FormResize();
+  };
+  frame_ = std::make_unique<SkinnedFrame>(this, Caption, body_, std::move(frameHooks));
   buttonBar_ = BuildButtonBar();
   PageControl = new QStackedWidget(body_);
   PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -168,10 +94,8 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
 
   // The frame that the saved look wants is in place before the first showing, so that applying the
   // look then does not have to re-create the window.
-  SetSkinnedFrame(settings_.SkinNum != kPlainLook);
-  const int extraW = frameless_ ? 2 * kBorder : 0;
-  const int extraH = frameless_ ? 2 * kBorder + TitleBar::kHeight : 0;
-  resize(kClientWidth + extraW, kClientHeight + extraH);
+  frame_->SetSkinned(settings_.SkinNum != kPlainLook);
+  ResizeToDesign();
   UpdateMinimumSize();
   FitOnScreen();
   PlaceChildren();
@@ -299,9 +223,9 @@ void TSingleForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   UpdateMinimumSize();
   // Restoring from the task bar and re-creating the frame for another look are not showings.
-  if (!event->spontaneous() && !switchingFrame_) FormShow();
+  if (!event->spontaneous() && !frame_->switching()) FormShow();
   // The system's frame is known only once the window manager has put it around the window.
-  if (!frameless_ && !frameChecked_) {
+  if (!frame_->frameless() && !frameChecked_) {
     frameChecked_ = true;
     QTimer::singleShot(250, this, [this] {
       const QScreen* screen = this->screen();
@@ -418,156 +342,22 @@ void TSingleForm::ShowHelp() {
   services_.help->Open(path);
 }
 
-// ---- layout
-// --------------------------------------------------------------------------------------
-
-void TSingleForm::FormResize() {
-  auto* page = qobject_cast<Sheet*>(PageControl->currentWidget());
-  if (page != nullptr) page->Layout(PageControl->width(), PageControl->height());
-}
-
-void TSingleForm::PlaceChildren() {
-  const int b = frameless_ ? kBorder : 0;
-  int top = b;
-  if (frameless_) {
-    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), TitleBar::kHeight);
-    top += TitleBar::kHeight;
-  }
-  const int bodyW = std::max(0, width() - 2 * b);
-  const int bodyH = std::max(0, height() - top - b);
-  body_->setGeometry(b, top, bodyW, bodyH);
-  buttonBar_->setGeometry(0, 0, kBarWidth, bodyH);
-  buttonBar_->PlaceItems();
-  PageControl->setGeometry(kBarWidth, 0, std::max(0, bodyW - kBarWidth), bodyH);
-}
-
-void TSingleForm::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  PlaceChildren();
-  FormResize();
-}
-
-QSize TSingleForm::DesignedMinimumSize() const {
-  if (frameless_) return {kMinWidth, kMinHeight};
-  // The system draws the frame: the client may be as much smaller as the frame is thick, but never
-  // so large that the first size would be refused.
-  const QMargins m = FrameMargins();
-  return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
-          std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)};
-}
-
-QMargins TSingleForm::FrameMargins() const {
-  if (frameless_ || windowHandle() == nullptr) return {};
-  return windowHandle()->frameMargins();
-}
-
-void TSingleForm::UpdateMinimumSize() {
-  if (rolledUp_) return;
-  QSize minimum = DesignedMinimumSize();
-  if (const QScreen* screen = this->screen())
-    minimum = PlaceOnScreen(screen->availableGeometry(), size(), minimum, FrameMargins()).minimum;
-  setMinimumSize(minimum);
-}
-
-void TSingleForm::FitOnScreen() {
-  const QScreen* screen = this->screen();
-  if (screen == nullptr) return;
-  const WindowPlacement place =
-      PlaceOnScreen(screen->availableGeometry(), size(), DesignedMinimumSize(), FrameMargins());
-  setMinimumSize(place.minimum);
-  setGeometry(place.geometry);
-}
-
 // ---- the skinned frame
 // ---------------------------------------------------------------------------
 
-void TSingleForm::SetSkinnedFrame(bool skinned) {
-  if (skinned == frameless_ && Caption->isHidden() == !skinned) return;
-  if (!skinned && rolledUp_) ToggleRollUp();
-  const bool wasVisible = isVisible();
-  // The pages keep their place on the screen; only the frame around them changes.
-  const QRect bodyOnScreen(body_->mapToGlobal(QPoint(0, 0)), body_->size());
-  switchingFrame_ = true;
-  setWindowFlag(Qt::FramelessWindowHint, skinned);
-  frameless_ = skinned;
-  Caption->setVisible(skinned);
-  if (wasVisible) {
-    const QRect target =
-        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - TitleBar::kHeight, kBorder, kBorder)
-                : bodyOnScreen;
-    setMinimumSize(0, 0);
-    setGeometry(target);
-    show();
-    activateWindow();
-    // Hiding the window made the application forget its active window, while the window system
-    // kept the focus on it and so reports no change when it is shown again; an application with no
-    // active window shows no hints.
-    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
-      QT_WARNING_PUSH
-      QT_WARNING_DISABLE_DEPRECATED
-      QApplication::setActiveWindow(this);
-      QT_WARNING_POP
-    }
-  }
-  switchingFrame_ = false;
-  UpdateMinimumSize();
-  PlaceChildren();
-  FormResize();
-}
-
-void TSingleForm::ToggleRollUp() {
-  if (!rolledUp_) {
-    if (!frameless_ || isMaximized()) return;
-    heightBeforeRollUp_ = height();
-    rolledUp_ = true;
-    setMinimumSize(minimumWidth(), TitleBar::kHeight + 2 * kBorder);
-    resize(width(), TitleBar::kHeight + 2 * kBorder);
-  } else {
-    rolledUp_ = false;
-    UpdateMinimumSize();
-    resize(width(), std::max(heightBeforeRollUp_, minimumHeight()));
-  }
-  Caption->UpdateButtons(isMaximized(), rolledUp_);
-}
-
 void TSingleForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) Caption->UpdateButtons(isMaximized(), rolledUp_);
-}
-
-Qt::Edges TSingleForm::EdgesAt(QPoint pos) const {
-  Qt::Edges edges;
-  if (!frameless_ || isMaximized()) return edges;
-  if (pos.x() < kBorder) edges |= Qt::LeftEdge;
-  if (pos.x() >= width() - kBorder) edges |= Qt::RightEdge;
-  if (pos.y() < kBorder) edges |= Qt::TopEdge;
-  if (pos.y() >= height() - kBorder && !rolledUp_) edges |= Qt::BottomEdge;
-  return edges;
+  if (event->type() == QEvent::WindowStateChange)
+    Caption->UpdateButtons(isMaximized(), frame_->rolledUp());
 }
 
 void TSingleForm::mousePressEvent(QMouseEvent* event) {
-  const Qt::Edges edges = EdgesAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton && edges && windowHandle() != nullptr) {
-    windowHandle()->startSystemResize(edges);
-    event->accept();
-    return;
-  }
+  if (frame_->StartEdgeResize(event)) return;
   QWidget::mousePressEvent(event);
 }
 
 void TSingleForm::mouseMoveEvent(QMouseEvent* event) {
-  const Qt::Edges e = EdgesAt(event->position().toPoint());
-  if (e == (Qt::LeftEdge | Qt::TopEdge) || e == (Qt::RightEdge | Qt::BottomEdge)) {
-    setCursor(Qt::SizeFDiagCursor);
-  } else if (e == (Qt::RightEdge | Qt::TopEdge) || e == (Qt::LeftEdge | Qt::BottomEdge)) {
-    setCursor(Qt::SizeBDiagCursor);
-  } else if (e & (Qt::LeftEdge | Qt::RightEdge)) {
-    setCursor(Qt::SizeHorCursor);
-  } else if (e & (Qt::TopEdge | Qt::BottomEdge)) {
-    setCursor(Qt::SizeVerCursor);
-  } else {
-    unsetCursor();
-  }
+  frame_->ShowEdgeCursor(event->position().toPoint());
   QWidget::mouseMoveEvent(event);
 }
 
@@ -593,69 +383,6 @@ void TSingleForm::closeEvent(QCloseEvent* event) {
   quitting_ = true;
   event->accept();
   services_.terminate();
-}
-
-// ---- settings
-// ------------------------------------------------------------------------------------
-
-void TSingleForm::ApplyLook(std::uint32_t skinNum) {
-  qApp->setPalette(ReadablePalette(platformPalette_));
-  qApp->setStyleSheet(SkinStyleSheet(skinNum));
-  const bool skinned = skinNum != kPlainLook;
-  if (!isVisible()) {
-    SetSkinnedFrame(skinned);
-  } else if (skinned != frameless_) {
-    // Re-creating the window inside the click that asked for it would pull the window from under
-    // the mouse; it happens as soon as that click is over.
-    QMetaObject::invokeMethod(
-        this, [this] { SetSkinnedFrame(settings_.SkinNum != kPlainLook); }, Qt::QueuedConnection);
-  }
-  Caption->UpdateButtons(isMaximized(), rolledUp_);
-}
-
-void TSingleForm::ApplySettings() {
-  FApplyingSettings = true;
-  ApplyLook(settings_.SkinNum);
-  SettingsPage->setItemIndex(static_cast<int>(settings_.SkinNum) - 1);
-  SettingsPage->russKbCheck()->setChecked(settings_.RussianKb != 0);
-  SaveSettings(*services_.settings, settings_);
-  FApplyingSettings = false;
-}
-
-void TSingleForm::SkinGroupChecked() {
-  if (FApplyingSettings) return;
-  settings_.SkinNum = static_cast<std::uint32_t>(SettingsPage->itemIndex() + 1);
-  ApplySettings();
-}
-
-void TSingleForm::RussKbCheckClick() {
-  if (FApplyingSettings) return;
-  settings_.RussianKb = SettingsPage->russKbCheck()->isChecked() ? 1 : 0;
-  ApplySettings();
-}
-
-void TSingleForm::ExactYoCheckClick() {
-  const std::uint32_t exact = SettingsPage->exactYoCheck()->isChecked() ? 1 : 0;
-  if (exact == settings_.ExactYo) return;
-  settings_.ExactYo = exact;
-  services_.settings->WriteDword(kExactYoValue, exact);
-  // The look-up pages search again when they are next shown; the open page is this one.
-  services_.directory->SetExactLetters(exact != 0);
-}
-
-void TSingleForm::LayoutTimerTimer() {
-  if (settings_.RussianKb == 0) return;
-  // Where no layout belongs to a process, the search fields translate keys themselves.
-  systemLayoutRussian_ = ActivateRussianKeyboardLayout();
-}
-
-void ShowLoadFailure(const UserFacingError& error) {
-  QMessageBox box(error.icon() == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                  QString::fromStdString(error.caption()), QString::fromStdString(error.what()),
-                  QMessageBox::Ok);
-  box.setObjectName(QStringLiteral("LoadFailure"));
-  if (error.topMost()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.exec();
 }
 
 }  // namespace vd::app

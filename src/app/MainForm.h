@@ -1,5 +1,7 @@
 // The main window: navigation bar, the seven pages, the start sequence behind the splash, the
-// settings and looks, the exit question.
+// settings and looks, the exit question. MainForm.cpp wires it and runs the start, the searches,
+// the navigation and the exit; its layout, its looks and settings and its everyday habits have a
+// file of their own each, and the skinned frame is an object of its own.
 #pragma once
 
 #include <QKeySequence>
@@ -9,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/AboutSheet.h"
 #include "app/DirectoryService.h"
@@ -17,6 +20,7 @@
 #include "app/Settings.h"
 #include "app/SettingsSheet.h"
 #include "app/Sheets.h"
+#include "app/SkinnedFrame.h"
 #include "app/SplashForm.h"
 #include "app/TitleBar.h"
 #include "app/WindowMemory.h"
@@ -110,8 +114,8 @@ class TSingleForm final : public QWidget {
   TitleBar* Caption;
   std::array<QToolButton*, 8> ButtonBarItems{};
 
-  bool skinnedFrame() const { return frameless_; }
-  bool rolledUp() const { return rolledUp_; }
+  bool skinnedFrame() const { return frame_->frameless(); }
+  bool rolledUp() const { return frame_->rolledUp(); }
 
  signals:
   // A column click chose a list's order.
@@ -133,16 +137,14 @@ class TSingleForm final : public QWidget {
   void BuildPages();
   void InstallHabits();
   void ApplyLook(std::uint32_t skinNum);
-  void SetSkinnedFrame(bool skinned);
+  void ResizeToDesign();
   void PlaceChildren();
   void UpdateMinimumSize();
   QSize DesignedMinimumSize() const;
   QMargins FrameMargins() const;
   void FitOnScreen();
-  void ToggleRollUp();
   void ShowHelp();
   void EmptyFields(SearchPage* page);
-  Qt::Edges EdgesAt(QPoint pos) const;
   std::string FieldText(const SearchPage* page, std::size_t i) const;
   void ShowResults(SearchPage* page, std::size_t count, bool capped);
 
@@ -154,19 +156,12 @@ class TSingleForm final : public QWidget {
   TSplashForm* splash_ = nullptr;
   QWidget* body_;
   NavigationBar* buttonBar_;
-  bool frameless_ = false;
-  bool switchingFrame_ = false;
-  bool rolledUp_ = false;
+  std::unique_ptr<SkinnedFrame> frame_;
   bool quitting_ = false;
   bool frameChecked_ = false;
-  int heightBeforeRollUp_ = 0;
   int textSize_ = 100;
   WindowMemory* memory_ = nullptr;
   class FocusRing* focusRing_ = nullptr;
 };
-
-// Shows a failure of the load the way the user must see it: no owner window, the failure's own
-// caption and icon, on top of everything when it asks to be.
-void ShowLoadFailure(const UserFacingError& error);
 
 }  // namespace vd::app

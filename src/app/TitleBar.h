@@ -5,20 +5,12 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 namespace vd::app {
-
-enum class CaptionGlyph { Minimise, Maximise, Restore, RollUp, Unroll, Close };
-
-// A caption button glyph, kCaptionGlyphSize logical pixels square, drawn with as many physical
-// pixels as devicePixelRatio asks for.
-inline constexpr int kCaptionGlyphSize = 24;
-QPixmap CaptionGlyphPixmap(CaptionGlyph glyph, qreal devicePixelRatio);
 
 class TitleBar final : public QWidget {
   Q_OBJECT

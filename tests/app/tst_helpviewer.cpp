@@ -36,14 +36,13 @@ void HelpViewerTest::failingHandlerOpensOurViewer() {
 
   DesktopHelpOpener opener(handler);
   opener.Open(path);
+  // The verdict on the handler is in once it has ended or failed to start.
+  QTRY_COMPARE_WITH_TIMEOUT(opener.handlersRunning(), std::size_t{0}, 10000);
+  QCOMPARE(opener.viewer() != nullptr, ownViewer);
   if (ownViewer) {
-    QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+    QVERIFY(opener.viewer()->isVisible());
     QCOMPARE(opener.viewer()->source().toLocalFile(), path);
     QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Справка")));
-  } else {
-    // Long enough for the handler to have ended and any fallback to have shown.
-    QTest::qWait(500);
-    QVERIFY(opener.viewer() == nullptr);
   }
 }
 

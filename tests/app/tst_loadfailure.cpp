@@ -5,6 +5,7 @@
 
 #include "Answer.h"
 #include "FakeDirectory.h"
+#include "app/LoadFailure.h"
 #include "common/FatalError.h"
 
 using namespace vd::app;

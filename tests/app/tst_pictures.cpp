@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "FakeDirectory.h"
+#include "app/CaptionGlyphs.h"
 #include "app/Looks.h"
 #include "app/SplashForm.h"
 #include "app/TitleBar.h"

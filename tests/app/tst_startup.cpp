@@ -68,10 +68,10 @@ void StartupTest::startSequenceRunsInOrder() {
   QCOMPARE(h.form->PageControl->currentWidget(), h.form->FlatSheet);
   QVERIFY(!h.form->AboutPage->logo()->pixmap().isNull());
   QVERIFY(h.failures.empty());
-  // A later showing reloads nothing.
+  // A later showing reloads nothing: the load runs only from the start timer.
   h.form->hide();
   h.form->show();
-  QTest::qWait(400);
+  QVERIFY(!h.form->StartTimer->isActive());
   QCOMPARE(h.dir.loads, 1);
 }
 
@@ -149,7 +149,8 @@ void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
   third.setProcessEnvironment(env);
   third.start(QStringLiteral(VD_APP_EXE), {});
   QVERIFY(third.waitForStarted(5000));
-  QTest::qWait(1500);
+  // Only the holder of the lock listens: an answer to a knock is the new copy running as the one.
+  QTRY_VERIFY_WITH_TIMEOUT(SingleInstance(runtime.path()).KnockAtRunningCopy(500), 10000);
   QCOMPARE(third.state(), QProcess::Running);
   third.kill();
   QVERIFY(third.waitForFinished(5000));

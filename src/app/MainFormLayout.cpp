@@ -1,0 +1,86 @@
+// The window's layout: the places of the caption bar, the navigation bar and the pages, the
+// designed and minimum sizes, and the fit on the screen.
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+#include "app/MainForm.h"
+#include "app/ScreenFit.h"
+
+namespace vd::app {
+
+namespace {
+
+constexpr int kBorder = SkinnedFrame::kBorder;
+constexpr int kBarWidth = 153;
+constexpr int kClientWidth = 761;
+constexpr int kClientHeight = 501;
+constexpr int kMinWidth = 770;
+constexpr int kMinHeight = 350;
+
+}  // namespace
+
+void TSingleForm::ResizeToDesign() {
+  const int extraW = frame_->frameless() ? 2 * kBorder : 0;
+  const int extraH = frame_->frameless() ? 2 * kBorder + TitleBar::kHeight : 0;
+  resize(kClientWidth + extraW, kClientHeight + extraH);
+}
+
+void TSingleForm::FormResize() {
+  auto* page = qobject_cast<Sheet*>(PageControl->currentWidget());
+  if (page != nullptr) page->Layout(PageControl->width(), PageControl->height());
+}
+
+void TSingleForm::PlaceChildren() {
+  const int b = frame_->frameless() ? kBorder : 0;
+  int top = b;
+  if (frame_->frameless()) {
+    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), TitleBar::kHeight);
+    top += TitleBar::kHeight;
+  }
+  const int bodyW = std::max(0, width() - 2 * b);
+  const int bodyH = std::max(0, height() - top - b);
+  body_->setGeometry(b, top, bodyW, bodyH);
+  buttonBar_->setGeometry(0, 0, kBarWidth, bodyH);
+  buttonBar_->PlaceItems();
+  PageControl->setGeometry(kBarWidth, 0, std::max(0, bodyW - kBarWidth), bodyH);
+}
+
+void TSingleForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceChildren();
+  FormResize();
+}
+
+QSize TSingleForm::DesignedMinimumSize() const {
+  if (frame_->frameless()) return {kMinWidth, kMinHeight};
+  // The system draws the frame: the client may be as much smaller as the frame is thick, but never
+  // so large that the first size would be refused.
+  const QMargins m = FrameMargins();
+  return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
+          std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)};
+}
+
+QMargins TSingleForm::FrameMargins() const {
+  if (frame_->frameless() || windowHandle() == nullptr) return {};
+  return windowHandle()->frameMargins();
+}
+
+void TSingleForm::UpdateMinimumSize() {
+  if (frame_->rolledUp()) return;
+  QSize minimum = DesignedMinimumSize();
+  if (const QScreen* screen = this->screen())
+    minimum = PlaceOnScreen(screen->availableGeometry(), size(), minimum, FrameMargins()).minimum;
+  setMinimumSize(minimum);
+}
+
+void TSingleForm::FitOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const WindowPlacement place =
+      PlaceOnScreen(screen->availableGeometry(), size(), DesignedMinimumSize(), FrameMargins());
+  setMinimumSize(place.minimum);
+  setGeometry(place.geometry);
+}
+
+}  // namespace vd::app
