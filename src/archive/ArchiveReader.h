@@ -1,5 +1,6 @@
 // Reads one CTXf archive: finds it inside its file, checks its header, reads and verifies its
-// directory, selects entries by wildcard patterns and extracts or tests them. Every failure throws
+// directory, selects entries by wildcard patterns and decodes and checks them, handing what is
+// extracted to an ExtractionDestination, which alone deals with the disk. Every failure throws
 // FatalError with the format's message; the caller shows it and ends with status 1.
 #pragma once
 
