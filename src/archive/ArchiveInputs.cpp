@@ -57,10 +57,11 @@ class Collector {
       result.notes.push_back(Shown(path) + ": a link to a directory, not followed");
       return;
     }
+    const bool throughLink = kind == PathKind::SymbolicLink;
     if (target == PathKind::Directory) {
-      addDirectory(path, storedName);
+      addDirectory(path, storedName, throughLink);
     } else if (target == PathKind::File) {
-      addFile(path, storedName);
+      addFile(path, storedName, throughLink);
     } else {
       problem(path, "not a regular file (a FIFO, a device or a socket)");
     }
@@ -77,25 +78,30 @@ class Collector {
   InputCollection result;
 
  private:
-  std::optional<FatStamp> stampOf(const fs::path& path) {
+  std::optional<std::int64_t> timeOf(const fs::path& path) {
     std::int64_t seconds = 0;
     if (!files_.modificationTime(path, seconds)) {
       problem(path, "its modification time cannot be read");
       return std::nullopt;
     }
-    return SecondsToFat(seconds);
+    return seconds;
   }
 
-  void addDirectory(const fs::path& path, const std::string& storedName) {
+  void push(ArchiveItem item, const fs::path& path, bool throughLink, std::int64_t modified) {
+    result.items.push_back(std::move(item));
+    result.origins.push_back({path, throughLink, modified});
+  }
+
+  void addDirectory(const fs::path& path, const std::string& storedName, bool throughLink) {
     if (!storedName.empty()) {
-      const std::optional<FatStamp> stamp = stampOf(path);
-      if (!stamp) return;
+      const std::optional<std::int64_t> modified = timeOf(path);
+      if (!modified) return;
       ArchiveItem item;
       item.name = storedName;
       item.directory = true;
-      item.stamp = *stamp;
+      item.stamp = SecondsToFat(*modified);
       item.attributes = kAttributeDirectory;
-      result.items.push_back(std::move(item));
+      push(std::move(item), path, throughLink, *modified);
     }
     const DirectoryListing listing = files_.listDirectory(path);
     if (!listing.ok) return problem(path, "the directory cannot be read");
@@ -111,13 +117,13 @@ class Collector {
     }
   }
 
-  void addFile(const fs::path& path, const std::string& storedName) {
+  void addFile(const fs::path& path, const std::string& storedName, bool throughLink) {
     if (storedName.empty()) return problem(path, "no name to store");
-    const std::optional<FatStamp> stamp = stampOf(path);
-    if (!stamp) return;
+    const std::optional<std::int64_t> modified = timeOf(path);
+    if (!modified) return;
     ArchiveItem item;
     item.name = storedName;
-    item.stamp = *stamp;
+    item.stamp = SecondsToFat(*modified);
     item.attributes = kAttributeArchive | (files_.isWritable(path) ? 0 : kAttributeReadOnly);
     FileSystem* files = &files_;
     // Opened only when its turn comes and classified on the open file: what was a file when the
@@ -131,7 +137,7 @@ class Collector {
       }
       return FileSource(std::move(file), Shown(path));
     };
-    result.items.push_back(std::move(item));
+    push(std::move(item), path, throughLink, *modified);
   }
 
   FileSystem& files_;

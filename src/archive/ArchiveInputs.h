@@ -3,6 +3,7 @@
 // the files, so that the same tree always gives the same archive.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -13,8 +14,17 @@
 
 namespace vd {
 
+// Where a collected item came from, for those who want to say more about it than the archive
+// keeps (its owner, its rights, a link it was reached through).
+struct InputOrigin {
+  std::filesystem::path path;
+  bool throughLink = false;   // the path itself is a symbolic link
+  std::int64_t modified = 0;  // seconds, as read when collected
+};
+
 struct InputCollection {
   std::vector<ArchiveItem> items;
+  std::vector<InputOrigin> origins;  // one for each of `items`, in the same order
   std::vector<std::string> notes;    // UTF-8: left out by design (the archive itself, a leftover)
   std::vector<std::string> skipped;  // UTF-8 "PATH: REASON": left out because of a problem
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "archive/ListFiles.h"
+#include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
 #include "common/MatchPattern.h"
@@ -61,6 +63,18 @@ ArchiveStream& ArchiveReader::Stream() {
   return *stream_;
 }
 
+FatalError ArchiveReader::ShortRead(std::uint64_t wanted, bool deleteArchive, const char* file,
+                                    unsigned line) {
+  const std::error_code& error = Stream().readError();
+  const std::string reason =
+      error ? error.message()
+            : "the file ends at byte " + std::to_string(Stream().size()) +
+                  ", before what the archive declares: it is cut off or damaged";
+  return FatalError(FatalCode::IoError, deleteArchive, {}, {"read of archive data", wanted}, file,
+                    line)
+      .explain(EscapeForTerminal(PathToUtf8(archiveName_)) + ": " + reason);
+}
+
 void ArchiveReader::OpenArchive(const fs::path& name) {
   Guarded([&] {
     stream_.reset();
@@ -102,7 +116,7 @@ void ArchiveReader::FindArchiveStart() {
     if (remaining == 0) FatalExit(FatalCode::NotAnArchive, {"signature search", consumed});
     if (consumed >= 4 && window == kArchiveSignatureWord) break;
     const std::optional<std::uint8_t> byte = stream.tryReadByte();
-    if (!byte) FatalExit(FatalCode::IoError);
+    if (!byte) throw ShortRead(consumed + 1);
     --remaining;
     ++consumed;
     window = window << 8 | *byte;
@@ -117,7 +131,9 @@ void ArchiveReader::ReadHeader() {
   ArchiveStream& stream = Stream();
   std::array<std::uint8_t, kHeaderSize> bytes{};
   stream.seek(archiveStart_);
-  if (stream.read(bytes.data(), bytes.size()) != bytes.size()) FatalExit(FatalCode::IoError);
+  if (stream.read(bytes.data(), bytes.size()) != bytes.size()) {
+    throw ShortRead(archiveStart_ + bytes.size());
+  }
   if (!std::equal(kArchiveSignature.begin(), kArchiveSignature.end(), bytes.begin())) {
     FatalExit(FatalCode::NotAnArchive, {"signature", archiveStart_});
   }
@@ -135,53 +151,25 @@ void ArchiveReader::AddSelection(std::string_view text) {
 }
 
 void ArchiveReader::AddSelectionText(std::string_view text) {
-  if (!text.empty() && text.front() == '@') {
-    ReadListFile(PathFromUtf8(text.substr(1)));
+  if (text.empty() || text.front() != '@') {
+    selection_.emplace_back(text);
     return;
   }
-  selection_.emplace_back(text);
-}
-
-// A list that names itself, directly or through others, is refused (a list file is opened
-// unshared, so a second open of one still being read fails) rather than recursing until the
-// stack runs out.
-void ArchiveReader::ReadListFile(const fs::path& name) {
-  const std::string shown = EscapeForTerminal(PathToUtf8(name));
-  for (const fs::path& open : openLists_) {
-    if (files_.sameFile(open, name)) {
-      throw FatalError(FatalCode::IoError, true, shown + ": the list names itself");
-    }
-  }
-  std::error_code error;
-  std::unique_ptr<InputFile> file = files_.openInput(name, error);
-  if (!file) throw FatalError(FatalCode::IoError, true, shown + ": " + error.message());
-  openLists_.push_back(name);
-  struct Pop {
-    std::vector<fs::path>& lists;
-    ~Pop() { lists.pop_back(); }
-  } pop{openLists_};
-
-  std::vector<std::uint8_t> chunk(kCopyChunkSize);
-  std::string line;
-  std::uint64_t offset = 0;
-  for (;;) {
-    const std::size_t got = file->readAt(offset, chunk.data(), chunk.size());
-    offset += got;
-    for (std::size_t i = 0; i < got; ++i) {
-      const char c = static_cast<char>(chunk[i]);
-      if (c != '\r' && c != '\n') {
-        line.push_back(c);
-      } else if (!line.empty()) {
-        AddSelectionText(line);
-        line.clear();
+  // A list is read by the same rules as the archiver's own lists; the patterns it holds are
+  // matched as Windows-1251, like every stored name.
+  try {
+    const std::string given(text);
+    ExpandListFiles(std::span(&given, 1), files_, [this](const std::string& pattern) {
+      const std::optional<std::string> cp1251 = Utf8ToCp1251(pattern);
+      if (!cp1251) {
+        throw ListFileError("the pattern " + EscapeForTerminal(pattern) +
+                            " cannot be written in Windows-1251");
       }
-    }
-    if (got == 0) break;
+      selection_.push_back(*cp1251);
+    });
+  } catch (const ListFileError& error) {
+    throw FatalError(FatalCode::IoError, true).explain(error.what());
   }
-  if (offset != file->size()) {
-    throw FatalError(FatalCode::IoError, true, shown + ": cannot be read whole");
-  }
-  if (!line.empty()) AddSelectionText(line);
 }
 
 void ArchiveReader::ReadDirectory() {
@@ -191,12 +179,14 @@ void ArchiveReader::ReadDirectory() {
     stream.seek(archiveStart_ + kHeaderSize + header_.directoryOffset);
     std::array<std::uint8_t, 4> checksum{};
     if (stream.read(checksum.data(), checksum.size()) != checksum.size()) {
-      FatalExit(FatalCode::IoError);
+      throw ShortRead(stream.position() + checksum.size());
     }
     std::uint32_t crc = kCrc32Start;
     for (std::uint32_t i = 0; i < header_.entryCount; ++i) {
       std::array<std::uint8_t, kEntryFixedSize> fixed{};
-      if (stream.read(fixed.data(), fixed.size()) != fixed.size()) FatalExit(FatalCode::IoError);
+      if (stream.read(fixed.data(), fixed.size()) != fixed.size()) {
+        throw ShortRead(stream.position() + fixed.size());
+      }
       if (fixed[0] != kEntryMarker) {
         FatalExit(FatalCode::HeaderDamage, {"entry marker", stream.position() - fixed.size()});
       }
@@ -205,7 +195,9 @@ void ArchiveReader::ReadDirectory() {
       crc = Crc32Update(crc, fixed.data(), fixed.size());
       entry.name.resize(nameLength);
       auto* nameBytes = reinterpret_cast<std::uint8_t*>(entry.name.data());
-      if (stream.read(nameBytes, nameLength) != nameLength) FatalExit(FatalCode::IoError);
+      if (stream.read(nameBytes, nameLength) != nameLength) {
+        throw ShortRead(stream.position() + nameLength);
+      }
       crc = Crc32Update(crc, nameBytes, nameLength);
       // Names are zero-terminated strings from here on: a stored zero byte ends the name.
       entry.name.resize(entry.name.find('\0') == std::string::npos ? entry.name.size()
@@ -231,15 +223,6 @@ std::uint64_t ArchiveReader::DeclaredSize() const {
   }
   return total;
 }
-
-OutputLimitError::OutputLimitError(std::uint64_t declared, std::uint64_t limit,
-                                   const std::string& where, const std::string& outcome)
-    : UserFacingError("The selected entries declare " + std::to_string(declared) +
-                          " bytes, more than the " + std::to_string(limit) + " bytes " + where +
-                          "; " + outcome,
-                      MessageStyle{"Error", MessageIcon::Error, false}),
-      declared_(declared),
-      limit_(limit) {}
 
 std::vector<std::string> ArchiveReader::selection() const {
   return {selection_.rbegin(), selection_.rend()};

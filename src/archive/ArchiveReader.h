@@ -1,5 +1,6 @@
 // Reads one CTXf archive: finds it inside its file, checks its header, reads and verifies its
-// directory, selects entries by wildcard patterns and extracts or tests them. Every failure throws
+// directory, selects entries by wildcard patterns and decodes and checks them, handing what is
+// extracted to an ExtractionDestination, which alone deals with the disk. Every failure throws
 // FatalError with the format's message; the caller shows it and ends with status 1.
 #pragma once
 
@@ -17,7 +18,8 @@
 #include "archive/ArchiveStream.h"
 #include "archive/BlockDecoder.h"
 #include "archive/EntryPaths.h"
-#include "common/UserFacingError.h"
+#include "archive/ExtractionDestination.h"
+#include "common/FatalError.h"
 #include "platform/FileSystem.h"
 
 namespace vd {
@@ -54,19 +56,6 @@ struct ExtractionResult {
   std::uint32_t kept = 0;          // entries not written because a file of that name was kept
 };
 
-// Refused before anything is written: the selected entries declare more than may be written.
-class OutputLimitError : public UserFacingError {
- public:
-  OutputLimitError(std::uint64_t declared, std::uint64_t limit, const std::string& where,
-                   const std::string& outcome = "nothing was written");
-  std::uint64_t declared() const noexcept { return declared_; }
-  std::uint64_t limit() const noexcept { return limit_; }
-
- private:
-  std::uint64_t declared_;
-  std::uint64_t limit_;
-};
-
 class ArchiveReader {
  public:
   ArchiveReader();
@@ -77,7 +66,8 @@ class ArchiveReader {
 
   // Opens `name`, or `name` with ".cxf" appended, finds the archive and checks its header.
   void OpenArchive(const std::filesystem::path& name);
-  // A pattern (Windows-1251) for the selection, or "@FILE" to add every non-empty line of FILE.
+  // A pattern (Windows-1251) for the selection, or "@FILE" to add every non-empty line of FILE
+  // (archive/ListFiles.h says how lists are read).
   void AddSelection(std::string_view text);
   void ReadDirectory();
   // writeFiles false: decode and check only, touching nothing on disk.
@@ -99,36 +89,27 @@ class ArchiveReader {
 
  private:
   struct Extraction;
-  struct Target;
-  class EntryWriter;
 
   void Guarded(const std::function<void()>& operation);
   ArchiveStream& Stream();
+  // "I/O error" for a read of the archive that came up short of `wanted` (a file position), with
+  // the archive's name and the system's reason, or the end of the file where that was the reason.
+  FatalError ShortRead(std::uint64_t wanted, bool deleteArchive = false,
+                       const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
   void FindArchiveStart();
   void ReadHeader();
   void AddSelectionText(std::string_view text);
-  void ReadListFile(const std::filesystem::path& name);
 
   void ExtractGroup(Extraction& run, std::size_t first, std::size_t count);
   void ExtractSingle(Extraction& run, const ArchiveEntry& entry);
-  void CheckOutputLimit(const Extraction& run) const;
-  std::unique_ptr<Target> PrepareTarget(Extraction& run, const ArchiveEntry& entry);
-  std::unique_ptr<Target> Refuse(Extraction& run, const ArchiveEntry& entry,
-                                 const std::string& reason);
-  bool OpenDirectories(Extraction& run, const ArchiveEntry& entry,
-                       std::span<const std::string> components, Target& target);
-  void FinishEntry(Extraction& run, const ArchiveEntry& entry, EntryWriter& writer);
-  std::unique_ptr<EntryWriter> OpenEntryFile(Extraction& run, const ArchiveEntry& entry,
-                                             std::unique_ptr<Target>& target);
-  void RestoreDirectoryTimes(Extraction& run);
   void ShowProgress(const ArchiveEntry& entry);
   std::vector<std::uint8_t> LoadGroup(const ArchiveEntry& first);
   void CheckCompressedMethod() const;
   void CheckCrc(Extraction& run, const ArchiveEntry& entry, std::uint32_t crc);
-  // Each returns the entry's CRC register, ready to be completed.
-  std::uint32_t CopyStored(std::uint32_t size, EntryWriter& writer);
-  std::uint32_t DecodeFileStream(std::uint32_t size, EntryWriter& writer);
-  std::uint32_t WriteSlice(const std::uint8_t* bytes, std::uint32_t size, EntryWriter& writer);
+  // Each returns the entry's CRC register, ready to be completed. A null file: a test.
+  std::uint32_t CopyStored(std::uint32_t size, EntryFile* file);
+  std::uint32_t DecodeFileStream(std::uint32_t size, EntryFile* file);
+  std::uint32_t WriteSlice(const std::uint8_t* bytes, std::uint32_t size, EntryFile* file);
 
   FileSystem& files_;
   ReaderOutput output_;
@@ -143,7 +124,6 @@ class ArchiveReader {
   ArchiveHeader header_;
   std::vector<ArchiveEntry> entries_;
   std::vector<std::string> selection_;  // in the order added
-  std::vector<std::filesystem::path> openLists_;
   BlockDecoder decoder_;
 };
 

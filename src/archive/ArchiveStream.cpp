@@ -30,6 +30,7 @@ bool ArchiveStream::refill() {
   windowStart_ = position();
   pos_ = end_ = buffer_.data();
   const std::size_t got = file_->readAt(windowStart_, buffer_.data(), buffer_.size());
+  readError_ = got < buffer_.size() ? file_->lastError() : std::error_code();
   end_ = buffer_.data() + got;
   return got != 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "common/ByteSource.h"
@@ -24,6 +25,9 @@ class ArchiveStream final : public ByteSource {
   // Up to `count` bytes; fewer only at the end of the file.
   std::size_t read(std::uint8_t* out, std::size_t count);
   std::optional<std::uint8_t> tryReadByte();
+  // Why the last read of the file came up short (the system's error), kept from the moment it
+  // failed; empty when the file simply ended.
+  const std::error_code& readError() const noexcept { return readError_; }
 
  protected:
   bool refill() override;
@@ -33,6 +37,7 @@ class ArchiveStream final : public ByteSource {
   std::uint64_t size_;
   std::vector<std::uint8_t> buffer_;
   std::uint64_t windowStart_ = 0;  // file position of buffer_[0]
+  std::error_code readError_;
 };
 
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/UserFacingError.h"
 
@@ -76,6 +77,14 @@ class FatalError : public UserFacingError {
   // and the line that raised it.
   const std::string& detail() const noexcept { return detail_; }
 
+  // Where the message stays bare as the format has it ("I/O error"), the file and the system's
+  // reason in one line that a command-line tool prints after it. Empty when there is none.
+  const std::string& explanation() const noexcept { return explanation_; }
+  FatalError& explain(std::string line) {
+    explanation_ = std::move(line);
+    return *this;
+  }
+
  private:
   static std::string Describe(const FatalOrigin& origin, std::string_view file, unsigned line) {
     std::string text(origin.check.empty() ? std::string_view("check") : origin.check);
@@ -91,6 +100,7 @@ class FatalError : public UserFacingError {
   FatalCode code_;
   bool deleteArchive_;
   std::string detail_;
+  std::string explanation_;
 };
 
 // The two exits under their own names, as thrown errors. The file and line default to the

@@ -20,6 +20,8 @@ class InputFile {
   virtual std::uint64_t size() const = 0;
   // Reads up to `size` bytes from `offset`; fewer only at the end of the file or on a read error.
   virtual std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) = 0;
+  // Why the last readAt came up short of what the file holds; empty when it met the file's end.
+  virtual std::error_code lastError() const { return {}; }
 };
 
 class OutputFile {

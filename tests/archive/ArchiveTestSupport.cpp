@@ -119,7 +119,8 @@ std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action) {
   try {
     action();
   } catch (const FatalError& error) {
-    return FatalOutcome{error.code(), error.deleteArchive(), error.what(), error.detail()};
+    return FatalOutcome{error.code(), error.deleteArchive(), error.what(), error.detail(),
+                        error.explanation()};
   }
   return std::nullopt;
 }
@@ -147,6 +148,38 @@ class FaultyOutput final : public InPlaceOutputFile {
 };
 
 }  // namespace
+
+namespace {
+
+class BadSectorInput final : public InputFile {
+ public:
+  BadSectorInput(std::unique_ptr<InputFile> inner, std::pair<std::uint64_t, std::uint64_t> bad)
+      : inner_(std::move(inner)), bad_(bad) {}
+  std::uint64_t size() const override { return inner_->size(); }
+  // Like a disk, it hands over what lies before the bad sector and then fails.
+  std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
+    error_.clear();
+    if (offset + size <= bad_.first || offset >= bad_.second) {
+      return inner_->readAt(offset, out, size);
+    }
+    error_ = std::make_error_code(std::errc::io_error);
+    return offset >= bad_.first ? 0 : inner_->readAt(offset, out, bad_.first - offset);
+  }
+  std::error_code lastError() const override { return error_; }
+
+ private:
+  std::unique_ptr<InputFile> inner_;
+  std::pair<std::uint64_t, std::uint64_t> bad_;
+  std::error_code error_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const fs::path& path) {
+  std::unique_ptr<InputFile> inner = target().openForReading(path);
+  if (!inner || !badSector) return inner;
+  return std::make_unique<BadSectorInput>(std::move(inner), *badSector);
+}
 
 std::unique_ptr<InPlaceOutputFile> FaultyFileSystem::createForWriting(const fs::path& path) {
   if (failCreate) return nullptr;

@@ -73,8 +73,9 @@ struct CapturingReader {
 struct FatalOutcome {
   FatalCode code;
   bool deleteArchive;
-  std::string message;  // what the user reads
-  std::string detail;   // where it was found, for logs
+  std::string message;      // what the user reads
+  std::string detail;       // where it was found, for logs
+  std::string explanation;  // the file and the reason, after a bare message
 };
 std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
 
@@ -91,6 +92,10 @@ class FaultyFileSystem : public ForwardingFileSystem {
   bool failPatch = false;
   // What availableSpace reports (unset: unknown).
   std::optional<std::uint64_t> space;
+  // Files opened for reading fail with an I/O error on the bytes of this range (a bad sector).
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> badSector;
+
+  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
 
   std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override;
   bool createDirectory(const std::filesystem::path& path) override;

@@ -53,6 +53,61 @@ TEST(FaultInjection, ExtractionFailuresTakeTheirExits) {
   }
 }
 
+// The format's "I/O error" stays bare; beside it goes which file failed and the system's reason,
+// kept from the moment of the failure.
+TEST(FaultInjection, BareIoErrorsNameTheFileAndTheReason) {
+  ArchiveBytes archive;
+  archive.addStored("f", Bytes(1000, 5));
+  const Bytes whole = archive.build();
+  Bytes cut = whole;
+  cut[16] = 0x7F;  // the directory far beyond the end of the file
+  const struct {
+    const char* what;
+    Bytes bytes;
+    std::function<void(FaultyFileSystem&)> arm;
+    std::string reason;
+    bool deleteArchive;
+    bool folderMade;
+  } cases[] = {
+      {"a bad sector in the data", whole,
+       [](FaultyFileSystem& f) {
+         f.badSector = {{100, 200}};
+       },
+       ": " + std::make_error_code(std::errc::io_error).message(), true, true},
+      {"a cut archive", cut, [](FaultyFileSystem&) {},
+       ": the file ends at byte " + std::to_string(cut.size()) +
+           ", before what the archive declares: it is cut off or damaged",
+       false, false},
+      // The room of a folder still to be made is that of its nearest parent, which a read-only or
+      // pseudo file system gives as 0: the folder's own failure is what the user must hear.
+      {"a destination that cannot be made", whole,
+       [](FaultyFileSystem& f) {
+         f.space = 0;
+         f.failDirectory = true;
+       },
+       "out: the folder cannot be made: ", false, false},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory dir;
+    WriteFile(dir / "a.cxf", c.bytes);
+    FaultyFileSystem files;
+    c.arm(files);
+    CapturingReader run(&files);
+    const auto failure = CatchFatal([&] {
+      run.reader.OpenArchive(dir / "a.cxf");
+      run.reader.AddSelection("*");
+      run.reader.ReadDirectory();
+      run.reader.ExtractSelected(dir / "out", true, true);
+    });
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->message, "I/O error") << c.what;
+    EXPECT_EQ(failure->deleteArchive, c.deleteArchive) << c.what;
+    EXPECT_NE(failure->explanation.find(c.reason), std::string::npos)
+        << c.what << ": " << failure->explanation;
+    EXPECT_EQ(fs::exists(dir / "out"), c.folderMade) << c.what;
+  }
+}
+
 // Test mode writes nothing, so a disk that refuses every write does not matter to it.
 TEST(FaultInjection, TestModeNeedsNoDisk) {
   ArchiveBytes archive;

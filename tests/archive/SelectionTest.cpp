@@ -70,6 +70,20 @@ TEST_F(Selection, ListFilesAddTheirLinesMostRecentFirst) {
             (std::vector<std::string>{"four", "deep", "three", "two", "one", "first"}));
 }
 
+// Lists are UTF-8 (a byte-order mark dropped) or, when they are not valid UTF-8, Windows-1251;
+// either way the patterns are matched as the stored names are written, in Windows-1251.
+TEST_F(Selection, ListFilesInEitherEncodingSelectTheSameNames) {
+  const std::string stored = "\xF1\xEF\xF0\xE0\xE2\xEA\xE0";  // справка
+  WriteFile(dir_ / "utf8.lst", ToBytes("\xEF\xBB\xBF"
+                                       "справка\r\n"));
+  WriteFile(dir_ / "cp1251.lst", ToBytes(stored + "\n"));
+  for (const char* list : {"utf8.lst", "cp1251.lst"}) {
+    open({stored, "other"});
+    reader_.AddSelection("@" + (dir_ / list).string());
+    EXPECT_EQ(selected(), std::vector<std::string>{stored}) << list;
+  }
+}
+
 TEST_F(Selection, ReopeningForgetsTheSelection) {
   open({"x"});
   reader_.AddSelection("*");
@@ -78,6 +92,8 @@ TEST_F(Selection, ReopeningForgetsTheSelection) {
   EXPECT_TRUE(selected().empty());
 }
 
+// A list that names itself, however indirectly, ends at a fixed depth instead of recursing until
+// the stack runs out.
 TEST(SelectionLists, UnreadableOrCircularListsFail) {
   ScratchDirectory dir;
   WriteFile(dir / "self.lst", ToBytes("a\n@" + (dir / "self.lst").string() + "\n"));

@@ -197,9 +197,19 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   fs::copy_file(VD_CONFORMANCE_DIR "/../../files/data/bad-directory-offset.cxf", root_ / "cut.cxf");
   const Result cut = ctxf("t cut.cxf");
   EXPECT_EQ(cut.status, 1);
-  EXPECT_EQ(cut.err,
-            "ctxf: I/O error\nctxf: cut.cxf: a read came up short: the archive is cut off "
-            "or damaged, or its disk failed\n");
+  EXPECT_EQ(cut.err, "ctxf: I/O error\nctxf: cut.cxf: the file ends at byte " +
+                         std::to_string(fs::file_size(root_ / "cut.cxf")) +
+                         ", before what the archive declares: it is cut off or damaged\n");
+  // A destination that cannot be made on a file system that has no room to give (/proc says
+  // 0 bytes): the folder's own failure is the reason, not the room.
+  ASSERT_EQ(ctxf("a -q -m0 -C src small.cxf top.bin").status, 0);
+  const Result unmade = ctxf("x small.cxf -o /proc/vd-none/out");
+  EXPECT_EQ(unmade.status, 1);
+  EXPECT_EQ(unmade.err.rfind("ctxf: I/O error\nctxf: /proc/vd-none/out: the folder cannot be "
+                             "made: ",
+                             0),
+            0u)
+      << unmade.err;
   const Result folder = ctxf("l src");
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: it is a folder\n");
@@ -322,6 +332,21 @@ TEST_F(ArchiverCommand, SaysWhatTheArchiveCannotKeep) {
             "ctxf: the archive cannot keep everything: 1 symbolic link(s) to directories are "
             "stored as directories.\n");
   EXPECT_EQ(ctxf("a -m0 -C src c.cxf docs/inner").err, "");
+}
+
+// The meter's whole is what is added: not the archive being replaced inside the folder packed,
+// nor an input left out.
+TEST_F(ArchiverCommand, ProgressOfAddingTotalsOnlyWhatIsAdded) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+  fs::create_directories(root_ / "pack");
+  WriteText(root_ / "pack" / "a.txt", std::string(100, 'a'));
+  WriteText(root_ / "pack" / "b.txt", std::string(500, 'b'));
+  WriteText(root_ / "pack" / "old.cxf", std::string(5000, 'o'));
+  WriteText(root_ / "pack" / "\xE6\x97\xA5.txt", std::string(3000, 'j'));  // not in Windows-1251
+  const Result shown =
+      shell("script -qec \"'" VD_CTXF_PATH "' a -m0 pack/old.cxf pack\" /dev/null");
+  ASSERT_EQ(shown.status, 2) << shown.out;
+  EXPECT_NE(shown.out.find("100%  600 B of 600 B"), std::string::npos) << shown.out;
 }
 
 // On a terminal the run shows its progress on standard error; -q and a pipe keep it quiet.

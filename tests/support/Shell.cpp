@@ -9,8 +9,14 @@
 namespace vd::test {
 
 ShellResult RunShellIn(const std::filesystem::path& folder, const std::string& line) {
+#ifdef _WIN32
+  // cmd.exe: double quotes, and /d to change the drive as well.
+  const std::string command =
+      "cd /d \"" + folder.string() + "\" && " + line + " >stdout.txt 2>stderr.txt";
+#else
   const std::string command =
       "cd '" + folder.string() + "' && " + line + " >stdout.txt 2>stderr.txt";
+#endif
   const int raw = std::system(command.c_str());
   ShellResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(folder / "stdout.txt"),
                      ReadText(folder / "stderr.txt")};

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "Csv.h"
+#include "DialumDbRun.h"
 #include "DirectoryCompiler.h"
 #include "DirectoryFileReader.h"
 #include "FileIo.h"
@@ -20,6 +19,7 @@
 namespace vd::dialumdb {
 namespace {
 
+using testing::RunDialumDb;
 using testing::ScratchDirectory;
 using testing::SmallTownTables;
 using testing::WriteTables;
@@ -346,13 +346,6 @@ TEST(Compile, ReportsEveryBadRow) {
                                                  "residents.csv:4:4"}));
 }
 
-int RunTool(const std::string& arguments, const std::filesystem::path& errors) {
-  const std::string command =
-      std::string(VD_DIALUM_DB_EXE) + " " + arguments + " 2>" + errors.string() + " >/dev/null";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(CompileCommand, FailsWithStatusOneAndLeavesTheOutputAlone) {
   ScratchDirectory dir;
   auto tables = SmallTownTables();
@@ -360,34 +353,35 @@ TEST(CompileCommand, FailsWithStatusOneAndLeavesTheOutputAlone) {
       "phone,surname,initials,street_id,house,flat\n1,Жук,АБ,5,12/1,\n";
   WriteTables(dir, tables);
   const auto out = dir.path() / "out";
-  EXPECT_EQ(RunTool("compile " + (dir.path() / "src").string() + " " + out.string(),
-                    dir.path() / "errors.txt"),
-            1);
+  const auto run =
+      RunDialumDb(dir, "compile " + (dir.path() / "src").string() + " " + out.string());
+  EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(std::filesystem::exists(out));
-  const std::string errors = ReadTextFile(dir.path() / "errors.txt");
+  const std::string& errors = run.err;
   EXPECT_NE(errors.find("residents.csv:2:5: error: house:"), std::string::npos) << errors;
   EXPECT_NE(errors.find("nothing was written"), std::string::npos) << errors;
 }
 
 TEST(CompileCommand, UsageErrorsEndWithStatusThree) {
   ScratchDirectory dir;
-  const auto errors = dir.path() / "errors.txt";
   EXPECT_EQ(
-      RunTool("compile " + (dir.path() / "absent").string() + " " + dir.path().string(), errors),
+      RunDialumDb(dir, "compile " + (dir.path() / "absent").string() + " " + dir.path().string())
+          .status,
       3);
-  EXPECT_EQ(RunTool("generate --residents 32769 " + (dir.path() / "town").string(), errors), 3);
-  EXPECT_NE(ReadTextFile(errors).find("32769"), std::string::npos);
-  EXPECT_EQ(RunTool("--help", errors), 0);
+  const auto tooMany =
+      RunDialumDb(dir, "generate --residents 32769 " + (dir.path() / "town").string());
+  EXPECT_EQ(tooMany.status, 3);
+  EXPECT_NE(tooMany.err.find("32769"), std::string::npos) << tooMany.err;
+  EXPECT_EQ(RunDialumDb(dir, "--help").status, 0);
 }
 
 TEST(CompileCommand, WritesTheThreeFiles) {
   ScratchDirectory dir;
   WriteTables(dir, SmallTownTables());
   const auto out = dir.path() / "out";
-  ASSERT_EQ(RunTool("compile " + (dir.path() / "src").string() + " " + out.string(),
-                    dir.path() / "errors.txt"),
-            0)
-      << ReadTextFile(dir.path() / "errors.txt");
+  const auto run =
+      RunDialumDb(dir, "compile " + (dir.path() / "src").string() + " " + out.string());
+  ASSERT_EQ(run.status, 0) << run.err;
   Diagnostics diagnostics;
   const auto encoded = Compile(dir, diagnostics);
   ASSERT_TRUE(encoded.has_value());

@@ -1,11 +1,10 @@
 // The publisher's way in: two flat sheets, in any of the forms a spreadsheet saves, become the six
 // tables; the report groups the problems; ids stay put from one edition to the next.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "DialumDbRun.h"
 #include "DirectoryCompiler.h"
 #include "FileIo.h"
 #include "Report.h"
@@ -18,6 +17,7 @@
 namespace vd::dialumdb {
 namespace {
 
+using testing::RunDialumDb;
 using testing::ScratchDirectory;
 
 const std::filesystem::path kSheets = VD_SHEETS_DIR;
@@ -287,23 +287,13 @@ TEST(Import, IdsStayFromOneEditionToTheNext) {
             std::string(kUtf8ByteOrderMark) + "id,name\n0,КАССА\n1,УЧИТЕЛЬСКАЯ\n");
 }
 
-// What the tool printed; a Windows program ends its lines with CR LF.
-std::string Printed(const std::filesystem::path& output) {
-  std::string text = ReadTextFile(output);
-  std::erase(text, '\r');
-  return text;
-}
-
-int RunTool(const std::string& arguments, const std::filesystem::path& output) {
-  const std::string command =
-      std::string(VD_DIALUM_DB_EXE) + " " + arguments + " >" + output.string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Everything the tool printed, its output before its errors.
+std::string Printed(const vd::test::ShellResult& run) {
+  return run.out + run.err;
 }
 
 TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
   ScratchDirectory dir;
-  const auto log = dir.path() / "log.txt";
   const std::string sheets =
       (dir.path() / "residents.csv").string() + " " + (dir.path() / "organisations.csv").string();
   dir.Write("organisations.csv", kOrganisationsSheet);
@@ -315,8 +305,9 @@ TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
   for (int i = 0; i < 5; ++i) bad += "x" + std::to_string(i) + ";Жук;ИП;Варнел;ул. Мира;1;;\n";
   bad += "1;Жук\x1B[31m;ИП;Варнел;ул. Мира;27 корп. 3;;\n";
   dir.Write("residents.csv", bad);
-  EXPECT_EQ(RunTool("import " + sheets + " " + (dir.path() / "out").string(), log), 1);
-  std::string report = Printed(log);
+  auto run = RunDialumDb(dir, "import " + sheets + " " + (dir.path() / "out").string());
+  EXPECT_EQ(run.status, 1);
+  std::string report = Printed(run);
   EXPECT_NE(report.find("error (5\xC3\x97): phone: \"\xE2\x80\xA6\" is not a phone number\n"
                         "  residents.csv:2:1: error: phone: \"x0\" is not a phone number\n"
                         "  residents.csv:3:1: error: phone: \"x1\" is not a phone number\n"
@@ -333,34 +324,32 @@ TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
 
   // Warnings only: the tables are written and the status is 2; --strict makes them errors.
   dir.Write("residents.csv", std::string(kResidentsHeader) + "1;Жук;ИП;Варнел;ул. Мира;1;;0\n");
-  EXPECT_EQ(RunTool("import --strict " + sheets + " " + (dir.path() / "out").string(), log), 1);
+  EXPECT_EQ(
+      RunDialumDb(dir, "import --strict " + sheets + " " + (dir.path() / "out").string()).status,
+      1);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
-  EXPECT_EQ(RunTool("import " + sheets + " " + (dir.path() / "out").string() + " --compile " +
-                        (dir.path() / "db").string(),
-                    log),
-            2)
-      << Printed(log);
+  run = RunDialumDb(dir, "import " + sheets + " " + (dir.path() / "out").string() + " --compile " +
+                             (dir.path() / "db").string());
+  EXPECT_EQ(run.status, 2) << Printed(run);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "out" / "residents.csv"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "db" / "flat.vdb"));
-  report = Printed(log);
+  report = Printed(run);
   EXPECT_NE(report.find("total: 0 errors, 1 warning\n"), std::string::npos) << report;
 }
 
 // The template's sheets import without a word, and a template is not written over a sheet.
 TEST(TemplateCommand, WritesSheetsThatImportCleanly) {
   ScratchDirectory dir;
-  const auto log = dir.path() / "log.txt";
   const auto sheets = dir.path() / "sheets";
-  ASSERT_EQ(RunTool("template " + sheets.string(), log), 0) << Printed(log);
-  EXPECT_EQ(RunTool("import " + (sheets / "sheet-residents.csv").string() + " " +
-                        (sheets / "sheet-organisations.csv").string() + " " +
-                        (dir.path() / "out").string(),
-                    log),
-            0)
-      << Printed(log);
-  EXPECT_NE(Printed(log).find("2 residential entries"), std::string::npos);
+  const auto written = RunDialumDb(dir, "template " + sheets.string());
+  ASSERT_EQ(written.status, 0) << Printed(written);
+  const auto imported = RunDialumDb(dir, "import " + (sheets / "sheet-residents.csv").string() +
+                                             " " + (sheets / "sheet-organisations.csv").string() +
+                                             " " + (dir.path() / "out").string());
+  EXPECT_EQ(imported.status, 0) << Printed(imported);
+  EXPECT_NE(Printed(imported).find("2 residential entries"), std::string::npos);
   WriteWholeFile(sheets / "sheet-residents.csv", std::string("my town"));
-  EXPECT_EQ(RunTool("template " + sheets.string(), log), 1);
+  EXPECT_EQ(RunDialumDb(dir, "template " + sheets.string()).status, 1);
   EXPECT_EQ(ReadTextFile(sheets / "sheet-residents.csv"), "my town");
 }
 

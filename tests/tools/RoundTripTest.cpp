@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-
+#include "DialumDbRun.h"
 #include "DirectoryCompiler.h"
 #include "DirectoryFileReader.h"
 #include "FileIo.h"
@@ -17,6 +15,7 @@
 namespace vd::dialumdb {
 namespace {
 
+using testing::RunDialumDb;
 using testing::ScratchDirectory;
 using testing::SmallTownTables;
 using testing::WriteTables;
@@ -179,13 +178,6 @@ TEST(RoundTrip, FormulaLikeTextsAreDumpedAsTextAndCompileBack) {
   EXPECT_EQ(again.org, first->org);
 }
 
-int RunTool(const std::string& arguments, const std::filesystem::path& errors) {
-  const std::string command =
-      std::string(VD_DIALUM_DB_EXE) + " " + arguments + " 2>" + errors.string() + " >/dev/null";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(DumpCommand, WritesTablesThatCompileBackAndRefusesBrokenFiles) {
   ScratchDirectory dir;
   const OddFiles files;
@@ -194,23 +186,23 @@ TEST(DumpCommand, WritesTablesThatCompileBackAndRefusesBrokenFiles) {
   WriteWholeFile(vdb / "indices.vdb", Bytes(files.indices));
   WriteWholeFile(vdb / "flat.vdb", Bytes(files.flat));
   WriteWholeFile(vdb / "org.vdb", Bytes(files.org));
-  const auto errors = dir.path() / "errors.txt";
-  ASSERT_EQ(RunTool("dump " + vdb.string() + " " + (dir.path() / "csv").string(), errors), 0)
-      << ReadTextFile(errors);
-  ASSERT_EQ(
-      RunTool("compile " + (dir.path() / "csv").string() + " " + (dir.path() / "again").string(),
-              errors),
-      2)
-      << "the odd files' references to nothing are warnings\n"
-      << ReadTextFile(errors);
+  const auto dumped =
+      RunDialumDb(dir, "dump " + vdb.string() + " " + (dir.path() / "csv").string());
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const auto compiled = RunDialumDb(
+      dir, "compile " + (dir.path() / "csv").string() + " " + (dir.path() / "again").string());
+  ASSERT_EQ(compiled.status, 2) << "the odd files' references to nothing are warnings\n"
+                                << compiled.err;
   for (const char* name : {"indices.vdb", "flat.vdb", "org.vdb"}) {
     EXPECT_EQ(ReadWholeFile(dir.path() / "again" / name), ReadWholeFile(vdb / name)) << name;
   }
 
   // A run table that counts one entry too many.
   WriteWholeFile(vdb / "flat.vdb", Bytes(ImageBytes().u16(1).byte(2).image()));
-  EXPECT_EQ(RunTool("dump " + vdb.string() + " " + (dir.path() / "csv2").string(), errors), 1);
-  const std::string message = ReadTextFile(errors);
+  const auto refused =
+      RunDialumDb(dir, "dump " + vdb.string() + " " + (dir.path() / "csv2").string());
+  EXPECT_EQ(refused.status, 1);
+  const std::string& message = refused.err;
   EXPECT_NE(message.find("flat.vdb: run table counts 2 entries"), std::string::npos) << message;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "csv2"));
 }

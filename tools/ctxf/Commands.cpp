@@ -49,17 +49,8 @@ int ReportFailure(const std::exception& error, bool verbose, const fs::path* arc
     std::cerr << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
               << OpenFailureReason(*archive) << '\n';
   }
-  // The reader's own "I/O error" is bare when reading the archive came up short.
-  if (fatal && archive && fatal->code() == FatalCode::IoError &&
-      std::string_view(error.what()) == FatalMessages[0]) {
-    std::error_code ignored;
-    const bool readable = fs::is_regular_file(*archive, ignored);
-    std::cerr
-        << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
-        << (readable ? "a read came up short: the archive is cut off or damaged, or its disk failed"
-                     : OpenFailureReason(*archive))
-        << '\n';
-  }
+  // Where the reader's message is bare, it says which file and why in a line of its own.
+  if (fatal && !fatal->explanation().empty()) std::cerr << "ctxf: " << fatal->explanation() << '\n';
   if (fatal && verbose) {
     std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
   }
@@ -257,7 +248,7 @@ int CreateArchive(const AddRequest& request) {
     const std::uint8_t method = request.method
                                     ? *request.method
                                     : ChooseMethod(inputs.items, request.solid, request.effort);
-    const InputSurvey survey = SurveyInputs(request.paths, request.base);
+    const InputSurvey survey = SurveyInputs(inputs);
     ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
     meter.begin(survey.bytes);
     WatchContents(inputs.items, meter);

@@ -17,6 +17,7 @@ class CountingInput : public InputFile {
     if (bytesRead_) bytesRead_(got);
     return got;
   }
+  std::error_code lastError() const override { return file_->lastError(); }
 
  private:
   std::unique_ptr<InputFile> file_;

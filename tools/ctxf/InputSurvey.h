@@ -4,14 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <span>
 #include <string>
+
+#include "archive/ArchiveInputs.h"
 
 namespace vd::ctxf {
 
 struct InputSurvey {
-  std::uint64_t bytes = 0;           // in regular files, links followed
+  std::uint64_t bytes = 0;           // in the files added, links followed
   std::uint32_t executables = 0;     // files with an execute permission
   std::uint32_t fileLinks = 0;       // symbolic links to files: stored as copies
   std::uint32_t directoryLinks = 0;  // named by the user: stored as plain directories
@@ -20,11 +20,9 @@ struct InputSurvey {
   std::uint32_t clampedTimes = 0;    // times before 1980 or after 2107
 };
 
-// Walks `paths` (relative to `base`) as the archive's collector does: directories recursively,
-// links to directories followed only where the user named them. Unreadable things are passed
-// over; the collector reports them.
-InputSurvey SurveyInputs(std::span<const std::filesystem::path> paths,
-                         const std::filesystem::path& base);
+// Looks at what the collector took, and only at that: the archive being replaced and the inputs
+// left out count for nothing.
+InputSurvey SurveyInputs(const InputCollection& inputs);
 
 // One sentence for standard error, or empty when nothing is lost. Times kept to the even second
 // below are counted only when asked for: half of all files have an odd second, so that clause

@@ -1,85 +1,14 @@
 #include "Selection.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
-#include <system_error>
 
+#include "archive/ListFiles.h"
 #include "common/Cp1251.h"
 #include "common/MatchPattern.h"
-#include "common/TerminalText.h"
-#include "common/Utf8.h"
 #include "platform/FileSystem.h"
-#include "platform/PathText.h"
 
 namespace vd::ctxf {
-namespace fs = std::filesystem;
-
-namespace {
-
-// Lists name other lists; a list that names itself, however indirectly, would never end.
-constexpr std::size_t kMaxListDepth = 16;
-// A list of every entry of a large archive stays far below both; lists that name each other ten
-// times at each of fifteen levels do not.
-constexpr std::uint64_t kMaxListFileBytes = 64 * 1024 * 1024;
-constexpr std::size_t kMaxExpandedLines = 1'000'000;
-
-std::string Shown(const fs::path& path) {
-  return EscapeForTerminal(PathToUtf8(path));
-}
-
-// Opened like every input: the kind is decided on the open file, so a FIFO or a device given as a
-// list (/dev/zero) is refused at once instead of hanging or filling memory.
-std::string ReadListFile(const fs::path& path) {
-  std::error_code error;
-  const std::unique_ptr<InputFile> in = LocalFileSystem().openInput(path, error);
-  if (!in) {
-    throw ListFileError("cannot open the list file " + Shown(path) + ": " + error.message());
-  }
-  if (in->size() > kMaxListFileBytes) {
-    throw ListFileError("the list file " + Shown(path) + " has more than " +
-                        std::to_string(kMaxListFileBytes) + " bytes");
-  }
-  std::string bytes(static_cast<std::size_t>(in->size()), '\0');
-  if (in->readAt(0, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) != bytes.size()) {
-    throw ListFileError("cannot read the list file " + Shown(path));
-  }
-  return bytes;
-}
-
-class Expander {
- public:
-  void add(const std::string& text, std::size_t depth) {
-    if (++lines_ > kMaxExpandedLines) {
-      throw ListFileError("the list files name more than " + std::to_string(kMaxExpandedLines) +
-                          " patterns in all (do lists name each other over and over?)");
-    }
-    if (!text.empty() && text.front() == '@') {
-      addList(PathFromUtf8(text.substr(1)), depth);
-      return;
-    }
-    const std::optional<std::string> cp1251 = Utf8ToCp1251(text);
-    if (!cp1251) {
-      throw PatternError("the pattern " + text + " cannot be written in Windows-1251");
-    }
-    patterns.push_back({text, PatternForms(*cp1251)});
-  }
-
-  std::vector<Pattern> patterns;
-
- private:
-  void addList(const fs::path& path, std::size_t depth) {
-    if (depth >= kMaxListDepth) {
-      throw ListFileError("the list file " + Shown(path) + " is nested more than " +
-                          std::to_string(kMaxListDepth) + " deep (does a list name itself?)");
-    }
-    for (const std::string& line : ListFileLines(ReadListFile(path))) add(line, depth + 1);
-  }
-
-  std::size_t lines_ = 0;
-};
-
-}  // namespace
 
 std::vector<std::string> PatternForms(std::string_view cp1251) {
   std::vector<std::string> forms{std::string(cp1251)};
@@ -89,33 +18,16 @@ std::vector<std::string> PatternForms(std::string_view cp1251) {
   return forms;
 }
 
-std::vector<std::string> ListFileLines(std::string_view bytes) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::string text;
-  if (IsValidUtf8(bytes)) {
-    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    text = bytes;
-  } else {
-    text = Cp1251ToUtf8(bytes);
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : text) {
-    if (c != '\r' && c != '\n') {
-      line.push_back(c);
-    } else if (!line.empty()) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
 std::vector<Pattern> ExpandSelection(std::span<const std::string> given) {
-  Expander expander;
-  for (const std::string& text : given) expander.add(text, 0);
-  return std::move(expander.patterns);
+  std::vector<Pattern> patterns;
+  ExpandListFiles(given, LocalFileSystem(), [&patterns](const std::string& text) {
+    const std::optional<std::string> cp1251 = Utf8ToCp1251(text);
+    if (!cp1251) {
+      throw PatternError("the pattern " + text + " cannot be written in Windows-1251");
+    }
+    patterns.push_back({text, PatternForms(*cp1251)});
+  });
+  return patterns;
 }
 
 std::vector<std::string> UnmatchedPatterns(std::span<const Pattern> patterns,

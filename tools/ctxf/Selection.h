@@ -22,23 +22,12 @@ class PatternError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A list file that cannot be read (a fatal error).
-class ListFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Stored names separate folders with backslashes; a slash, as people on this system type it,
 // selects the same entries.
 std::vector<std::string> PatternForms(std::string_view cp1251);
 
-// The lines of a list file as UTF-8: the file itself when it is valid UTF-8 (a byte-order mark
-// dropped), otherwise read as Windows-1251, the encoding older lists were written in. Empty lines
-// are left out.
-std::vector<std::string> ListFileLines(std::string_view bytes);
-
 // Expands every "@FILE" (also inside list files) and converts each pattern. Throws PatternError or
-// ListFileError.
+// ListFileError (archive/ListFiles.h).
 std::vector<Pattern> ExpandSelection(std::span<const std::string> given);
 
 // The patterns that select none of `names`.

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "Selection.h"
 #include "VersionText.h"
+#include "archive/ListFiles.h"
 #include "common/Cp1251.h"
 #include "platform/CommandLine.h"
 #include "platform/InterruptCleanup.h"
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     } catch (const vd::ctxf::PatternError& error) {
       std::cerr << "ctxf: " << error.what() << '\n';
       return kExitUsage;
-    } catch (const vd::ctxf::ListFileError& error) {
+    } catch (const vd::ListFileError& error) {
       std::cerr << "ctxf: " << error.what() << '\n';
       return kExitFatal;
     }

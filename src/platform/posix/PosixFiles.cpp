@@ -66,19 +66,23 @@ class PosixInput final : public InputFile {
   std::uint64_t size() const override { return size_; }
   std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
     std::size_t done = 0;
+    error_.clear();
     while (done < size && offset + done < size_) {
       const ssize_t got =
           ::pread(fd_.get(), out + done, size - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error_ = LastSystemError();
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);
     }
     return done;
   }
+  std::error_code lastError() const override { return error_; }
 
  private:
   Descriptor fd_;
   std::uint64_t size_;
+  std::error_code error_;
 };
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, std::error_code& error) {

@@ -32,19 +32,28 @@ class WinInputFile final : public InputFile {
 
   std::size_t readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
     std::size_t got = 0;
+    error_.clear();
     while (got < size && offset + got < size_) {
       const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
       OVERLAPPED where = At(offset + got);
       DWORD done = 0;
-      if (!ReadFile(file_.get(), out + got, piece, &done, &where) || done == 0) break;
+      if (!ReadFile(file_.get(), out + got, piece, &done, &where)) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_HANDLE_EOF)
+          error_ = std::error_code(static_cast<int>(code), std::system_category());
+        break;
+      }
+      if (done == 0) break;
       got += done;
     }
     return got;
   }
+  std::error_code lastError() const override { return error_; }
 
  private:
   Handle file_;
   std::uint64_t size_;
+  std::error_code error_;
 };
 
 class WinOutputFile final : public InPlaceOutputFile {
