@@ -85,6 +85,11 @@ class SearchPage final : public Sheet {
  signals:
   void columnClicked(int column);
 
+ protected:
+  // Alt and a caption's letter pressed in a Latin layout, in a field or the list: the field of
+  // the Russian letter on that key (a field would otherwise take the key as its own).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QLabel* head_;
   std::vector<FieldSpec> specs_;
