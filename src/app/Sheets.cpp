@@ -167,6 +167,17 @@ void SearchPage::showSortColumn(int column) {
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
   header->setSortIndicator(column, Qt::AscendingOrder);
+  KeepSortArrowClear();
+}
+
+void SearchPage::KeepSortArrowClear() {
+  QHeaderView* header = view_->horizontalHeader();
+  if (!header->isSortIndicatorShown()) return;
+  const int column = header->sortIndicatorSection();
+  if (column < 0 || column >= header->count()) return;
+  // The header's size hint counts the arrow where the header shows one.
+  const int needed = header->sectionSizeHint(column);
+  if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
 }
 
 void SearchPage::Layout(int w, int h) {
@@ -222,6 +233,7 @@ void SearchPage::setTextSize(int percent) {
     const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
     header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
   }
+  KeepSortArrowClear();
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

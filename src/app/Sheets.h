@@ -91,6 +91,10 @@ class SearchPage final : public Sheet {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The ordering column never narrower than its caption and the arrow beside it need; the text
+  // size and the order itself change that need.
+  void KeepSortArrowClear();
+
   QLabel* head_;
   std::vector<FieldSpec> specs_;
   std::vector<QLabel*> captions_;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,24 @@ QByteArray ReadAll(const QString& path) {
 
 const QString kNbsp = QString(QChar(0x00A0));
 
+// Where the header draws a sorted column's caption and its arrow, as its style lays them out.
+std::pair<QRect, QRect> CaptionAndArrow(const QHeaderView& header, int section) {
+  QStyleOptionHeader option;
+  option.initFrom(&header);
+  option.state |= QStyle::State_Horizontal | QStyle::State_Enabled;
+  option.orientation = Qt::Horizontal;
+  option.section = section;
+  option.rect = QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section),
+                      header.height());
+  option.text = header.model()->headerData(section, Qt::Horizontal).toString();
+  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const QStyle* style = header.style();
+  const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+  return {style->itemTextRect(header.fontMetrics(), label, option.textAlignment, true, option.text),
+          style->subElementRect(QStyle::SE_HeaderArrow, &option, &header)};
+}
+
 }  // namespace
 
 class ResultListsTest : public QObject {
@@ -90,6 +109,8 @@ class ResultListsTest : public QObject {
   void systemReasonsWithoutARealFailure();
   void failedSaveFromTheWindowShowsAMessage();
   void columnsFitTheWindow();
+  void sortArrowLeavesTheCaptionClear_data();
+  void sortArrowLeavesTheCaptionClear();
   void escapeAndClearButtonEmptyTheField();
 };
 
@@ -442,6 +463,52 @@ void ResultListsTest::columnsFitTheWindow() {
   header->resizeSection(2, 200);
   h.form->resize(h.form->width() + 100, h.form->height());
   QTRY_COMPARE(header->length(), view->viewport()->width());
+}
+
+void ResultListsTest::sortArrowLeavesTheCaptionClear_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<int>("size");
+  for (int look = 1; look <= 5; ++look)
+    for (const int size : {100, 150, 200})
+      QTest::addRow("look %d at %d%%", look, size) << look << size;
+}
+
+// Whichever column orders a list, in every look and text size, its arrow stands clear of its
+// caption.
+void ResultListsTest::sortArrowLeavesTheCaptionClear() {
+  QFETCH(int, look);
+  QFETCH(int, size);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  h.Start();
+  h.form->SetTextSize(size);
+  const auto clear = [](const QHeaderView& header, int column) {
+    const auto [caption, arrow] = CaptionAndArrow(header, column);
+    const int end = header.sectionViewportPosition(column) + header.sectionSize(column);
+    return caption.right() < arrow.left() && arrow.right() <= end
+               ? QString()
+               : QStringLiteral(
+                     "column %1: caption ends at %2, arrow at %3..%4, section ends at %5")
+                     .arg(column)
+                     .arg(caption.right())
+                     .arg(arrow.left())
+                     .arg(arrow.right())
+                     .arg(end);
+  };
+  const struct {
+    int item;
+    QList<int> columns;
+  } lists[] = {{0, {1, 2}}, {1, {1, 2, 3}}};
+  for (const auto& list : lists) {
+    h.form->ButtonBarItemClick(list.item);
+    const QHeaderView* header = PageOf(h, list.item)->view()->horizontalHeader();
+    for (const int column : list.columns) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+      QCOMPARE(header->sortIndicatorSection(), column);
+      const QString fault = clear(*header, column);
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+  }
 }
 
 void ResultListsTest::escapeAndClearButtonEmptyTheField() {
