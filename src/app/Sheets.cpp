@@ -167,10 +167,10 @@ void SearchPage::showSortColumn(int column) {
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
   header->setSortIndicator(column, Qt::AscendingOrder);
-  KeepSortArrowClear();
+  keepSortArrowClear();
 }
 
-void SearchPage::KeepSortArrowClear() {
+void SearchPage::keepSortArrowClear() {
   QHeaderView* header = view_->horizontalHeader();
   if (!header->isSortIndicatorShown()) return;
   const int column = header->sortIndicatorSection();
@@ -233,7 +233,7 @@ void SearchPage::setTextSize(int percent) {
     const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
     header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
   }
-  KeepSortArrowClear();
+  keepSortArrowClear();
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

@@ -79,6 +79,9 @@ class SearchPage final : public Sheet {
   void showCount(std::size_t count, bool capped);
   // The header's arrow on the column that orders the list; -1 for a list in a fixed order.
   void showSortColumn(int column);
+  // The ordering column no narrower than its caption and the arrow beside it need; the order, the
+  // text size and widths remembered from earlier runs all change it.
+  void keepSortArrowClear();
   // Where typing goes when the page comes up: its first field.
   void focusFirstField();
 
@@ -91,10 +94,6 @@ class SearchPage final : public Sheet {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The ordering column never narrower than its caption and the arrow beside it need; the text
-  // size and the order itself change that need.
-  void KeepSortArrowClear();
-
   QLabel* head_;
   std::vector<FieldSpec> specs_;
   std::vector<QLabel*> captions_;

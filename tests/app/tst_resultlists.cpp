@@ -478,9 +478,15 @@ void ResultListsTest::sortArrowLeavesTheCaptionClear_data() {
 void ResultListsTest::sortArrowLeavesTheCaptionClear() {
   QFETCH(int, look);
   QFETCH(int, size);
-  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  // Widths remembered by a run that left no room for the arrow.
+  Harness h({{"SkinNum", std::uint32_t(look)},
+             {"RussianKb", 0},
+             {"TextSize", std::uint32_t(size)},
+             {"FlatColumn0", 65},
+             {"FlatColumn1", 65},
+             {"FlatColumn2", 200},
+             {"FlatColumn3", 450}});
   h.Start();
-  h.form->SetTextSize(size);
   const auto clear = [](const QHeaderView& header, int column) {
     const auto [caption, arrow] = CaptionAndArrow(header, column);
     const int end = header.sectionViewportPosition(column) + header.sectionSize(column);
@@ -498,6 +504,9 @@ void ResultListsTest::sortArrowLeavesTheCaptionClear() {
     int item;
     QList<int> columns;
   } lists[] = {{0, {1, 2}}, {1, {1, 2, 3}}};
+  QCOMPARE(h.form->textSize(), size);
+  const QString atStart = clear(*h.form->FlatSheet->view()->horizontalHeader(), 1);
+  QVERIFY2(atStart.isEmpty(), qPrintable(atStart));
   for (const auto& list : lists) {
     h.form->ButtonBarItemClick(list.item);
     const QHeaderView* header = PageOf(h, list.item)->view()->horizontalHeader();
