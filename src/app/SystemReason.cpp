@@ -1,5 +1,6 @@
 #include "app/SystemReason.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -83,6 +84,10 @@ QString FromWindows(DWORD code) {
   if (length == 0 || text == nullptr) return {};
   QString reason = QString::fromWCharArray(text, static_cast<int>(length)).trimmed();
   LocalFree(text);
+  // Some systems answer in another language when they have no Russian texts; ours then stand in.
+  const bool russian = std::any_of(reason.begin(), reason.end(),
+                                   [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+  if (!russian) return {};
   // The system ends its sentences with a full stop; the message around the reason does not.
   if (reason.endsWith(u'.')) reason.chop(1);
   return reason;
