@@ -27,6 +27,15 @@ def find_app():
     sys.exit("the application did not appear on the accessibility bus")
 
 
+def key_bindings(node):
+    """The shortcuts a reader announces with a control: the key bindings of its actions."""
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getKeyBinding(i) for i in range(actions.nActions) if actions.getKeyBinding(i)]
+
+
 def walk(node, depth, faults, dump, seen):
     if node is None or depth > 40:
         return
@@ -36,12 +45,17 @@ def walk(node, depth, faults, dump, seen):
         return
     showing = states.contains(pyatspi.STATE_SHOWING)
     focusable = states.contains(pyatspi.STATE_FOCUSABLE)
+    keys = key_bindings(node) if showing and role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) else []
     if dump and showing:
-        print("  " * depth + f"{node.getRoleName()} «{name}» {'focusable' if focusable else ''}")
+        print("  " * depth + f"{node.getRoleName()} «{name}» {'focusable' if focusable else ''}"
+              + (f" keys {', '.join(keys)}" if keys else ""))
     if showing and (focusable or role in CONTROLS):
         key = (node.getRoleName(), name, depth)
         if not name.strip():
             faults.add(f"{node.getRoleName()} without a name (parent «{node.parent.name}»)")
+        # Every search field is reached with Alt and its caption's letter, and says so.
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and focusable and not keys:
+            faults.add(f"the field «{name}» announces no shortcut")
         if role == pyatspi.ROLE_CHECK_BOX and "Различать" not in name and "раскладку" not in name:
             faults.add(f"«{name}» is announced as a check box")
         seen.add(key)

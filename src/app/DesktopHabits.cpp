@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/ResultModel.h"
+
 namespace vd::app {
 
 namespace {
@@ -33,7 +35,9 @@ class CopyRowsFilter final : public QObject {
   }
 };
 
-bool ColumnShown(const QAbstractItemView& view, int column) {
+// A copied row carries the entry's data: hidden columns and the running number stay out.
+bool ColumnCopied(const QAbstractItemView& view, int column) {
+  if (view.model()->headerData(column, Qt::Horizontal, kRunningNumberRole).toBool()) return false;
   const auto* table = qobject_cast<const QTableView*>(&view);
   return table == nullptr || !table->isColumnHidden(column);
 }
@@ -55,7 +59,7 @@ QString SelectedRowsText(const QAbstractItemView& view) {
   for (const int row : rows) {
     QStringList cells;
     for (int column = 0; column < model->columnCount(); ++column) {
-      if (ColumnShown(view, column)) cells.append(model->index(row, column).data().toString());
+      if (ColumnCopied(view, column)) cells.append(model->index(row, column).data().toString());
     }
     text += cells.join(QLatin1Char('\t'));
     text += QLatin1Char('\n');

@@ -12,7 +12,8 @@ namespace vd::app {
 inline constexpr const char* kDesktopEntryName = "org.example.VarnelDialum";
 
 // The selected rows of `view` (the current row when none is selected), top to bottom, as text:
-// one line per row, the visible columns separated by tabs, every line ending in a line break.
+// one line per row, the visible columns of data (not the running number) separated by tabs,
+// every line ending in a line break.
 // Empty when the view has no rows to give.
 QString SelectedRowsText(const QAbstractItemView& view);
 

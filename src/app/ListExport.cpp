@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ResultModel.h"
+#include "app/SystemReason.h"
 #include "common/CsvRow.h"
 #include "platform/PathText.h"
 
@@ -16,13 +18,16 @@ namespace vd::app {
 
 namespace {
 
-// Logical columns in the order the header shows them.
+// Logical columns of data in the order the header shows them; the running number is the view's
+// count, not part of any entry.
 QList<int> ShownColumns(const QTableView& view) {
   const QHeaderView* header = view.horizontalHeader();
   QList<int> columns;
   for (int visual = 0; visual < header->count(); ++visual) {
     const int logical = header->logicalIndex(visual);
-    if (!header->isSectionHidden(logical)) columns.append(logical);
+    if (header->isSectionHidden(logical)) continue;
+    if (view.model()->headerData(logical, Qt::Horizontal, kRunningNumberRole).toBool()) continue;
+    columns.append(logical);
   }
   return columns;
 }
@@ -91,8 +96,9 @@ QString SelectedColumnText(const QTableView& view, int column) {
 QString SaveFileReplacing(const QString& path, const QByteArray& bytes, const FileWrite& write) {
   const std::filesystem::path target =
       PathFromUtf8(QFileInfo(path).absoluteFilePath().toStdString());
+  // A failure must never read as success: one the layer below could not name is a write error.
   const auto reason = [](const std::error_code& error) {
-    return QString::fromStdString(error.message());
+    return SystemReason(error ? error : std::make_error_code(std::errc::io_error));
   };
   std::error_code error;
   std::unique_ptr<DirectoryHandle> folder =

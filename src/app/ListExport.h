@@ -13,9 +13,10 @@ class QTableView;
 namespace vd::app {
 
 // Every row of the view's list under a header row, the columns as the view shows them (in their
-// shown order, hidden ones left out): UTF-8 with a byte order mark, fields separated by ';' (what
-// spreadsheets expect under a Russian locale), quoted where a field needs it, lines ending CR LF;
-// a cell a spreadsheet would run as a formula is kept as text, as the database builder does.
+// shown order, hidden ones and the running number left out): UTF-8 with a byte order mark, fields
+// separated by ';' (what spreadsheets expect under a Russian locale), quoted where a field needs
+// it, lines ending CR LF; a cell a spreadsheet would run as a formula is kept as text, as the
+// database builder does.
 QByteArray ListAsCsv(const QTableView& view);
 
 // The same rows as tab-separated text with the header first, one line per row.

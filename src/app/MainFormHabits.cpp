@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/MainForm.h"
 #include "app/ResultListMenu.h"
@@ -31,8 +32,9 @@ QString AskWithDialog(QWidget* parent, const QString& suggested) {
 void TSingleForm::InstallHabits() {
   if (!services_.askSavePath) services_.askSavePath = AskWithDialog;
   for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) {
-    new ResultListMenu(page->view(), page == CodesSheet ? kCodeColumn : kPhoneColumn,
-                       [this, page] { SaveList(page); });
+    const bool codes = page == CodesSheet;
+    new ResultListMenu(page->view(), codes ? kCodeColumn : kPhoneColumn,
+                       codes ? CodeAsDialed : PhoneAsDialed, [this, page] { SaveList(page); });
   }
   auto* save = new QAction(ui::kSaveList, this);
   save->setObjectName(QStringLiteral("SaveListShortcut"));

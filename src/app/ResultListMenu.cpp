@@ -12,8 +12,13 @@
 
 namespace vd::app {
 
-ResultListMenu::ResultListMenu(QTableView* view, int numberColumn, std::function<void()> save)
-    : QObject(view), view_(view), numberColumn_(numberColumn), save_(std::move(save)) {
+ResultListMenu::ResultListMenu(QTableView* view, int numberColumn, Dialed dialed,
+                               std::function<void()> save)
+    : QObject(view),
+      view_(view),
+      numberColumn_(numberColumn),
+      dialed_(std::move(dialed)),
+      save_(std::move(save)) {
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, &ResultListMenu::Open);
   // Enter or a double click on a row: the number is what people come for.
@@ -52,9 +57,12 @@ void ResultListMenu::CopyRow() const {
 }
 
 QString ResultListMenu::CopyNumber() const {
-  // Short numbers are shown padded with blanks to line up in the column; the copy is the number.
-  QStringList numbers = SelectedColumnText(*view_, numberColumn_).split(u'\n', Qt::SkipEmptyParts);
-  for (QString& number : numbers) number = number.trimmed();
+  QStringList numbers;
+  for (const QString& shown :
+       SelectedColumnText(*view_, numberColumn_).split(u'\n', Qt::SkipEmptyParts)) {
+    const QString number = dialed_(shown);
+    if (!number.isEmpty()) numbers.append(number);
+  }
   if (numbers.isEmpty()) return {};
   QGuiApplication::clipboard()->setText(numbers.join(u'\n') + u'\n');
   return numbers.join(QStringLiteral(", "));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 class QMenu;
@@ -14,8 +15,11 @@ namespace vd::app {
 class ResultListMenu final : public QObject {
   Q_OBJECT
  public:
-  // numberColumn: the column whose text «Копировать номер» copies.
-  ResultListMenu(QTableView* view, int numberColumn, std::function<void()> save);
+  // The shown text of a number column turned into what a person dials.
+  using Dialed = std::function<QString(const QString&)>;
+
+  // numberColumn: the column whose text «Копировать номер» copies, as `dialed` makes it.
+  ResultListMenu(QTableView* view, int numberColumn, Dialed dialed, std::function<void()> save);
 
   // The menu for the rows as they are now (tests look at it without opening it).
   QMenu* Build(QWidget* parent) const;
@@ -30,6 +34,7 @@ class ResultListMenu final : public QObject {
 
   QTableView* view_;
   int numberColumn_;
+  Dialed dialed_;
   std::function<void()> save_;
 };
 

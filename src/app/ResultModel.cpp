@@ -51,6 +51,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
   }
   if (role == Qt::DisplayRole) return columns_[static_cast<std::size_t>(section)].caption;
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == kRunningNumberRole) return section == 0;
   return {};
 }
 

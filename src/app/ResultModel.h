@@ -10,6 +10,10 @@
 
 namespace vd::app {
 
+// Header data of a column: true where the column only counts the rows as the view shows them (the
+// running number), so that copies and saved lists, which carry the data, leave it out.
+inline constexpr int kRunningNumberRole = Qt::UserRole + 1;
+
 struct ColumnSpec {
   QString caption;
   int width;

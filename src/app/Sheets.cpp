@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QShowEvent>
 
+#include "app/CaptionMnemonics.h"
 #include "app/ResultView.h"
 #include "app/RowDelegate.h"
 #include "app/TextSize.h"
@@ -60,8 +62,14 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   head_->setGeometry(8, 8, 593, 21);
   count_ = new ResultCountLabel(head_);
 
-  for (const FieldSpec& f : layout.fields) {
-    auto* caption = new QLabel(f.caption, this);
+  std::vector<QString> plainCaptions;
+  for (const FieldSpec& f : layout.fields) plainCaptions.push_back(f.caption);
+  const std::vector<QString> marked = WithMnemonics(plainCaptions);
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    const FieldSpec& f = layout.fields[i];
+    // The buddy makes Alt and the caption's marked letter focus the field, and a screen reader
+    // says that shortcut with the field's name.
+    auto* caption = new QLabel(marked[i], this);
     caption->setObjectName(f.objectName + QStringLiteral("Caption"));
     caption->move(f.captionX, kCaptionTop);
     caption->adjustSize();
@@ -118,6 +126,8 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
   fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
+  for (SearchEdit* edit : fields_) edit->installEventFilter(this);
+  view_->installEventFilter(this);
 
   Layout(608, 501);
 }
@@ -139,11 +149,35 @@ void SearchPage::focusFirstField() {
   fields_.front()->setFocus(Qt::OtherFocusReason);
 }
 
+bool SearchPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return Sheet::eventFilter(watched, event);
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  const QChar letter = RussianLetterWithAlt(*static_cast<QKeyEvent*>(event), x11);
+  for (std::size_t i = 0; i < captions_.size() && !letter.isNull(); ++i) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(captions_[i]->text());
+    if (mnemonic.isEmpty() || QChar(mnemonic[0].key()).toUpper() != letter) continue;
+    fields_[i]->setFocus(Qt::ShortcutFocusReason);
+    return true;
+  }
+  return Sheet::eventFilter(watched, event);
+}
+
 void SearchPage::showSortColumn(int column) {
   QHeaderView* header = view_->horizontalHeader();
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
   header->setSortIndicator(column, Qt::AscendingOrder);
+  keepSortArrowClear();
+}
+
+void SearchPage::keepSortArrowClear() {
+  QHeaderView* header = view_->horizontalHeader();
+  if (!header->isSortIndicatorShown()) return;
+  const int column = header->sortIndicatorSection();
+  if (column < 0 || column >= header->count()) return;
+  // The header's size hint counts the arrow where the header shows one.
+  const int needed = header->sectionSizeHint(column);
+  if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
 }
 
 void SearchPage::Layout(int w, int h) {
@@ -199,6 +233,7 @@ void SearchPage::setTextSize(int percent) {
     const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
     header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
   }
+  keepSortArrowClear();
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

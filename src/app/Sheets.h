@@ -79,11 +79,19 @@ class SearchPage final : public Sheet {
   void showCount(std::size_t count, bool capped);
   // The header's arrow on the column that orders the list; -1 for a list in a fixed order.
   void showSortColumn(int column);
+  // The ordering column no narrower than its caption and the arrow beside it need; the order, the
+  // text size and widths remembered from earlier runs all change it.
+  void keepSortArrowClear();
   // Where typing goes when the page comes up: its first field.
   void focusFirstField();
 
  signals:
   void columnClicked(int column);
+
+ protected:
+  // Alt and a caption's letter pressed in a Latin layout, in a field or the list: the field of
+  // the Russian letter on that key (a field would otherwise take the key as its own).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* head_;

@@ -50,9 +50,10 @@ class FakeDirectory final : public DirectoryService {
     orgs_ = {{1234, W("БАНК"), W("АДМИНИСТРАЦИЯ"), W("ГОРОД, МИРА 1")},
              {21000, W("АПТЕКА"), W("ЗАВЕДУЮЩАЯ"), W("ГОРОД, ЛЕСНАЯ 7")},
              {35000, W("БОЛЬНИЦА"), W("БУХГАЛТЕРИЯ"), W("ГОРОД, ПОЛЕВАЯ 9")}};
-    codes_ = {{W("БРЕСТСКАЯ"), W("БРЕСТ"), W("8-0162-XX-XX-XX")},
-              {W("ГОМЕЛЬСКАЯ"), W("ГОМЕЛЬ"), W("8-0232-XX-XX-XX")},
-              {W("МИНСКАЯ"), W("БОРИСОВ"), W("8-01777-X-XX-XX")}};
+    // As the built-in table writes them: Cyrillic placeholders in the first rows, Latin after.
+    codes_ = {{W("БРЕСТСКАЯ"), W("БРЕСТ"), W("( 0 ) 162 хххххх")},
+              {W("ГОМЕЛЬСКАЯ"), W("ГОМЕЛЬ"), W("( 0 ) 232 xxxxxx")},
+              {W("МИНСКАЯ"), W("БОРИСОВ"), W("( 0 ) 1777 xxxxx")}};
   }
 
   // Enough people to fill more than a screen: ЖИТЕЛЬ with numbers from 50000 up.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -100,6 +101,8 @@ class AccessTest : public QObject {
   void fieldLeadsToItsListWithTheFirstRowCurrent_data();
   void fieldLeadsToItsListWithTheFirstRowCurrent();
   void findKeysReturnToTheFirstField();
+  void captionLettersTakeTheKeyboardToTheirFields_data();
+  void captionLettersTakeTheKeyboardToTheirFields();
   void focusRingStandsOut_data();
   void focusRingStandsOut();
   void everyControlHasANameAndItsRole_data();
@@ -225,6 +228,61 @@ void AccessTest::findKeysReturnToTheFirstField() {
     QTest::keySequence(h->form.get(), keys);
     QCOMPARE(QApplication::focusWidget(), first);
     QCOMPARE(first->selectedText(), QStringLiteral("БАНК"));
+  }
+}
+
+void AccessTest::captionLettersTakeTheKeyboardToTheirFields_data() {
+  QTest::addColumn<int>("item");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QString>("latinKeys");  // where a US layout has the marked Russian letters
+  QTest::newRow("residential") << 0
+                               << QStringList{"&Фамилия :", "&Инициалы :", "&Телефон :", "&Адрес :"}
+                               << "abnf";
+  // «Отдел» leaves its О to «Организация» and its Т to «Телефон».
+  QTest::newRow("organisations") << 1
+                                 << QStringList{"&Организация:", "От&дел:", "&Телефон:", "&Адрес :"}
+                                 << "jlnf";
+  QTest::newRow("reverse") << 2 << QStringList{"&Телефон:"} << "n";
+  QTest::newRow("codes") << 3 << QStringList{"&Город:"} << "u";
+}
+
+// Alt and a caption's marked letter focus its field from anywhere on the page, take no key the
+// window already answers, and a screen reader hears the shortcut with the field.
+void AccessTest::captionLettersTakeTheKeyboardToTheirFields() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  QFETCH(int, item);
+  QFETCH(QStringList, captions);
+  QFETCH(QString, latinKeys);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  h->form->ButtonBarItemClick(item);
+  SearchPage* page = SearchPageAt(*h, item);
+  QStringList windowKeys;
+  for (QAction* action : h->form->findChildren<QAction*>())
+    for (const QKeySequence& keys : action->shortcuts()) windowKeys << keys.toString();
+  for (int i = 0; i < captions.size(); ++i) {
+    QLabel* caption = page->captions()[static_cast<std::size_t>(i)];
+    SearchEdit* field = page->fields()[static_cast<std::size_t>(i)];
+    QCOMPARE(caption->text(), captions[i]);
+    const QKeySequence keys = QKeySequence::mnemonic(caption->text());
+    QVERIFY2(!windowKeys.contains(keys.toString()), qPrintable(keys.toString()));
+    page->view()->setFocus();
+    // keyClick cannot type Cyrillic: the key goes with its text.
+    const auto key = keys[0].key();
+    QTest::sendKeyEvent(QTest::Click, page->view(), key, QString(QChar(key)), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(field);
+    QCOMPARE(said->text(QAccessible::Accelerator).toUpper(),
+             keys.toString(QKeySequence::NativeText).toUpper());
+
+    // The same key in a Latin layout, from the field before.
+    const std::size_t count = page->fields().size();
+    page->fields()[(static_cast<std::size_t>(i) + count - 1) % count]->setFocus();
+    const QChar latin = latinKeys.at(i);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                        Qt::Key(Qt::Key_A + (latin.unicode() - u'a')), QString(latin),
+                        Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), field);
   }
 }
 
@@ -362,6 +420,13 @@ void AccessTest::helpNamesEveryShortcut() {
   for (QAction* action : h->form->findChildren<QAction*>())
     for (const QKeySequence& sequence : action->shortcuts())
       keys << sequence.toString(QKeySequence::PortableText);
+  // Alt and the marked letters of the fields' captions, on every page.
+  for (QLabel* label : h->form->findChildren<QLabel*>()) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+    if (label->buddy() != nullptr && !mnemonic.isEmpty())
+      keys << mnemonic.toString(QKeySequence::PortableText);
+  }
+  QVERIFY(keys.contains(QStringLiteral("Alt+Ф")));
   QVERIFY(keys.contains(QStringLiteral("Alt+1")));  // the collection sees the window's own
   QVERIFY(keys.contains(QStringLiteral("F1")));
   // Taken by the controls themselves rather than by shortcuts: the field's Esc and its way into

@@ -127,7 +127,7 @@ void MainFormTest::typingSearchesOnEveryKeystroke_data() {
                                                 "2|21234|ИВАНОВ ИП|ГОРОД, ЛЕСНАЯ 1"};
   QTest::newRow("town") << 3 << "CodesTown"
                         << "бо" << QList<int>{2, 1}
-                        << QStringList{"1|МИНСКАЯ|БОРИСОВ|8-01777-X-XX-XX"};
+                        << QStringList{"1|МИНСКАЯ|БОРИСОВ|( 0 ) 1777 xxxxx"};
 }
 
 void MainFormTest::typingSearchesOnEveryKeystroke() {
@@ -309,9 +309,13 @@ void MainFormTest::resultListsCopySeveralRows() {
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     return QGuiApplication::clipboard()->text();
   };
+  // The rows as shown, without their running number, which is the list's count and no data.
   const auto rowsText = [&](std::initializer_list<int> rows) {
     QString text;
-    for (const int r : rows) text += QString(Rows(model).at(r)).replace(u'|', u'\t') + u'\n';
+    for (const int r : rows) {
+      const QString row = Rows(model).at(r);
+      text += row.section(u'|', 1).replace(u'|', u'\t') + u'\n';
+    }
     return text;
   };
 

@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include "MinimalPlatform.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
+#include "app/SystemReason.h"
 #include "app/UiText.h"
 
 using namespace vd::app;
@@ -68,6 +71,24 @@ QByteArray ReadAll(const QString& path) {
 
 const QString kNbsp = QString(QChar(0x00A0));
 
+// Where the header draws a sorted column's caption and its arrow, as its style lays them out.
+std::pair<QRect, QRect> CaptionAndArrow(const QHeaderView& header, int section) {
+  QStyleOptionHeader option;
+  option.initFrom(&header);
+  option.state |= QStyle::State_Horizontal | QStyle::State_Enabled;
+  option.orientation = Qt::Horizontal;
+  option.section = section;
+  option.rect = QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section),
+                      header.height());
+  option.text = header.model()->headerData(section, Qt::Horizontal).toString();
+  option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const QStyle* style = header.style();
+  const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
+  return {style->itemTextRect(header.fontMetrics(), label, option.textAlignment, true, option.text),
+          style->subElementRect(QStyle::SE_HeaderArrow, &option, &header)};
+}
+
 }  // namespace
 
 class ResultListsTest : public QObject {
@@ -84,9 +105,12 @@ class ResultListsTest : public QObject {
   void csvQuotesWhatNeedsIt();
   void failedSaveKeepsTheOldFileAndSaysWhy();
   void savingOverALinkReplacesItNeverWritesThrough();
-  void fullDiskNamesTheReason();
+  void failedSaveSaysTheSystemsReasonInRussian();
+  void systemReasonsWithoutARealFailure();
   void failedSaveFromTheWindowShowsAMessage();
   void columnsFitTheWindow();
+  void sortArrowLeavesTheCaptionClear_data();
+  void sortArrowLeavesTheCaptionClear();
   void escapeAndClearButtonEmptyTheField();
 };
 
@@ -141,23 +165,28 @@ void ResultListsTest::contextMenuCopies() {
     MenuAction(*shown, action)->trigger();
     return QGuiApplication::clipboard()->text();
   };
-  QCOMPARE(copied(ui::kCopyRow), "2\t22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n");
+  // The running number is the list's count, not the entry's: no copy carries it.
+  QCOMPARE(copied(ui::kCopyRow), "22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n");
   QCOMPARE(copied(ui::kCopyNumber), "22345\n");
   QCOMPARE(copied(ui::kCopyAll),
-           "№ п/п\tТелефон\tФ.И.О.\tАдрес\n"
-           "1\t21234\tИВАНОВ ИП\tГОРОД, ЛЕСНАЯ 1\n"
-           "2\t22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n"
-           "3\t30001\tПЕТРОВ СС\tГОРОД, МИРА 5\n"
-           "4\t41234\tСИДОРОВ ИВ\tСЕЛО, ПОЛЕВАЯ 3\n");
+           "Телефон\tФ.И.О.\tАдрес\n"
+           "21234\tИВАНОВ ИП\tГОРОД, ЛЕСНАЯ 1\n"
+           "22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n"
+           "30001\tПЕТРОВ СС\tГОРОД, МИРА 5\n"
+           "41234\tСИДОРОВ ИВ\tСЕЛО, ПОЛЕВАЯ 3\n");
 
-  // On the codes page the number is the dialing code.
+  // On the codes page the number is the code as dialled: the trunk prefix and the code's digits,
+  // whichever letters the mask's placeholders are.
   h.form->ButtonBarItemClick(3);
   QTableView* codes = h.form->CodesSheet->view();
-  ClickRow(codes, 0);
-  std::unique_ptr<QMenu> codesMenu(codes->findChild<ResultListMenu*>()->Build(nullptr));
-  QGuiApplication::clipboard()->clear();
-  MenuAction(*codesMenu, ui::kCopyNumber)->trigger();
-  QCOMPARE(QGuiApplication::clipboard()->text(), "8-0162-XX-XX-XX\n");
+  const std::pair<int, QString> dialled[] = {{0, "0162\n"}, {1, "0232\n"}, {2, "01777\n"}};
+  for (const auto& [row, code] : dialled) {
+    ClickRow(codes, row);
+    std::unique_ptr<QMenu> codesMenu(codes->findChild<ResultListMenu*>()->Build(nullptr));
+    QGuiApplication::clipboard()->clear();
+    MenuAction(*codesMenu, ui::kCopyNumber)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), code);
+  }
 }
 
 // Enter or a double click on a row copies its number and says so beside the row.
@@ -238,10 +267,10 @@ void ResultListsTest::savingWritesTheListAsShown() {
   QTest::keyClick(h.form->OrgSheet->fields().front(), Qt::Key_S, Qt::ControlModifier);
   QCOMPARE(suggested, QStringLiteral("Телефоны организаций.csv"));
   QCOMPARE(ReadAll(path), QByteArray("\xEF\xBB\xBF"
-                                     "№ п/п;Телефон;Отдел;Организация;Адрес\r\n"
-                                     "1;1234;АДМИНИСТРАЦИЯ;БАНК;ГОРОД, МИРА 1\r\n"
-                                     "2;21000;ЗАВЕДУЮЩАЯ;АПТЕКА;ГОРОД, ЛЕСНАЯ 7\r\n"
-                                     "3;35000;БУХГАЛТЕРИЯ;БОЛЬНИЦА;ГОРОД, ПОЛЕВАЯ 9\r\n"));
+                                     "Телефон;Отдел;Организация;Адрес\r\n"
+                                     "1234;АДМИНИСТРАЦИЯ;БАНК;ГОРОД, МИРА 1\r\n"
+                                     "21000;ЗАВЕДУЮЩАЯ;АПТЕКА;ГОРОД, ЛЕСНАЯ 7\r\n"
+                                     "35000;БУХГАЛТЕРИЯ;БОЛЬНИЦА;ГОРОД, ПОЛЕВАЯ 9\r\n"));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"список.csv"});
 
   // A cancelled dialog writes nothing; Ctrl+S off the search pages does nothing.
@@ -334,19 +363,54 @@ void ResultListsTest::savingOverALinkReplacesItNeverWritesThrough() {
 #endif
 }
 
-// A full disk is named as such, not as an unknown error.
-void ResultListsTest::fullDiskNamesTheReason() {
-#ifdef Q_OS_WIN
-  QSKIP("mounting a small file system is a POSIX test");
-#else
-  if (::geteuid() != 0) QSKIP("mounting a small file system needs root (CI runs as root)");
+// The system's reason reaches the user in Russian, whatever failed: a folder that is not there, one
+// that refuses writing, a full disk.
+void ResultListsTest::failedSaveSaysTheSystemsReasonInRussian() {
   QTemporaryDir dir;
-  QVERIFY(::mount("vdtest", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0);
-  const QString why =
-      SaveFileReplacing(dir.filePath(QStringLiteral("list.csv")), QByteArray(1024 * 1024, 'x'));
-  ::umount(dir.path().toLocal8Bit().constData());
-  QVERIFY2(why.contains(QStringLiteral("No space left on device")), qPrintable(why));
+  const auto saving = [](const QString& path) {
+    return SaveFileReplacing(path, QByteArray(1024 * 1024, 'x'));
+  };
+  const QString missing = saving(dir.filePath(QStringLiteral("нет такой папки/list.csv")));
+#ifdef Q_OS_WIN
+  // Windows words it itself where it has Russian texts; ours stand in where it has none.
+  QVERIFY2(missing.contains(QRegularExpression(QStringLiteral("^[А-Яа-яЁё]"))),
+           qPrintable(missing));
+  QSKIP("folders without rights and small file systems are POSIX tests");
+#else
+  if (::geteuid() != 0) {
+    // Rights stop everyone but root.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QCOMPARE(saving(locked + QStringLiteral("/list.csv")), QStringLiteral("Отказано в доступе"));
+    QSKIP("mounting small file systems needs root (CI runs as root)");
+  }
+  const std::pair<const char*, QString> mounts[] = {
+      {"size=64k", QStringLiteral("На устройстве не осталось свободного места")},
+      {"size=64k,ro", QStringLiteral("Файловая система доступна только для чтения")}};
+  for (const auto& [options, reason] : mounts) {
+    QTemporaryDir place;
+    const QByteArray at = place.path().toLocal8Bit();
+    QVERIFY(::mount("vdtest", at.constData(), "tmpfs", 0, options) == 0);
+    const QString why = saving(place.filePath(QStringLiteral("list.csv")));
+    ::umount(at.constData());
+    QCOMPARE(why, reason);
+  }
 #endif
+}
+
+// Root passes every rights check, so the reasons no test can provoke are checked as words.
+void ResultListsTest::systemReasonsWithoutARealFailure() {
+  QCOMPARE(SystemReason(std::make_error_code(std::errc::permission_denied)),
+           QStringLiteral("Отказано в доступе"));
+  QCOMPARE(SystemReason(std::make_error_code(std::errc::not_a_directory)),
+           QStringLiteral("Это не каталог"));
+  // A code without words of ours keeps its number and the system's text for the user to report.
+  const std::error_code odd = std::make_error_code(std::errc::protocol_error);
+  QCOMPARE(SystemReason(odd), QStringLiteral("Системная ошибка %1 (%2)")
+                                  .arg(odd.value())
+                                  .arg(QString::fromLocal8Bit(odd.message())));
+  QCOMPARE(SystemReason({}), QString());
 }
 
 void ResultListsTest::failedSaveFromTheWindowShowsAMessage() {
@@ -364,9 +428,8 @@ void ResultListsTest::failedSaveFromTheWindowShowsAMessage() {
   h.form->SaveCurrentList();
   QVERIFY(seen.seen);
   QCOMPARE(seen.title, QStringLiteral("Ошибка"));
-  QVERIFY2(
-      seen.text.startsWith(QStringLiteral("Не удалось сохранить список в файл «%1»:\n").arg(path)),
-      qPrintable(seen.text));
+  QCOMPARE(seen.text,
+           QStringLiteral("Не удалось сохранить список в файл «%1»:\nЭто не каталог").arg(path));
   QCOMPARE(seen.icon, QMessageBox::Warning);
   QCOMPARE(ReadAll(blocker.fileName()), QByteArray());
 }
@@ -400,6 +463,61 @@ void ResultListsTest::columnsFitTheWindow() {
   header->resizeSection(2, 200);
   h.form->resize(h.form->width() + 100, h.form->height());
   QTRY_COMPARE(header->length(), view->viewport()->width());
+}
+
+void ResultListsTest::sortArrowLeavesTheCaptionClear_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<int>("size");
+  for (int look = 1; look <= 5; ++look)
+    for (const int size : {100, 150, 200})
+      QTest::addRow("look %d at %d%%", look, size) << look << size;
+}
+
+// Whichever column orders a list, in every look and text size, its arrow stands clear of its
+// caption.
+void ResultListsTest::sortArrowLeavesTheCaptionClear() {
+  QFETCH(int, look);
+  QFETCH(int, size);
+  // Widths remembered by a run that left no room for the arrow.
+  Harness h({{"SkinNum", std::uint32_t(look)},
+             {"RussianKb", 0},
+             {"TextSize", std::uint32_t(size)},
+             {"FlatColumn0", 65},
+             {"FlatColumn1", 65},
+             {"FlatColumn2", 200},
+             {"FlatColumn3", 450}});
+  h.Start();
+  const auto clear = [](const QHeaderView& header, int column) {
+    const auto [caption, arrow] = CaptionAndArrow(header, column);
+    const int end = header.sectionViewportPosition(column) + header.sectionSize(column);
+    return caption.right() < arrow.left() && arrow.right() <= end
+               ? QString()
+               : QStringLiteral(
+                     "column %1: caption ends at %2, arrow at %3..%4, section ends at %5")
+                     .arg(column)
+                     .arg(caption.right())
+                     .arg(arrow.left())
+                     .arg(arrow.right())
+                     .arg(end);
+  };
+  const struct {
+    int item;
+    QList<int> columns;
+  } lists[] = {{0, {1, 2}}, {1, {1, 2, 3}}};
+  QCOMPARE(h.form->textSize(), size);
+  const QString atStart = clear(*h.form->FlatSheet->view()->horizontalHeader(), 1);
+  QVERIFY2(atStart.isEmpty(), qPrintable(atStart));
+  for (const auto& list : lists) {
+    h.form->ButtonBarItemClick(list.item);
+    const QHeaderView* header = PageOf(h, list.item)->view()->horizontalHeader();
+    for (const int column : list.columns) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+      QCOMPARE(header->sortIndicatorSection(), column);
+      const QString fault = clear(*header, column);
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+  }
 }
 
 void ResultListsTest::escapeAndClearButtonEmptyTheField() {

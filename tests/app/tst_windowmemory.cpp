@@ -158,7 +158,8 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   const QHeaderView* flat = h.form->FlatSheet->view()->horizontalHeader();
   const QHeaderView* org = h.form->OrgSheet->view()->horizontalHeader();
   QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatColumn")) ? 200 : 210);
-  QCOMPARE(org->sectionSize(1), name.startsWith(QStringLiteral("OrgColumn")) ? 65 : 70);
+  // (The ordering column, the phone, is widened for its sort arrow: a name column shows it.)
+  QCOMPARE(org->sectionSize(2), name.startsWith(QStringLiteral("OrgColumn")) ? 180 : 190);
   QVERIFY(h.failures.empty());
 }
 
