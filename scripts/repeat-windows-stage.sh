@@ -18,7 +18,7 @@ mkdir -p "$logs"
 servers_of() {
   local pid
   for pid in $(pgrep -u "$(id -u)" -f wineserver || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1"; then
+    if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1"; then
       echo "$pid"
     fi
   done
