@@ -30,13 +30,13 @@ run: deps build
 
 # The whole suite, headless (with the layering, format, benchmark and package checks), then the
 # core and window tests again under AddressSanitizer and UBSan, then a short run of every fuzz
-# target, then the Windows build's core and tool tests under Wine.
+# target, then the Windows build's core and tool tests under Wine and its window on a virtual
+# display, one after the other after a single build of the Windows tree.
 test: deps
 	@$(MAKE) --no-print-directory test-main
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
-	@$(MAKE) --no-print-directory test-windows
-	@$(MAKE) --no-print-directory test-windows-window
+	@$(MAKE) --no-print-directory -j1 test-windows test-windows-window
 
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -19,14 +19,18 @@ declare -A smoke_runs=([match]=2000 [database]=1000 [payload]=500 [archive]=300 
 
 shopt -s nullglob
 failed=0
-for f in "$build"/bin/fuzz_*; do
-  name=$(basename "$f")
-  name=${name#fuzz_}
-  if [ -n "${FUZZ_SMOKE:-}" ]; then
-    bash fuzz/run-target.sh "$f" "${FUZZ_SECONDS:-120}" "${FUZZ_RUNS:-${smoke_runs[$name]:-500}}" ||
-      failed=1
-  else
+if [ -n "${FUZZ_SMOKE:-}" ]; then
+  # Each short run is one single-threaded process that prints its one line at its end, so the
+  # targets share the cores (JOBS at a time) instead of taking turns. xargs ends with 123 when
+  # any of them failed.
+  for f in "$build"/bin/fuzz_*; do
+    name=$(basename "$f")
+    name=${name#fuzz_}
+    printf '%s\0%s\0%s\0' "$f" "${FUZZ_SECONDS:-120}" "${FUZZ_RUNS:-${smoke_runs[$name]:-500}}"
+  done | xargs -0 -n 3 -P "${JOBS:-2}" bash fuzz/run-target.sh || failed=1
+else
+  for f in "$build"/bin/fuzz_*; do
     bash fuzz/run-target.sh "$f" "${FUZZ_SECONDS:-180}" || failed=1
-  fi
-done
+  done
+fi
 exit "$failed"

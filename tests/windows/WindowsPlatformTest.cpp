@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/PrivateDirectory.h"
+#include "platform/windows/OwnerOnlyAccess.h"
 
 namespace vd::test {
 namespace {
@@ -66,29 +67,63 @@ std::set<std::wstring> NamesIn(const fs::path& directory) {
   return names;
 }
 
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// What the directory is made with, read field by field: Wine keeps no access lists of its own (it
+// shows the folder's Unix mode bits as grants), so this is where the protection is seen there.
+TEST(WindowsPrivateDirectory, IsRequestedWithAProtectedListThatGrantsTheCurrentUserAlone) {
+  const windows::OwnerOnlyAccess access = windows::OwnerOnlyAccessRequest();
+  ASSERT_NE(access.descriptor, nullptr);
+  EXPECT_EQ(access.parts & DACL_SECURITY_INFORMATION, DWORD{DACL_SECURITY_INFORMATION});
+  EXPECT_EQ(access.parts & PROTECTED_DACL_SECURITY_INFORMATION,
+            DWORD{PROTECTED_DACL_SECURITY_INFORMATION});
+
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ASSERT_TRUE(GetSecurityDescriptorControl(access.descriptor.get(), &control, &revision));
+  EXPECT_NE(control & SE_DACL_PROTECTED, 0) << "the parent's grants would reach in";
+  BOOL present = FALSE;
+  BOOL defaulted = FALSE;
+  PACL acl = nullptr;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(access.descriptor.get(), &present, &acl, &defaulted));
+  // No list at all would let everybody in.
+  ASSERT_TRUE(present);
+  ASSERT_NE(acl, nullptr);
+  ASSERT_EQ(acl->AceCount, 1);
+  void* entry = nullptr;
+  ASSERT_TRUE(GetAce(acl, 0, &entry));
+  const auto* grant = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+  EXPECT_EQ(grant->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+  EXPECT_EQ(grant->Header.AceFlags, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+  EXPECT_EQ(grant->Mask, DWORD{FILE_ALL_ACCESS});
+  wchar_t* sid = nullptr;
+  ASSERT_TRUE(ConvertSidToStringSidW(const_cast<DWORD*>(&grant->SidStart), &sid));
+  EXPECT_EQ(std::wstring(sid), CurrentUserSid());
+  LocalFree(sid);
+}
+
 TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
   const fs::path parent = UserTemporaryDirectory();
   const fs::path made = CreatePrivateDirectory(parent, "vdm");
   ASSERT_FALSE(made.empty());
   EXPECT_EQ(made.parent_path(), parent);
   // Full access for this user, passed on to what is made inside, and nothing for anybody else.
-  // Windows keeps exactly that entry, protected from the parent's ("P"); Wine stores its own
-  // default beside it, a grant to the system account, which is no other user.
   std::wstring acl = AccessListOf(made);
   const std::wstring mine = L"(A;OICI;FA;;;" + CurrentUserSid() + L")";
   const std::size_t at = acl.find(mine);
-  ASSERT_NE(at, std::wstring::npos) << acl.c_str();
-  acl.erase(at, mine.size());
-  // Wine keeps no access lists of its own: it shows the Unix mode bits of the folder as grants,
-  // and a folder it made reads back with one for everybody. Only Windows can show the rest.
-  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr) {
-    EXPECT_TRUE(RemoveDirectoryTree(made));
-    GTEST_SKIP() << "under Wine the access list mirrors Unix mode bits: " << acl.c_str();
+  EXPECT_NE(at, std::wstring::npos) << acl.c_str();
+  // Windows keeps exactly that entry, protected from the parent's ("P"), and may add a grant to
+  // the system account, which is no other user. Wine reads the list back from the folder's mode
+  // bits, which hold no protection: there the request above is what shows it.
+  if (at != std::wstring::npos && !UnderWine()) {
+    acl.erase(at, mine.size());
+    if (const std::size_t system = acl.find(L"(A;OICI;FA;;;SY)"); system != std::wstring::npos) {
+      acl.erase(system, 16);
+    }
+    EXPECT_EQ(acl, L"D:P") << "other grants left, or the parent's let in: " << acl.c_str();
   }
-  if (const std::size_t system = acl.find(L"(A;OICI;FA;;;SY)"); system != std::wstring::npos) {
-    acl.erase(system, 16);
-  }
-  EXPECT_TRUE(acl == L"D:P" || acl == L"D:") << "other grants left: " << acl.c_str();
 
   // A read-only file and a subfolder go with it.
   fs::create_directories(made / "sub");

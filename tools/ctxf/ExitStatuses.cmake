@@ -11,16 +11,6 @@ function(expect expected_status message_pattern)
   if(NOT status EQUAL expected_status)
     message(FATAL_ERROR "ctxf ${ARGN}: status ${status}, expected ${expected_status}: ${err}")
   endif()
-  # Under Wine on a loaded machine the text a program wrote just before it ended was seen lost
-  # once (its status was not); the message is then looked for in a second run, which must end
-  # the same way. Output lost every time still fails below.
-  if(EMULATOR AND "${out}${err}" STREQUAL "")
-    execute_process(COMMAND ${EMULATOR} "${CTXF}" ${ARGN} RESULT_VARIABLE status
-                    OUTPUT_VARIABLE out ERROR_VARIABLE err WORKING_DIRECTORY "${WORK}")
-    if(NOT status EQUAL expected_status)
-      message(FATAL_ERROR "ctxf ${ARGN}, run again: status ${status}, expected ${expected_status}")
-    endif()
-  endif()
   if(NOT "${out}${err}" MATCHES "${message_pattern}")
     message(FATAL_ERROR "ctxf ${ARGN}: no \"${message_pattern}\" in: ${out}${err}")
   endif()

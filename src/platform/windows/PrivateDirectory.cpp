@@ -1,10 +1,11 @@
 #include "platform/PrivateDirectory.h"
 
+#include "platform/windows/OwnerOnlyAccess.h"
+
 // clang-format off
 #include <windows.h>
 #include <aclapi.h>
 #include <bcrypt.h>
-#include <sddl.h>
 // clang-format on
 
 #include <array>
@@ -15,44 +16,6 @@
 
 namespace vd {
 namespace {
-
-struct LocalFreeDeleter {
-  void operator()(void* p) const noexcept { LocalFree(p); }
-};
-
-// The SID of the user this process runs as, in its text form ("S-1-5-21-...").
-std::wstring CurrentUserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<unsigned char> buffer(size);
-  std::wstring result;
-  if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
-    wchar_t* text = nullptr;
-    if (ConvertSidToStringSidW(user->User.Sid, &text)) {
-      result = text;
-      LocalFree(text);
-    }
-  }
-  CloseHandle(token);
-  return result;
-}
-
-// Full access for the user alone, inherited by everything made inside, and nothing inherited from
-// the parent (P): an administrator's or a shared folder's grants do not reach in.
-std::unique_ptr<void, LocalFreeDeleter> OwnerOnlyDescriptor() {
-  const std::wstring sid = CurrentUserSid();
-  if (sid.empty()) return nullptr;
-  const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                            &descriptor, nullptr)) {
-    return nullptr;
-  }
-  return std::unique_ptr<void, LocalFreeDeleter>(descriptor);
-}
 
 std::wstring RandomSuffix() {
   static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
@@ -96,9 +59,9 @@ bool RemoveTreeBelow(const std::wstring& directory) {
 
 std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent,
                                              std::string_view prefix) {
-  const auto descriptor = OwnerOnlyDescriptor();
-  if (!descriptor) return {};
-  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), descriptor.get(), FALSE};
+  const windows::OwnerOnlyAccess access = windows::OwnerOnlyAccessRequest();
+  if (!access.descriptor) return {};
+  SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), access.descriptor.get(), FALSE};
   const std::wstring start = (parent / std::filesystem::path(prefix)).wstring();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring suffix = RandomSuffix();
@@ -110,10 +73,9 @@ std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent
       PACL acl = nullptr;
       BOOL present = FALSE;
       BOOL defaulted = FALSE;
-      if (!GetSecurityDescriptorDacl(descriptor.get(), &present, &acl, &defaulted) ||
+      if (!GetSecurityDescriptorDacl(access.descriptor.get(), &present, &acl, &defaulted) ||
           SetNamedSecurityInfoW(const_cast<wchar_t*>(candidate.c_str()), SE_FILE_OBJECT,
-                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                nullptr, nullptr, acl, nullptr) != ERROR_SUCCESS) {
+                                access.parts, nullptr, nullptr, acl, nullptr) != ERROR_SUCCESS) {
         RemoveDirectoryW(candidate.c_str());
         return {};
       }
