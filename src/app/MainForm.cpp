@@ -55,7 +55,8 @@ SearchPageSpec FlatSpec() {
        {QStringLiteral("Телефон"), 65},
        {QStringLiteral("Ф.И.О."), 200},
        {QStringLiteral("Адрес"), 450}},
-      true};
+      true,
+      {1, 2}};
 }
 
 SearchPageSpec OrgSpec() {
@@ -74,7 +75,8 @@ SearchPageSpec OrgSpec() {
        {QStringLiteral("Организация"), 180},
        {QStringLiteral("Отдел"), 80},
        {QStringLiteral("Адрес"), 450}},
-      true};
+      true,
+      {1, 2}};
 }
 
 SearchPageSpec PhoneSpec() {
@@ -89,7 +91,8 @@ SearchPageSpec PhoneSpec() {
        {QStringLiteral("Телефон"), 65},
        {QStringLiteral("Ф.И.О. / Организация (Отдел)"), 260},
        {QStringLiteral("Адрес"), 450}},
-      false};
+      false,
+      {1, 2}};
 }
 
 SearchPageSpec CodesSpec() {
@@ -103,7 +106,8 @@ SearchPageSpec CodesSpec() {
            {QStringLiteral("Область"), 140},
            {QStringLiteral("Нас. пункт"), 180},
            {QStringLiteral("Код"), 240}},
-          true};
+          true,
+          {3}};
 }
 
 }  // namespace
@@ -226,7 +230,6 @@ void TSingleForm::BuildPages() {
   OrgSheet = new SearchPage(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
   PhoneSheet = new SearchPage(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
   CodesSheet = new SearchPage(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
-  CodesSheet->columnFitter()->setLastColumnIsKey(true);
   SettingsPage = new SettingsSheet;
   HelpSheet = new Sheet(QStringLiteral("HelpSheet"));
   AboutPage = new AboutSheet;

@@ -19,7 +19,6 @@ constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
-constexpr int kMinimumAddressWidth = 120;
 constexpr int kLineGap = 6;  // between lines of fields that larger text sent to a next line
 
 QFont FieldFont() {
@@ -55,7 +54,8 @@ QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* p
 SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
     : Sheet(layout.sheetName, parent),
       specs_(layout.fields),
-      lastFieldStretches_(layout.lastFieldStretches) {
+      lastFieldStretches_(layout.lastFieldStretches),
+      designedNumberWidth_(layout.columns.empty() ? 0 : layout.columns.front().width) {
   head_ = MakeHeadLabel(layout.headName, layout.headText, this);
   head_->setGeometry(8, 8, 593, 21);
   count_ = new ResultCountLabel(head_);
@@ -117,7 +117,8 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   // Every showing of the page, at start and after a page switch, puts typing in the first field.
   connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
-  fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
+  fitter_ = new ColumnFitter(view_);
+  fitter_->setKeyColumns(layout.keyColumns);
 
   Layout(608, 501);
 }
@@ -179,7 +180,6 @@ void SearchPage::Layout(int w, int h) {
 
 void SearchPage::setTextSize(int percent) {
   if (percent == textSize_ || percent <= 0) return;
-  const int before = textSize_;
   textSize_ = percent;
   const QFont base = QApplication::font();
   for (QLabel* caption : captions_) caption->setFont(ScaledFont(base, percent));
@@ -190,14 +190,15 @@ void SearchPage::setTextSize(int percent) {
   view_->setFont(ScaledFont(base, percent));
   view_->horizontalHeader()->setFont(ScaledFont(base, percent));
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
-  QHeaderView* header = view_->horizontalHeader();
-  for (int c = 0; c + 1 < header->count(); ++c)
-    header->resizeSection(c, header->sectionSize(c) * percent / before);
+  fitter_->setScale(percent);
   // The running number needs its caption and five digits, not its designed width grown: at
   // twice the size that would be wider than the phone beside it.
-  if (percent != 100) {
-    const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
-    header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
+  const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
+  const int number = std::max(view_->horizontalHeader()->sectionSizeHint(0), digits);
+  if (percent == 100) {
+    fitter_->setPreferredWidth(0, designedNumberWidth_);
+  } else {
+    fitter_->setPreferredPixels(0, number);
   }
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();

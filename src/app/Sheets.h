@@ -50,6 +50,8 @@ struct SearchPageSpec {
   std::vector<FieldSpec> fields;
   std::vector<ColumnSpec> columns;
   bool lastFieldStretches;
+  // The columns people come for, which are always shown whole.
+  std::vector<int> keyColumns = {};
 };
 
 class SearchPage final : public Sheet {
@@ -97,6 +99,7 @@ class SearchPage final : public Sheet {
   ColumnFitter* fitter_;
   bool lastFieldStretches_;
   int textSize_ = 100;
+  int designedNumberWidth_;
   QSize area_;
 };
 
