@@ -26,7 +26,6 @@ namespace vd::app {
 namespace {
 
 constexpr int kBorder = 5;  // the resize border the skinned looks draw around the window
-constexpr int kBarWidth = 153;
 constexpr int kClientWidth = 761;
 constexpr int kClientHeight = 501;
 constexpr int kMinWidth = 770;
@@ -174,7 +173,7 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   // look then does not have to re-create the window.
   SetSkinnedFrame(settings_.SkinNum != kPlainLook);
   const int extraW = frameless_ ? 2 * kBorder : 0;
-  const int extraH = frameless_ ? 2 * kBorder + TitleBar::kHeight : 0;
+  const int extraH = frameless_ ? 2 * kBorder + Caption->height() : 0;
   resize(kClientWidth + extraW, kClientHeight + extraH);
   UpdateMinimumSize();
   FitOnScreen();
@@ -433,15 +432,16 @@ void TSingleForm::PlaceChildren() {
   const int b = frameless_ ? kBorder : 0;
   int top = b;
   if (frameless_) {
-    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), TitleBar::kHeight);
-    top += TitleBar::kHeight;
+    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), Caption->height());
+    top += Caption->height();
   }
   const int bodyW = std::max(0, width() - 2 * b);
   const int bodyH = std::max(0, height() - top - b);
   body_->setGeometry(b, top, bodyW, bodyH);
-  buttonBar_->setGeometry(0, 0, kBarWidth, bodyH);
+  const int barW = buttonBar_->barWidth();
+  buttonBar_->setGeometry(0, 0, barW, bodyH);
   buttonBar_->PlaceItems();
-  PageControl->setGeometry(kBarWidth, 0, std::max(0, bodyW - kBarWidth), bodyH);
+  PageControl->setGeometry(barW, 0, std::max(0, bodyW - barW), bodyH);
 }
 
 void TSingleForm::resizeEvent(QResizeEvent* event) {
@@ -451,12 +451,14 @@ void TSingleForm::resizeEvent(QResizeEvent* event) {
 }
 
 QSize TSingleForm::DesignedMinimumSize() const {
-  if (frameless_) return {kMinWidth, kMinHeight};
+  // Every navigation item stays in view with a glyph one can make out.
+  const int navHeight = buttonBar_->neededHeight();
+  if (frameless_) return {kMinWidth, std::max(kMinHeight, navHeight + Caption->height() + 2 * kBorder)};
   // The system draws the frame: the client may be as much smaller as the frame is thick, but never
   // so large that the first size would be refused.
   const QMargins m = FrameMargins();
   return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
-          std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)};
+          std::max(std::min(kMinHeight - m.top() - m.bottom(), kClientHeight), navHeight)};
 }
 
 QMargins TSingleForm::FrameMargins() const {
@@ -496,7 +498,7 @@ void TSingleForm::SetSkinnedFrame(bool skinned) {
   Caption->setVisible(skinned);
   if (wasVisible) {
     const QRect target =
-        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - TitleBar::kHeight, kBorder, kBorder)
+        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - Caption->height(), kBorder, kBorder)
                 : bodyOnScreen;
     setMinimumSize(0, 0);
     setGeometry(target);
@@ -523,8 +525,8 @@ void TSingleForm::ToggleRollUp() {
     if (!frameless_ || isMaximized()) return;
     heightBeforeRollUp_ = height();
     rolledUp_ = true;
-    setMinimumSize(minimumWidth(), TitleBar::kHeight + 2 * kBorder);
-    resize(width(), TitleBar::kHeight + 2 * kBorder);
+    setMinimumSize(minimumWidth(), Caption->height() + 2 * kBorder);
+    resize(width(), Caption->height() + 2 * kBorder);
   } else {
     rolledUp_ = false;
     UpdateMinimumSize();

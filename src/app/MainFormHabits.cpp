@@ -84,9 +84,19 @@ void TSingleForm::SetTextSize(int percent) {
   const auto it = std::find(sizes.begin(), sizes.end(), percent);
   if (it == sizes.end()) return;
   for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) page->setTextSize(percent);
+  SettingsPage->setTextSize(percent);
+  AboutPage->setTextSize(percent);
+  buttonBar_->setTextSize(percent);
+  Caption->setTextSize(percent);
+  if (services_.help != nullptr) services_.help->setTextSize(percent);
   SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
   if (percent == textSize_) return;
   textSize_ = percent;
+  // The bars around the pages took other sizes: the window's least size and the places follow.
+  UpdateMinimumSize();
+  if (height() < minimumHeight() || width() < minimumWidth())
+    resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
+  PlaceChildren();
   FormResize();
   emit textSizeChanged();
 }
