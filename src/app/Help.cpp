@@ -40,7 +40,6 @@ constexpr int kHandlerVerdictMs = 15000;
 // text is grown where it stands, headings as much as the body.
 void ScaleDocumentText(QTextDocument* document, int percent) {
   if (percent == 100) return;
-  const qreal defaultSize = document->defaultFont().pointSizeF();
   QTextCursor cursor(document);
   cursor.beginEditBlock();
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -48,14 +47,13 @@ void ScaleDocumentText(QTextDocument* document, int percent) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
       QTextCharFormat format = fragment.charFormat();
-      if (format.hasProperty(QTextFormat::FontPixelSize)) {
-        format.setProperty(QTextFormat::FontPixelSize,
-                           ScaledPixels(format.intProperty(QTextFormat::FontPixelSize), percent));
-      } else {
-        const qreal points = format.hasProperty(QTextFormat::FontPointSize)
-                                 ? format.doubleProperty(QTextFormat::FontPointSize)
-                                 : defaultSize;
-        if (points > 0) format.setProperty(QTextFormat::FontPointSize, points * percent / 100.0);
+      // The size as shown, whether given in pixels, in points or as a heading's step.
+      const QFont shown = format.font().resolve(document->defaultFont());
+      format.clearProperty(QTextFormat::FontSizeAdjustment);
+      if (shown.pixelSize() > 0) {
+        format.setProperty(QTextFormat::FontPixelSize, ScaledPixels(shown.pixelSize(), percent));
+      } else if (shown.pointSizeF() > 0) {
+        format.setProperty(QTextFormat::FontPointSize, shown.pointSizeF() * percent / 100.0);
       }
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);

@@ -36,6 +36,8 @@ constexpr int kMinHeight = 350;
 // next caption allows.
 const QString kLongestPhone = QStringLiteral("0-00-00");
 const QString kLongestInitials = QStringLiteral("Ж. Ж.");
+// A long surname of twelve letters, which the surname field shows whole beside its clear button.
+const QString kLongSurname = QStringLiteral("КОНСТАНТИНОВ");
 
 enum Page { kFlat, kOrg, kPhone, kCodes, kSettings, kHelp, kAbout };
 
@@ -46,7 +48,7 @@ SearchPageSpec FlatSpec() {
       ui::kHeadFlat,
       QStringLiteral("FlatResPanel"),
       QStringLiteral("FlatResults"),
-      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30},
+      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30, {}, kLongSurname},
        {QStringLiteral("FlatIni"), QStringLiteral("Инициалы :"), 176, 241, 46, 5, kLongestInitials},
        {QStringLiteral("FlatPhone"), QStringLiteral("Телефон :"), 291, 350, 50, 10, kLongestPhone},
        {QStringLiteral("FlatAdr"), QStringLiteral("Адрес :"), 404, 448, 153, 50}},

@@ -19,7 +19,9 @@ constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
-constexpr int kLineGap = 6;  // between lines of fields that larger text sent to a next line
+constexpr int kLineGap = 6;
+constexpr int kHeadGap = 12;    // between the heading and the count beside it
+constexpr int kHeadIndent = 6;  // of a heading that is not centred  // between lines of fields that larger text sent to a next line
 
 QFont FieldFont() {
   QFont f(QStringLiteral("Arial"));
@@ -147,10 +149,30 @@ void SearchPage::showSortColumn(int column) {
   header->setSortIndicator(column, Qt::AscendingOrder);
 }
 
+int SearchPage::PlaceHead(int w) {
+  const int height = ScaledPixels(21, textSize_);
+  const int inner = w - 16 - 2 * head_->frameWidth();
+  const int title = head_->fontMetrics().horizontalAdvance(head_->text());
+  const int count = count_->widestWidth();
+  // Centred as designed while the count leaves room; else the heading moves left, and where the
+  // two do not fit on one line at all the count goes under the heading.
+  const bool centred = (inner + title) / 2 + kHeadGap <= inner - count;
+  const bool oneLine = centred || kHeadIndent + title + kHeadGap + count <= inner;
+  const int extra = oneLine ? 0 : QFontMetrics(count_->font()).height();
+  head_->setAlignment(centred   ? Qt::AlignCenter
+                      : oneLine ? Qt::AlignLeft | Qt::AlignVCenter
+                                : Qt::AlignHCenter | Qt::AlignTop);
+  head_->setIndent(centred ? -1 : kHeadIndent);
+  head_->setContentsMargins(0, oneLine ? 0 : kHeadIndent / 2, 0, 0);
+  count_->setOwnLine(!oneLine);
+  head_->setGeometry(8, 8, w - 16, height + extra);
+  return extra;
+}
+
 void SearchPage::Layout(int w, int h) {
   area_ = QSize(w, h);
   const auto s = [this](int px) { return ScaledPixels(px, textSize_); };
-  head_->setGeometry(8, 8, w - 16, s(21));
+  const int headExtra = PlaceHead(w);
   // At the designed size every field stands where it was designed to; larger text moves a field
   // that would cross the right edge to the start of a next line, keeping its distance to the next.
   const int lineStep = s(kFieldHeight) + s(kLineGap);
@@ -158,8 +180,12 @@ void SearchPage::Layout(int w, int h) {
   int shift = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldSpec& f = specs_[i];
+    SearchEdit* field = fields_[i];
+    // A field that must show a whole name is widened, and the fields after it move right.
+    const int wanted =
+        f.wholeText.isEmpty() ? s(f.width) : std::max(s(f.width), field->widthToShow(f.wholeText));
     int fieldX = s(f.x) - shift;
-    if (textSize_ != 100 && i > 0 && fieldX + s(f.width) > w - 8) {
+    if (textSize_ != 100 && i > 0 && fieldX + wanted > w - 8) {
       ++line;
       shift = s(f.captionX) - 8;
       fieldX = s(f.x) - shift;
@@ -167,14 +193,16 @@ void SearchPage::Layout(int w, int h) {
     QLabel* caption = captions_[i];
     caption->adjustSize();
     const int captionX = s(f.captionX) - shift;
-    caption->move(captionX, s(kCaptionTop) + line * lineStep);
+    caption->move(captionX, s(kCaptionTop) + headExtra + line * lineStep);
     // Rounding must not let a grown caption run under its field.
     if (textSize_ != 100) fieldX = std::max(fieldX, captionX + caption->width() + 2);
     const bool stretch = lastFieldStretches_ && i + 1 == fields_.size();
-    const int fieldW = stretch ? w - 8 - fieldX : s(f.width);
-    fields_[i]->setGeometry(fieldX, s(kFieldTop) + line * lineStep, fieldW, s(kFieldHeight));
+    const int fieldW = stretch ? w - 8 - fieldX : wanted;
+    shift -= fieldX + fieldW - (s(f.x) - shift + s(f.width));
+    field->setGeometry(fieldX, s(kFieldTop) + headExtra + line * lineStep, fieldW,
+                       s(kFieldHeight));
   }
-  const int panelTop = s(kPanelTop) + line * lineStep;
+  const int panelTop = s(kPanelTop) + headExtra + line * lineStep;
   panel_->setGeometry(8, panelTop, w - 16, h - panelTop - 8);
 }
 

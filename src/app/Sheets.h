@@ -43,6 +43,7 @@ struct FieldSpec {
   int width;
   int maxLength;
   QString longestText = {};  // the text the field must show whole, where its width is tight
+  QString wholeText = {};    // the text the field is made wide enough for, at every text size
 };
 
 struct SearchPageSpec {
@@ -88,6 +89,9 @@ class SearchPage final : public Sheet {
   void columnClicked(int column);
 
  private:
+  // Places the head label and its count; the height it took beyond the designed one.
+  int PlaceHead(int w);
+
   QLabel* head_;
   std::vector<FieldSpec> specs_;
   std::vector<QLabel*> captions_;
