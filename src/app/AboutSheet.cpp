@@ -102,10 +102,7 @@ void AboutSheet::PlaceGrown(int pageWidth) {
 void AboutSheet::setTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
-  panel_->setFont(ScaledFont(QApplication::font(), percent));
-  QFont bold = ScaledFont(QApplication::font(), percent);
-  bold.setBold(true);
-  head_->setFont(bold);
+  SetFontOnTree(panel_, ScaledFont(QApplication::font(), percent));
   if (percent_ == 100) PlaceDesigned();
   if (area_.isValid()) Layout(area_.width(), area_.height());
 }

@@ -113,10 +113,11 @@ std::vector<ColumnFitter::Column> ColumnFitter::Measure() const {
     col.caption = header->sectionSizeHint(c);
     col.whole = std::max(col.caption, view->sizeHintForColumn(c));
     col.key = isKeyColumn(c);
+    col.primary = !keys_.empty() && c == keys_.front();
     col.pinned = c == pinned_ && c != last;
     col.width = c == last ? col.whole : Preferred(c);
     if (col.key) col.width = std::max(col.width, col.whole);
-    col.floor = col.key ? col.whole : std::min(col.caption, fewLetters);
+    col.floor = col.primary ? col.whole : std::min(col.caption, fewLetters);
   }
   return columns;
 }
@@ -144,7 +145,14 @@ void ColumnFitter::Fit() {
   excess = TakeWidth(widths, targets([](const Column& c) { return c.whole; }), excess);
   excess = TakeWidth(
       widths, targets([](const Column& c) { return c.key ? c.whole : c.caption; }), excess);
-  excess = TakeWidth(widths, targets([](const Column& c) { return c.floor; }), excess);
+  excess = TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.floor; }),
+                     excess);
+  // Last, the key columns after the first give up their texts, and their captions if need be; the
+  // first (the number, or the code) is never cut.
+  excess = TakeWidth(
+      widths, targets([](const Column& c) { return c.primary ? c.whole : c.caption; }), excess);
+  excess = TakeWidth(
+      widths, targets([](const Column& c) { return c.primary ? c.whole : c.floor; }), excess);
   if (excess < 0) widths[static_cast<std::size_t>(last)] -= excess;
 
   for (int c = 0; c <= last; ++c)

@@ -4,9 +4,10 @@
 // width is taken back in this order, widest first, so that no sideways scroll bar is needed:
 //   1. from columns wider than their texts and caption need;
 //   2. from the columns that are not key columns, down to their caption (cut cells have tooltips);
-//   3. from those again, down to a few letters.
-// The key columns (the number, the name, the code) are never made narrower than their texts, so
-// they are always shown whole. A column the user is dragging keeps the width the user gives it.
+//   3. from those again, down to a few letters;
+//   4. from the key columns after the first, down to their captions and then to a few letters.
+// So the key columns (the number, the name, the code) are shown whole wherever that can be done,
+// and the first of them always. A column the user is dragging keeps the width the user gives it.
 #pragma once
 
 #include <QObject>
@@ -42,6 +43,7 @@ class ColumnFitter final : public QObject {
     int caption = 0; // its caption alone
     int floor = 0;   // the narrowest it is ever made
     bool key = false;
+    bool primary = false;  // the first key column, never cut
     bool pinned = false;
   };
 

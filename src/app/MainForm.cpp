@@ -453,13 +453,17 @@ void TSingleForm::resizeEvent(QResizeEvent* event) {
 }
 
 QSize TSingleForm::DesignedMinimumSize() const {
-  // Every navigation item stays in view with a glyph one can make out.
+  // Every navigation item stays in view with a glyph one can make out, and the settings show their
+  // texts whole, whatever the text size.
   const int navHeight = buttonBar_->neededHeight();
-  if (frameless_) return {kMinWidth, std::max(kMinHeight, navHeight + Caption->height() + 2 * kBorder)};
+  const int contentWidth = buttonBar_->barWidth() + SettingsPage->neededWidth();
+  if (frameless_)
+    return {std::max(kMinWidth, contentWidth + 2 * kBorder),
+            std::max(kMinHeight, navHeight + Caption->height() + 2 * kBorder)};
   // The system draws the frame: the client may be as much smaller as the frame is thick, but never
   // so large that the first size would be refused.
   const QMargins m = FrameMargins();
-  return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
+  return {std::max(std::min(kMinWidth - m.left() - m.right(), kClientWidth), contentWidth),
           std::max(std::min(kMinHeight - m.top() - m.bottom(), kClientHeight), navHeight)};
 }
 

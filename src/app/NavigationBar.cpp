@@ -112,8 +112,9 @@ int NavigationBar::SmallestItemHeight() const {
 void NavigationBar::setTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
-  // The items take the font from the bar; the font change places them again.
-  items_->setFont(ScaledFont(QApplication::font(), percent));
+  SetFontOnTree(items_, ScaledFont(QApplication::font(), percent));
+  items_->setMinimumHeight(neededHeight());
+  PlaceItems();
 }
 
 int NavigationBar::barWidth() const {

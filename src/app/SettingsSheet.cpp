@@ -58,11 +58,14 @@ void SettingsSheet::setItemIndex(int index) {
 void SettingsSheet::setTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
-  setFont(ScaledFont(QApplication::font(), percent));
-  QFont bold = ScaledFont(QApplication::font(), percent);
-  bold.setBold(true);
-  head_->setFont(bold);
+  SetFontOnTree(this, ScaledFont(QApplication::font(), percent));
   if (area_.isValid()) Layout(area_.width(), area_.height());
+}
+
+int SettingsSheet::neededWidth() const {
+  const int sizeRow = sizeCaption_->sizeHint().width() + 8 + textSize_->sizeHint().width();
+  return 16 + std::max({russKb_->sizeHint().width(), exactYo_->sizeHint().width(), sizeRow,
+                        group_->sizeHint().width()});
 }
 
 void SettingsSheet::Layout(int w, int h) {

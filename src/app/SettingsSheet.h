@@ -31,6 +31,8 @@ class SettingsSheet final : public Sheet {
   // tall as their text needs, no longer at their designed places.
   void setTextSize(int percent);
   QLabel* textSizeCaption() const { return sizeCaption_; }
+  // The page's width that shows every control's text whole.
+  int neededWidth() const;
 
  private:
   QLabel* head_;

@@ -158,12 +158,11 @@ int SearchPage::PlaceHead(int w) {
   // two do not fit on one line at all the count goes under the heading.
   const bool centred = (inner + title) / 2 + kHeadGap <= inner - count;
   const bool oneLine = centred || kHeadIndent + title + kHeadGap + count <= inner;
-  const int extra = oneLine ? 0 : QFontMetrics(count_->font()).height();
+  const int extra = oneLine ? 0 : head_->fontMetrics().height() + kHeadIndent;
   head_->setAlignment(centred   ? Qt::AlignCenter
                       : oneLine ? Qt::AlignLeft | Qt::AlignVCenter
                                 : Qt::AlignHCenter | Qt::AlignTop);
   head_->setIndent(centred ? -1 : kHeadIndent);
-  head_->setContentsMargins(0, oneLine ? 0 : kHeadIndent / 2, 0, 0);
   count_->setOwnLine(!oneLine);
   head_->setGeometry(8, 8, w - 16, height + extra);
   return extra;
