@@ -90,11 +90,10 @@ void AboutSheet::PlaceGrown(int pageWidth) {
   // The site beside the version while both fit, else on the next line.
   const int linkWidth = link_->sizeHint().width();
   const bool besides = 16 + version_->width() + 8 + linkWidth <= width - 9;
-  link_->setGeometry(width - 9 - linkWidth, besides ? version_->y() : below(version_, 2),
-                     linkWidth, line);
+  link_->setGeometry(width - 9 - linkWidth, besides ? version_->y() : below(version_, 2), linkWidth,
+                     line);
   const int textWidth = width - 18;
-  disclaimer_->setGeometry(10, below(link_, 10), textWidth,
-                           disclaimer_->heightForWidth(textWidth));
+  disclaimer_->setGeometry(10, below(link_, 10), textWidth, disclaimer_->heightForWidth(textWidth));
   edition_->setGeometry(16, below(disclaimer_, 4), width - 25, line);
   panel_->resize(width, below(edition_, 7));
 }

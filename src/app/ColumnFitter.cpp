@@ -1,12 +1,11 @@
 #include "app/ColumnFitter.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <numeric>
-
+#include <utility>
 
 namespace vd::app {
 
@@ -41,7 +40,7 @@ int TakeWidth(std::vector<int>& widths, const std::vector<int>& targets, int exc
     w -= take;
     excess -= take;
   }
-  return std::max(0, excess);
+  return excess;
 }
 
 ColumnFitter::ColumnFitter(QTableView* view)
@@ -67,6 +66,8 @@ bool ColumnFitter::isKeyColumn(int column) const {
 void ColumnFitter::setScale(int percent) {
   if (percent <= 0) return;
   percent_ = percent;
+  // Another size shares the width out anew.
+  pinned_ = -1;
   Fit();
 }
 
@@ -97,8 +98,9 @@ void ColumnFitter::SectionResized(int section, int newSize) {
   if (static_cast<std::size_t>(section) >= preferred_.size())
     preferred_.resize(static_cast<std::size_t>(section) + 1, 0);
   preferred_[static_cast<std::size_t>(section)] = newSize * kUnit * 100 / percent_;
-  // A column dragged by the mouse is the one the user wants as it is; the others make room.
-  if (QGuiApplication::mouseButtons() & Qt::LeftButton) pinned_ = section;
+  // A column widened or narrowed from outside (by the user's drag, or a remembered width) is the
+  // one wanted as it is; the others make room.
+  pinned_ = section;
   Fit();
 }
 
@@ -143,27 +145,43 @@ void ColumnFitter::Fit() {
     return t;
   };
   excess = TakeWidth(widths, targets([](const Column& c) { return c.whole; }), excess);
-  excess = TakeWidth(
-      widths, targets([](const Column& c) { return c.key ? c.whole : c.caption; }), excess);
-  excess = TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.floor; }),
+  excess = TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.caption; }),
                      excess);
+  // A column the user sized is the user's choice: beyond this the list scrolls sideways instead.
+  if (pinned_ >= 0) excess = std::min(excess, 0);
+  excess =
+      TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.floor; }), excess);
   // Last, the key columns after the first give up their texts, and their captions if need be; the
   // first (the number, or the code) is never cut.
   excess = TakeWidth(
       widths, targets([](const Column& c) { return c.primary ? c.whole : c.caption; }), excess);
-  excess = TakeWidth(
-      widths, targets([](const Column& c) { return c.primary ? c.whole : c.floor; }), excess);
+  excess = TakeWidth(widths, targets([](const Column& c) { return c.primary ? c.whole : c.floor; }),
+                     excess);
   if (excess < 0) widths[static_cast<std::size_t>(last)] -= excess;
 
   for (int c = 0; c <= last; ++c)
     if (!header->isSectionHidden(c)) header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
   fitting_ = false;
+  // Once only: the second fit sees the same rows and scroll bars.
+  if (std::exchange(refit_, false) && !refitting_) {
+    refitting_ = true;
+    Fit();
+    refitting_ = false;
+  }
 }
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
   // Compared by the pointer kept at the start: while the view is torn down its viewport still
   // hears events, and the view must not be asked anything then.
-  if (event->type() == QEvent::Resize && watched == viewport_) Fit();
+  if (event->type() == QEvent::Resize && watched == viewport_) {
+    // Measuring the rows can lay the view out and show or hide its scroll bar, resizing the
+    // viewport in the middle of a fit: that fit is done again with the final width.
+    if (fitting_) {
+      refit_ = true;
+    } else {
+      Fit();
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 

@@ -7,7 +7,9 @@
 //   3. from those again, down to a few letters;
 //   4. from the key columns after the first, down to their captions and then to a few letters.
 // So the key columns (the number, the name, the code) are shown whole wherever that can be done,
-// and the first of them always. A column the user is dragging keeps the width the user gives it.
+// and the first of them always. A column sized from outside (a drag, a remembered width) keeps its
+// width until the text size changes; the others then give way only down to their captions, and
+// past that the list scrolls sideways.
 #pragma once
 
 #include <QObject>
@@ -38,10 +40,10 @@ class ColumnFitter final : public QObject {
 
  private:
   struct Column {
-    int width = 0;   // being worked out
-    int whole = 0;   // its caption and the texts of the rows in view
-    int caption = 0; // its caption alone
-    int floor = 0;   // the narrowest it is ever made
+    int width = 0;    // being worked out
+    int whole = 0;    // its caption and the texts of the rows in view
+    int caption = 0;  // its caption alone
+    int floor = 0;    // the narrowest it is ever made
     bool key = false;
     bool primary = false;  // the first key column, never cut
     bool pinned = false;
@@ -58,10 +60,12 @@ class ColumnFitter final : public QObject {
   int percent_ = 100;
   int pinned_ = -1;
   bool fitting_ = false;
+  bool refit_ = false;  // the viewport was resized while fitting
+  bool refitting_ = false;
 };
 
 // Takes excess pixels from the columns above their targets, widest first, evening them out; a
-// column stops at its target. Returns the excess that could not be taken.
+// column stops at its target. Returns the excess that could not be taken (as it was, when none).
 int TakeWidth(std::vector<int>& widths, const std::vector<int>& targets, int excess);
 
 }  // namespace vd::app

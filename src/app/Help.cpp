@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextBrowser>

@@ -156,9 +156,8 @@ void NavigationBar::PlaceItems() {
   // Items of the full height keep the full glyph, as the window was designed; smaller ones give up
   // glyph before text.
   const int largest = ScaledPixels(kGlyphSize, percent_);
-  const int glyph = itemHeight >= tallest
-                        ? largest
-                        : std::min(kSmallestGlyph + itemHeight - smallest, largest);
+  const int glyph =
+      itemHeight >= tallest ? largest : std::min(kSmallestGlyph + itemHeight - smallest, largest);
   for (int i = 0; i < count; ++i) {
     QToolButton* item = buttons_[static_cast<std::size_t>(i)];
     item->setIconSize(QSize(glyph, glyph));

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QRadioButton>
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/TextSize.h"
 #include "app/UiText.h"
@@ -83,7 +83,9 @@ void SettingsSheet::Layout(int w, int h) {
     return;
   }
   // Each control keeps its designed distance to the one above, at least, and its text's height.
-  const auto below = [](const QWidget* above, int gap) { return above->geometry().bottom() + 1 + gap; };
+  const auto below = [](const QWidget* above, int gap) {
+    return above->geometry().bottom() + 1 + gap;
+  };
   const auto tall = [](QWidget* widget, int designed) {
     return std::max(designed, widget->sizeHint().height());
   };
@@ -91,8 +93,7 @@ void SettingsSheet::Layout(int w, int h) {
   for (QCheckBox* check : {russKb_, exactYo_}) {
     const QWidget* above = check == russKb_ ? static_cast<QWidget*>(group_) : russKb_;
     check->setGeometry(8, below(above, check == russKb_ ? 9 : 2),
-                       std::min(w - 16, std::max(497, check->sizeHint().width())),
-                       tall(check, 25));
+                       std::min(w - 16, std::max(497, check->sizeHint().width())), tall(check, 25));
   }
   textSize_->adjustSize();
   sizeCaption_->adjustSize();

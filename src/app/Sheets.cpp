@@ -21,7 +21,8 @@ constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
 constexpr int kLineGap = 6;
 constexpr int kHeadGap = 12;    // between the heading and the count beside it
-constexpr int kHeadIndent = 6;  // of a heading that is not centred  // between lines of fields that larger text sent to a next line
+constexpr int kHeadIndent = 6;  // of a heading that is not centred  // between lines of fields that
+                                // larger text sent to a next line
 
 QFont FieldFont() {
   QFont f(QStringLiteral("Arial"));
@@ -147,6 +148,8 @@ void SearchPage::showSortColumn(int column) {
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
   header->setSortIndicator(column, Qt::AscendingOrder);
+  // The arrow takes room in its column's header.
+  fitter_->Fit();
 }
 
 int SearchPage::PlaceHead(int w) {
@@ -198,8 +201,7 @@ void SearchPage::Layout(int w, int h) {
     const bool stretch = lastFieldStretches_ && i + 1 == fields_.size();
     const int fieldW = stretch ? w - 8 - fieldX : wanted;
     shift -= fieldX + fieldW - (s(f.x) - shift + s(f.width));
-    field->setGeometry(fieldX, s(kFieldTop) + headExtra + line * lineStep, fieldW,
-                       s(kFieldHeight));
+    field->setGeometry(fieldX, s(kFieldTop) + headExtra + line * lineStep, fieldW, s(kFieldHeight));
   }
   const int panelTop = s(kPanelTop) + headExtra + line * lineStep;
   panel_->setGeometry(8, panelTop, w - 16, h - panelTop - 8);

@@ -1,7 +1,7 @@
 // Help through the desktop's handler, and our own viewer whenever that handler fails.
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 #include "MinimalPlatform.h"

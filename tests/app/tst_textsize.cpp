@@ -5,9 +5,9 @@
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <QTest>
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
@@ -176,8 +176,9 @@ void TextSizeTest::pagesGrowWithoutClipping() {
     const int cursor = surname->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     for (const QToolButton* button : surname->findChildren<QToolButton*>()) {
       if (button->isVisible())
-        QVERIFY2(cursor < button->x(),
-                 qPrintable(QStringLiteral("cursor at %1, button at %2").arg(cursor).arg(button->x())));
+        QVERIFY2(
+            cursor < button->x(),
+            qPrintable(QStringLiteral("cursor at %1, button at %2").arg(cursor).arg(button->x())));
     }
   }
 }
@@ -220,7 +221,8 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
     return std::max(header->sectionSizeHint(c), rows->sizeHintForColumn(c));
   };
   const auto describe = [&](int c) {
-    return qPrintable(QStringLiteral("column %1: %2 of %3").arg(c).arg(header->sectionSize(c)).arg(whole(c)));
+    return qPrintable(
+        QStringLiteral("column %1: %2 of %3").arg(c).arg(header->sectionSize(c)).arg(whole(c)));
   };
   // The phone, or the code, always whole.
   QVERIFY2(header->sectionSize(keys.front()) >= whole(keys.front()), describe(keys.front()));
@@ -249,22 +251,21 @@ void TextSizeTest::wholeWindowFollowsTheSize() {
   Harness h;
   h.Start();
   TSingleForm& f = *h.form;
-  const QList<QWidget*> parts = {
-      f.ButtonBarItems[1],
-      f.Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")),
-      f.SettingsPage->headLabel(),
-      f.SettingsPage->skinGroup(),
-      f.SettingsPage->findChild<QWidget*>(QStringLiteral("SkinItem0")),
-      f.SettingsPage->russKbCheck(),
-      f.SettingsPage->textSizeBox(),
-      f.SettingsPage->textSizeCaption(),
-      f.AboutPage->version(),
-      f.AboutPage->link(),
-      f.AboutPage->disclaimer(),
-      f.AboutPage->edition(),
-      f.AboutPage->findChild<QLabel*>(QStringLiteral("AboutHeadLabel")),
-      f.FlatSheet->view()->horizontalHeader(),
-      f.CodesSheet->view()->horizontalHeader()};
+  const QList<QWidget*> parts = {f.ButtonBarItems[1],
+                                 f.Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")),
+                                 f.SettingsPage->headLabel(),
+                                 f.SettingsPage->skinGroup(),
+                                 f.SettingsPage->findChild<QWidget*>(QStringLiteral("SkinItem0")),
+                                 f.SettingsPage->russKbCheck(),
+                                 f.SettingsPage->textSizeBox(),
+                                 f.SettingsPage->textSizeCaption(),
+                                 f.AboutPage->version(),
+                                 f.AboutPage->link(),
+                                 f.AboutPage->disclaimer(),
+                                 f.AboutPage->edition(),
+                                 f.AboutPage->findChild<QLabel*>(QStringLiteral("AboutHeadLabel")),
+                                 f.FlatSheet->view()->horizontalHeader(),
+                                 f.CodesSheet->view()->horizontalHeader()};
   std::vector<int> designed;
   for (const QWidget* part : parts) {
     QVERIFY(part != nullptr);
