@@ -269,6 +269,10 @@ void TSingleForm::BuildPages() {
 void TSingleForm::FormShow() {
   if (!FStarted) {
     ApplySettings();
+    // The look's borders and padding change what the bars and the settings need; the window
+    // system has placed the window by the time the queued call runs.
+    FitContent();
+    QTimer::singleShot(0, this, &TSingleForm::FitContent);
     StartTimer->start();
   } else {
     LayoutTimer->start();

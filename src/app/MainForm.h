@@ -136,6 +136,7 @@ class TSingleForm final : public QWidget {
   void SetSkinnedFrame(bool skinned);
   void PlaceChildren();
   void UpdateMinimumSize();
+  void FitContent();
   QSize DesignedMinimumSize() const;
   QMargins FrameMargins() const;
   void FitOnScreen();

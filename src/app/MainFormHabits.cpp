@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void TSingleForm::InstallHabits() {
     connect(action, &QAction::triggered, this, [this, steps = size.steps] { StepTextSize(steps); });
     addAction(action);
   }
+  connect(buttonBar_, &NavigationBar::neededSizeChanged, this, &TSingleForm::FitContent);
   connect(SettingsPage->textSizeBox(), &QComboBox::activated, this,
           [this](int index) { SetTextSize(TextSizes().at(static_cast<std::size_t>(index))); });
 }
@@ -92,13 +94,22 @@ void TSingleForm::SetTextSize(int percent) {
   SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
   if (percent == textSize_) return;
   textSize_ = percent;
-  // The bars around the pages took other sizes: the window's least size and the places follow.
+  FitContent();
+  emit textSizeChanged();
+}
+
+void TSingleForm::FitContent() {
+  // The bars around the pages took other sizes: the window's least size follows, the window grows
+  // to it where it was smaller, and stays on the screen.
   UpdateMinimumSize();
-  if (height() < minimumHeight() || width() < minimumWidth())
-    resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
+  if (!rolledUp_ && !isMaximized()) {
+    if (height() < minimumHeight() || width() < minimumWidth())
+      resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
+    const QScreen* screen = this->screen();
+    if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry())) FitOnScreen();
+  }
   PlaceChildren();
   FormResize();
-  emit textSizeChanged();
 }
 
 void TSingleForm::StepTextSize(int steps) {

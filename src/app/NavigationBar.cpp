@@ -115,6 +115,7 @@ void NavigationBar::setTextSize(int percent) {
   SetFontOnTree(items_, ScaledFont(QApplication::font(), percent));
   items_->setMinimumHeight(neededHeight());
   PlaceItems();
+  emit neededSizeChanged();
 }
 
 int NavigationBar::barWidth() const {
@@ -138,6 +139,7 @@ bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
     items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
     PlaceItems();
+    emit neededSizeChanged();
   }
   return QScrollArea::eventFilter(watched, event);
 }

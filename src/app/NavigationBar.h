@@ -41,6 +41,10 @@ class NavigationBar final : public QScrollArea {
   // The height at which every item shows whole with the smallest glyph.
   int neededHeight() const;
 
+ signals:
+  // The items' text or look changed what the bar needs: its width and its least height.
+  void neededSizeChanged();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

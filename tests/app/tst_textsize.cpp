@@ -11,6 +11,7 @@
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "app/FocusRing.h"
 #include "app/Looks.h"
 #include "app/WindowMemory.h"
 
@@ -31,6 +32,7 @@ class TextSizeTest : public QObject {
   void settingsAndAboutDoNotOverlap();
   void navigationWholeAtTheLeastSize_data();
   void navigationWholeAtTheLeastSize();
+  void focusRingFollowsAControlWhosePanelMoves();
 };
 
 namespace {
@@ -206,9 +208,9 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
   QFETCH(QSize, window);
   Harness h;
   h.Start();
-  if (window.isValid()) h.form->resize(window);
   h.form->ButtonBarItemClick(page);
   h.form->SetTextSize(size);
+  if (window.isValid()) h.form->resize(window);
   QCoreApplication::processEvents();
   auto* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
   QTableView* view = sheet->view();
@@ -308,9 +310,11 @@ void TextSizeTest::settingsAndAboutDoNotOverlap() {
   QFETCH(QSize, window);
   Harness h;
   h.Start();
-  if (window.isValid()) h.form->resize(window);
   h.form->ButtonBarItemClick(item);
   h.form->SetTextSize(size);
+  // The size first: the test screen is narrower than 1024, and a larger text size brings a window
+  // that left the screen back onto it.
+  if (window.isValid()) h.form->resize(window);
   QCoreApplication::processEvents();
   QWidget* page = h.form->PageControl->currentWidget();
   QWidget* box = item == 6 ? static_cast<QWidget*>(h.form->AboutPage->panel()) : page;
@@ -368,6 +372,33 @@ void TextSizeTest::navigationWholeAtTheLeastSize() {
     const QRect inBar(item->mapTo(bar->viewport(), QPoint(0, 0)), item->size());
     QVERIFY2(bar->viewport()->rect().contains(inBar), qPrintable(item->text()));
   }
+}
+
+// The about panel is centred anew when the text size changes; the focus mark goes with the link.
+void TextSizeTest::focusRingFollowsAControlWhosePanelMoves() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  Harness h;
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  h.form->ButtonBarItemClick(6);
+  QLabel* link = h.form->AboutPage->link();
+  link->setFocus(Qt::TabFocusReason);
+  auto* ring = h.form->findChild<FocusRing*>();
+  QVERIFY(ring != nullptr);
+  QTRY_COMPARE(ring->target(), link);
+  const QPoint before = link->mapTo(h.form.get(), QPoint(0, 0));
+  h.form->SetTextSize(150);
+  const QRect around(link->mapTo(h.form.get(), QPoint(0, 0)), link->size());
+  QVERIFY(around.topLeft() != before);
+  QVERIFY(ring->isVisible());
+  QVERIFY2(ring->geometry().contains(around) &&
+               ring->geometry().adjusted(8, 8, -8, -8).intersects(around),
+           qPrintable(QStringLiteral("ring at %1,%2, link at %3,%4")
+                          .arg(ring->x())
+                          .arg(ring->y())
+                          .arg(around.x())
+                          .arg(around.y())));
 }
 
 QTEST_MAIN(TextSizeTest)
