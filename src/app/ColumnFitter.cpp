@@ -50,8 +50,10 @@ ColumnFitter::ColumnFitter(QTableView* view)
   viewport_->installEventFilter(this);
   connect(header, &QHeaderView::sectionResized, this,
           [this](int section, int, int newSize) { SectionResized(section, newSize); });
-  // Other rows in view may need the key columns wider or leave their width to others.
-  connect(view->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::Fit);
+  // Other rows in view may need the key columns wider or leave their width to others. Measured
+  // once the view has taken the new rows in, not while it is still being told of them.
+  connect(view->model(), &QAbstractItemModel::modelReset, this, &ColumnFitter::Fit,
+          Qt::QueuedConnection);
 }
 
 void ColumnFitter::setKeyColumns(std::vector<int> columns) {

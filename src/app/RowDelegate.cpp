@@ -23,6 +23,13 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                     option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
 }
 
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect cell(0, 0, 0, option.fontMetrics.height());
+  const int padding = cell.width() - TextArea(cell).width();
+  return {option.fontMetrics.horizontalAdvance(text) + padding, option.fontMetrics.height()};
+}
+
 bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                             const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)

@@ -13,6 +13,7 @@
 #include "MinimalPlatform.h"
 #include "app/FocusRing.h"
 #include "app/Looks.h"
+#include "app/RowDelegate.h"
 #include "app/WindowMemory.h"
 
 using namespace vd::app;
@@ -226,8 +227,13 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
     return qPrintable(
         QStringLiteral("column %1: %2 of %3").arg(c).arg(header->sectionSize(c)).arg(whole(c)));
   };
-  // The phone, or the code, always whole.
+  // The phone, or the code, always whole: its caption, and every row's text as the rows draw it.
   QVERIFY2(header->sectionSize(keys.front()) >= whole(keys.front()), describe(keys.front()));
+  const QRect room = RowDelegate::TextArea(QRect(0, 0, header->sectionSize(keys.front()), 1));
+  for (int r = 0; r < view->model()->rowCount(); ++r) {
+    const QString text = view->model()->index(r, keys.front()).data().toString();
+    QVERIFY2(view->fontMetrics().horizontalAdvance(text) <= room.width(), qPrintable(text));
+  }
   bool othersGaveWay = true;  // every other column is down to its caption or less
   int spare = 0;              // what the key columns have beyond their texts
   for (int c = 0; c < header->count(); ++c) {
