@@ -27,7 +27,8 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
   const QString text = index.data(Qt::DisplayRole).toString();
   const QRect cell(0, 0, 0, option.fontMetrics.height());
   const int padding = cell.width() - TextArea(cell).width();
-  return {option.fontMetrics.horizontalAdvance(text) + padding, option.fontMetrics.height()};
+  // One pixel more: the advance is rounded, and eliding measures the text unrounded.
+  return {option.fontMetrics.horizontalAdvance(text) + padding + 1, option.fontMetrics.height()};
 }
 
 bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -232,7 +232,8 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
   const QRect room = RowDelegate::TextArea(QRect(0, 0, header->sectionSize(keys.front()), 1));
   for (int r = 0; r < view->model()->rowCount(); ++r) {
     const QString text = view->model()->index(r, keys.front()).data().toString();
-    QVERIFY2(view->fontMetrics().horizontalAdvance(text) <= room.width(), qPrintable(text));
+    QVERIFY2(view->fontMetrics().elidedText(text, Qt::ElideRight, room.width()) == text,
+             qPrintable(text));
   }
   bool othersGaveWay = true;  // every other column is down to its caption or less
   int spare = 0;              // what the key columns have beyond their texts
