@@ -15,6 +15,9 @@ class AboutSheet final : public Sheet {
  public:
   explicit AboutSheet(QWidget* parent = nullptr);
   void Layout(int w, int h) override;
+  // The texts grow with the window's; the panel widens with them as far as the page allows and
+  // grows as tall as its lines need, the logo keeping its size.
+  void setTextSize(int percent);
 
   QFrame* panel() const { return panel_; }
   QLabel* logo() const { return logo_; }
@@ -30,6 +33,12 @@ class AboutSheet final : public Sheet {
   LinkLabel* link_;
   QLabel* disclaimer_;
   QLabel* edition_;
+  QLabel* head_;
+  int percent_ = 100;
+  QSize area_;
+
+  void PlaceDesigned();
+  void PlaceGrown(int pageWidth);
 };
 
 }  // namespace vd::app

@@ -23,13 +23,18 @@ FocusRing::FocusRing(QWidget* window) : QWidget(window), window_(window) {
 }
 
 void FocusRing::Follow(QWidget* focused) {
-  if (target_ != nullptr) target_->removeEventFilter(this);
+  for (const QPointer<QWidget>& w : watched_)
+    if (w != nullptr) w->removeEventFilter(this);
+  watched_.clear();
   // Only controls of this window get the ring; a dialog's controls draw their own marks.
   target_ = focused != nullptr && focused != window_ && window_->isAncestorOf(focused) &&
                     focused->window() == window_
                 ? focused
                 : nullptr;
-  if (target_ != nullptr) target_->installEventFilter(this);
+  for (QWidget* w = target_; w != nullptr && w != window_; w = w->parentWidget()) {
+    w->installEventFilter(this);
+    watched_.emplace_back(w);
+  }
   Place();
 }
 
@@ -46,7 +51,7 @@ void FocusRing::Place() {
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == target_) {
+  if (watched != nullptr && target_ != nullptr) {
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 namespace vd::app {
 
@@ -31,6 +32,8 @@ class FocusRing final : public QWidget {
 
   QWidget* window_;
   QPointer<QWidget> target_;
+  // The target and the widgets it sits in: moving any of them (a panel centred anew) moves it.
+  std::vector<QPointer<QWidget>> watched_;
 };
 
 }  // namespace vd::app

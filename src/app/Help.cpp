@@ -9,13 +9,18 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
 
 #include "app/Looks.h"
+#include "app/TextSize.h"
 #include "app/UiText.h"
 
 namespace vd::app {
@@ -30,6 +35,33 @@ bool IsCompiledHelp(std::span<const std::uint8_t> image) {
 // A handler that fails does so at once (no program for the type, a program that cannot start);
 // one that is still running after this long has opened the document, whatever it reports later.
 constexpr int kHandlerVerdictMs = 15000;
+
+// The document gives its sizes in pixels, which no font of the viewer's would change: each run of
+// text is grown where it stands, headings as much as the body.
+void ScaleDocumentText(QTextDocument* document, int percent) {
+  if (percent == 100) return;
+  QTextCursor cursor(document);
+  cursor.beginEditBlock();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      QTextCharFormat format = fragment.charFormat();
+      // The size as shown, whether given in pixels, in points or as a heading's step.
+      const QFont shown = format.font().resolve(document->defaultFont());
+      format.clearProperty(QTextFormat::FontSizeAdjustment);
+      if (shown.pixelSize() > 0) {
+        format.setProperty(QTextFormat::FontPixelSize, ScaledPixels(shown.pixelSize(), percent));
+      } else if (shown.pointSizeF() > 0) {
+        format.setProperty(QTextFormat::FontPointSize, shown.pointSizeF() * percent / 100.0);
+      }
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(format);
+    }
+  }
+  cursor.endEditBlock();
+}
 
 }  // namespace
 
@@ -76,6 +108,16 @@ void DesktopHelpOpener::Open(const QString& path) {
 #endif
 }
 
+void DesktopHelpOpener::setTextSize(int percent) {
+  if (percent <= 0 || percent == percent_) return;
+  percent_ = percent;
+  if (!viewer_ || viewer_->source().isEmpty()) return;
+  const int position = viewer_->verticalScrollBar()->value();
+  viewer_->reload();
+  ScaleDocumentText(viewer_->document(), percent_);
+  viewer_->verticalScrollBar()->setValue(position);
+}
+
 void DesktopHelpOpener::Launch(const QString& path) {
   // The desktop's own openUrl reports success as soon as the handler starts, even when the handler
   // then fails; watching the handler ourselves tells the two apart.
@@ -118,6 +160,7 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
   viewer_->clearHistory();
   viewer_->setSource(QUrl::fromLocalFile(path));
   viewer_->reload();
+  ScaleDocumentText(viewer_->document(), percent_);
   // Without a window manager "maximised" means nothing; the screen's size is what it would give.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     viewer_->setGeometry(screen->availableGeometry());

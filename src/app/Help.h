@@ -28,6 +28,8 @@ class HelpOpener {
  public:
   virtual ~HelpOpener() = default;
   virtual void Open(const QString& path) = 0;
+  // The window's text size, which a viewer of our own follows.
+  virtual void setTextSize(int percent) { (void)percent; }
 };
 
 class DesktopHelpOpener final : public HelpOpener {
@@ -37,6 +39,7 @@ class DesktopHelpOpener final : public HelpOpener {
   explicit DesktopHelpOpener(QString handler = QStringLiteral("xdg-open"));
   ~DesktopHelpOpener() override;
   void Open(const QString& path) override;
+  void setTextSize(int percent) override;
 
   // Our own viewer, once it was needed.
   QTextBrowser* viewer() const { return viewer_.get(); }
@@ -51,6 +54,7 @@ class DesktopHelpOpener final : public HelpOpener {
   QString handler_;
   std::vector<QProcess*> running_;
   std::unique_ptr<QTextBrowser> viewer_;
+  int percent_ = 100;
 };
 
 }  // namespace vd::app

@@ -150,7 +150,6 @@ void TSingleForm::BuildPages() {
   OrgSheet = new SearchPage(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
   PhoneSheet = new SearchPage(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
   CodesSheet = new SearchPage(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
-  CodesSheet->columnFitter()->setLastColumnIsKey(true);
   SettingsPage = new SettingsSheet;
   HelpSheet = new Sheet(QStringLiteral("HelpSheet"));
   AboutPage = new AboutSheet;
@@ -189,6 +188,10 @@ void TSingleForm::BuildPages() {
 void TSingleForm::FormShow() {
   if (!FStarted) {
     ApplySettings();
+    // The look's borders and padding change what the bars and the settings need; the window
+    // system has placed the window by the time the queued call runs.
+    FitContent();
+    QTimer::singleShot(0, this, &TSingleForm::FitContent);
     StartTimer->start();
   } else {
     LayoutTimer->start();

@@ -140,6 +140,7 @@ class TSingleForm final : public QWidget {
   void ResizeToDesign();
   void PlaceChildren();
   void UpdateMinimumSize();
+  void FitContent();
   QSize DesignedMinimumSize() const;
   QMargins FrameMargins() const;
   void FitOnScreen();

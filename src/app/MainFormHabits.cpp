@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -77,6 +78,7 @@ void TSingleForm::InstallHabits() {
     connect(action, &QAction::triggered, this, [this, steps = size.steps] { StepTextSize(steps); });
     addAction(action);
   }
+  connect(buttonBar_, &NavigationBar::neededSizeChanged, this, &TSingleForm::FitContent);
   connect(SettingsPage->textSizeBox(), &QComboBox::activated, this,
           [this](int index) { SetTextSize(TextSizes().at(static_cast<std::size_t>(index))); });
 }
@@ -86,11 +88,30 @@ void TSingleForm::SetTextSize(int percent) {
   const auto it = std::find(sizes.begin(), sizes.end(), percent);
   if (it == sizes.end()) return;
   for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) page->setTextSize(percent);
+  SettingsPage->setTextSize(percent);
+  AboutPage->setTextSize(percent);
+  buttonBar_->setTextSize(percent);
+  Caption->setTextSize(percent);
+  if (services_.help != nullptr) services_.help->setTextSize(percent);
   SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
   if (percent == textSize_) return;
   textSize_ = percent;
-  FormResize();
+  FitContent();
   emit textSizeChanged();
+}
+
+void TSingleForm::FitContent() {
+  // The bars around the pages took other sizes: the window's least size follows, the window grows
+  // to it where it was smaller, and stays on the screen.
+  UpdateMinimumSize();
+  if (!frame_->rolledUp() && !isMaximized()) {
+    if (height() < minimumHeight() || width() < minimumWidth())
+      resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
+    const QScreen* screen = this->screen();
+    if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry())) FitOnScreen();
+  }
+  PlaceChildren();
+  FormResize();
 }
 
 void TSingleForm::StepTextSize(int steps) {

@@ -12,7 +12,6 @@ namespace vd::app {
 namespace {
 
 constexpr int kBorder = SkinnedFrame::kBorder;
-constexpr int kBarWidth = 153;
 constexpr int kClientWidth = 761;
 constexpr int kClientHeight = 501;
 constexpr int kMinWidth = 770;
@@ -22,7 +21,7 @@ constexpr int kMinHeight = 350;
 
 void TSingleForm::ResizeToDesign() {
   const int extraW = frame_->frameless() ? 2 * kBorder : 0;
-  const int extraH = frame_->frameless() ? 2 * kBorder + TitleBar::kHeight : 0;
+  const int extraH = frame_->frameless() ? 2 * kBorder + Caption->height() : 0;
   resize(kClientWidth + extraW, kClientHeight + extraH);
 }
 
@@ -35,15 +34,16 @@ void TSingleForm::PlaceChildren() {
   const int b = frame_->frameless() ? kBorder : 0;
   int top = b;
   if (frame_->frameless()) {
-    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), TitleBar::kHeight);
-    top += TitleBar::kHeight;
+    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), Caption->height());
+    top += Caption->height();
   }
   const int bodyW = std::max(0, width() - 2 * b);
   const int bodyH = std::max(0, height() - top - b);
   body_->setGeometry(b, top, bodyW, bodyH);
-  buttonBar_->setGeometry(0, 0, kBarWidth, bodyH);
+  const int barW = buttonBar_->barWidth();
+  buttonBar_->setGeometry(0, 0, barW, bodyH);
   buttonBar_->PlaceItems();
-  PageControl->setGeometry(kBarWidth, 0, std::max(0, bodyW - kBarWidth), bodyH);
+  PageControl->setGeometry(barW, 0, std::max(0, bodyW - barW), bodyH);
 }
 
 void TSingleForm::resizeEvent(QResizeEvent* event) {
@@ -53,12 +53,18 @@ void TSingleForm::resizeEvent(QResizeEvent* event) {
 }
 
 QSize TSingleForm::DesignedMinimumSize() const {
-  if (frame_->frameless()) return {kMinWidth, kMinHeight};
+  // Every navigation item stays in view with a glyph one can make out, and the settings show their
+  // texts whole, whatever the text size.
+  const int navHeight = buttonBar_->neededHeight();
+  const int contentWidth = buttonBar_->barWidth() + SettingsPage->neededWidth();
+  if (frame_->frameless())
+    return {std::max(kMinWidth, contentWidth + 2 * kBorder),
+            std::max(kMinHeight, navHeight + Caption->height() + 2 * kBorder)};
   // The system draws the frame: the client may be as much smaller as the frame is thick, but never
   // so large that the first size would be refused.
   const QMargins m = FrameMargins();
-  return {std::min(kMinWidth - m.left() - m.right(), kClientWidth),
-          std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)};
+  return {std::max(std::min(kMinWidth - m.left() - m.right(), kClientWidth), contentWidth),
+          std::max(std::min(kMinHeight - m.top() - m.bottom(), kClientHeight), navHeight)};
 }
 
 QMargins TSingleForm::FrameMargins() const {

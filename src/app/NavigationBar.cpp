@@ -1,17 +1,19 @@
 #include "app/NavigationBar.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
 
+#include "app/TextSize.h"
 #include "app/UiText.h"
 
 namespace vd::app {
 
 namespace {
 
-constexpr int kSmallestGlyph = 16;
+constexpr int kItemSideRoom = 10;  // beside an item's text: its margin, border and padding
 
 class NavigationItemAccessible final : public QAccessibleWidget {
  public:
@@ -107,6 +109,26 @@ int NavigationBar::SmallestItemHeight() const {
   return smallest;
 }
 
+void NavigationBar::setTextSize(int percent) {
+  if (percent <= 0 || percent == percent_) return;
+  percent_ = percent;
+  SetFontOnTree(items_, ScaledFont(QApplication::font(), percent));
+  items_->setMinimumHeight(neededHeight());
+  PlaceItems();
+  emit neededSizeChanged();
+}
+
+int NavigationBar::barWidth() const {
+  int widest = 0;
+  for (QToolButton* item : buttons_) widest = std::max(widest, item->sizeHint().width());
+  // The items' margins in the looks, and room for the scroll bar a cramped bar shows.
+  return std::max(kBarWidth, widest + 2 * kItemSideRoom);
+}
+
+int NavigationBar::neededHeight() const {
+  return static_cast<int>(buttons_.size()) * SmallestItemHeight();
+}
+
 void NavigationBar::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   PlaceItems();
@@ -117,6 +139,7 @@ bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
     items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
     PlaceItems();
+    emit neededSizeChanged();
   }
   return QScrollArea::eventFilter(watched, event);
 }
@@ -128,14 +151,15 @@ void NavigationBar::PlaceItems() {
   const int count = static_cast<int>(buttons_.size());
   const int smallest = SmallestItemHeight();
   const bool scrolls = height() < count * smallest;
-  const int itemHeight = std::clamp(height() / count, smallest, std::max(smallest, kItemHeight));
+  const int tallest = ScaledPixels(kItemHeight, percent_);
+  const int itemHeight = std::clamp(height() / count, smallest, std::max(smallest, tallest));
   const int itemWidth =
       std::max(0, width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
   // Items of the full height keep the full glyph, as the window was designed; smaller ones give up
   // glyph before text.
-  const int glyph = itemHeight >= kItemHeight
-                        ? kGlyphSize
-                        : std::min(kSmallestGlyph + itemHeight - smallest, kGlyphSize);
+  const int largest = ScaledPixels(kGlyphSize, percent_);
+  const int glyph =
+      itemHeight >= tallest ? largest : std::min(kSmallestGlyph + itemHeight - smallest, largest);
   for (int i = 0; i < count; ++i) {
     QToolButton* item = buttons_[static_cast<std::size_t>(i)];
     item->setIconSize(QSize(glyph, glyph));

@@ -22,6 +22,10 @@ class NavigationBar final : public QScrollArea {
  public:
   static constexpr int kItemHeight = 60;  // the items' height where the window leaves room
   static constexpr int kGlyphSize = 32;
+  static constexpr int kBarWidth = 153;
+  // The smallest glyph still read at a glance; the window is never made smaller than the items
+  // need with it.
+  static constexpr int kSmallestGlyph = 24;
 
   explicit NavigationBar(QWidget* parent = nullptr);
 
@@ -30,6 +34,16 @@ class NavigationBar final : public QScrollArea {
   void addItem(QToolButton* item);
   // Shares the bar's height out among the items; the bar does it itself when it is resized.
   void PlaceItems();
+  // The items' text and glyphs, and the bar's width, grow with the window's text size.
+  void setTextSize(int percent);
+  // As wide as the widest item's text needs, and never narrower than designed.
+  int barWidth() const;
+  // The height at which every item shows whole with the smallest glyph.
+  int neededHeight() const;
+
+ signals:
+  // The items' text or look changed what the bar needs: its width and its least height.
+  void neededSizeChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -40,6 +54,7 @@ class NavigationBar final : public QScrollArea {
 
   QWidget* items_;
   std::vector<QToolButton*> buttons_;
+  int percent_ = 100;
 };
 
 }  // namespace vd::app

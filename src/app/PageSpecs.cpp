@@ -11,6 +11,8 @@ namespace {
 // next caption allows.
 const QString kLongestPhone = QStringLiteral("0-00-00");
 const QString kLongestInitials = QStringLiteral("Ж. Ж.");
+// A long surname of twelve letters, which the surname field shows whole beside its clear button.
+const QString kLongSurname = QStringLiteral("КОНСТАНТИНОВ");
 
 }  // namespace
 
@@ -21,7 +23,7 @@ SearchPageSpec FlatSpec() {
       ui::kHeadFlat,
       QStringLiteral("FlatResPanel"),
       QStringLiteral("FlatResults"),
-      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30},
+      {{QStringLiteral("FlatSur"), QStringLiteral("Фамилия :"), 8, 69, 92, 30, {}, kLongSurname},
        {QStringLiteral("FlatIni"), QStringLiteral("Инициалы :"), 176, 241, 46, 5, kLongestInitials},
        {QStringLiteral("FlatPhone"), QStringLiteral("Телефон :"), 291, 350, 50, 10, kLongestPhone},
        {QStringLiteral("FlatAdr"), QStringLiteral("Адрес :"), 404, 448, 153, 50}},
@@ -29,7 +31,8 @@ SearchPageSpec FlatSpec() {
        {QStringLiteral("Телефон"), 65},
        {QStringLiteral("Ф.И.О."), 200},
        {QStringLiteral("Адрес"), 450}},
-      true};
+      true,
+      {1, 2}};
 }
 
 SearchPageSpec OrgSpec() {
@@ -48,7 +51,8 @@ SearchPageSpec OrgSpec() {
        {QStringLiteral("Организация"), 180},
        {QStringLiteral("Отдел"), 80},
        {QStringLiteral("Адрес"), 450}},
-      true};
+      true,
+      {1, 2}};
 }
 
 SearchPageSpec PhoneSpec() {
@@ -63,7 +67,8 @@ SearchPageSpec PhoneSpec() {
        {QStringLiteral("Телефон"), 65},
        {QStringLiteral("Ф.И.О. / Организация (Отдел)"), 260},
        {QStringLiteral("Адрес"), 450}},
-      false};
+      false,
+      {1, 2}};
 }
 
 SearchPageSpec CodesSpec() {
@@ -77,7 +82,8 @@ SearchPageSpec CodesSpec() {
            {QStringLiteral("Область"), 140},
            {QStringLiteral("Нас. пункт"), 180},
            {QStringLiteral("Код"), 240}},
-          true};
+          true,
+          {3}};
 }
 
 }  // namespace vd::app

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/UiText.h"
 
@@ -37,6 +38,27 @@ void ResultCountLabel::showCount(std::size_t count, bool capped) {
   if (shown != text()) setText(shown);
 }
 
+void ResultCountLabel::setOwnLine(bool yes) {
+  if (yes == ownLine_) return;
+  ownLine_ = yes;
+  update();
+}
+
+QFont ResultCountLabel::CountFont() const {
+  QFont plain = parentWidget()->font();
+  plain.setBold(false);
+  return plain;
+}
+
+int ResultCountLabel::widestWidth() const {
+  // Every digit as wide as the widest, at the largest count a look-up can find.
+  const QFontMetrics metrics(CountFont());
+  int widest = 0;
+  for (const bool capped : {false, true})
+    widest = std::max(widest, metrics.horizontalAdvance(ResultCountText(888888, capped)));
+  return widest + kRightPadding;
+}
+
 bool ResultCountLabel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize)
     setGeometry(parentWidget()->rect());
@@ -47,11 +69,9 @@ void ResultCountLabel::paintEvent(QPaintEvent*) {
   const QWidget* head = parentWidget();
   QPainter painter(this);
   painter.setPen(head->palette().color(head->foregroundRole()));
-  QFont plain = head->font();
-  plain.setBold(false);
-  painter.setFont(plain);
-  painter.drawText(rect().adjusted(0, 0, -kRightPadding, 0), Qt::AlignRight | Qt::AlignVCenter,
-                   text());
+  painter.setFont(CountFont());
+  painter.drawText(rect().adjusted(0, 0, -kRightPadding, -(ownLine_ ? kRightPadding / 2 : 0)),
+                   Qt::AlignRight | (ownLine_ ? Qt::AlignBottom : Qt::AlignVCenter), text());
 }
 
 }  // namespace vd::app

@@ -17,10 +17,19 @@ class ResultCountLabel final : public QLabel {
   explicit ResultCountLabel(QLabel* head);
 
   void showCount(std::size_t count, bool capped);
+  // Where the head is too narrow for its text and the count side by side, the count takes a line
+  // of its own at the bottom of the head.
+  void setOwnLine(bool yes);
+  // The room the widest count takes, padding included.
+  int widestWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QFont CountFont() const;
+  bool ownLine_ = false;
 };
 
 }  // namespace vd::app

@@ -23,6 +23,14 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                     option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
 }
 
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect cell(0, 0, 0, option.fontMetrics.height());
+  const int padding = cell.width() - TextArea(cell).width();
+  // One pixel more: the advance is rounded, and eliding measures the text unrounded.
+  return {option.fontMetrics.horizontalAdvance(text) + padding + 1, option.fontMetrics.height()};
+}
+
 bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                             const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)

@@ -20,6 +20,8 @@ class RowDelegate final : public QStyledItemDelegate {
 
   // The room the text of a cell of that rectangle has (the same in drawing and in hints).
   static QRect TextArea(const QRect& cell) { return cell.adjusted(4, 0, -3, 0); }
+  // As wide as the text drawn in TextArea, so that a column sized to its rows cuts none of them.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace vd::app

@@ -19,6 +19,7 @@ namespace {
 constexpr int kSmallestPixelSize = 9;
 // QLineEdit keeps this much room on each side of its text, inside the style's contents.
 constexpr int kTextSideMargin = 2;
+constexpr int kClearButtonPadding = 6;  // around the clear button's icon
 
 bool FitsCodePage(QChar c) {
   return Utf8ToCp1251(QString(c).toStdString()).has_value();
@@ -96,6 +97,20 @@ void SearchEdit::setLongestText(const QString& text) {
   if (!text.isEmpty()) setClearButtonEnabled(false);
   fullPixelSize_ = font().pixelSize();
   FitFont();
+}
+
+int SearchEdit::widthToShow(const QString& text) const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  const int frame = width() - contents.width();
+  const int button = isClearButtonEnabled()
+                         ? style()->pixelMetric(QStyle::PM_LineEditIconSize, nullptr, this) +
+                               kClearButtonPadding +
+                               style()->pixelMetric(QStyle::PM_LineEditIconMargin, nullptr, this)
+                         : 0;
+  return fontMetrics().horizontalAdvance(text) + 2 * kTextSideMargin + 1 + frame + button +
+         textMargins().left() + textMargins().right();
 }
 
 bool SearchEdit::Fits(const QFont& font) const {

@@ -29,6 +29,8 @@ class SearchEdit final : public QLineEdit {
   // The longest text the field must show whole: its font gets smaller, down to a readable size,
   // until that text fits the field in the current look.
   void setLongestText(const QString& text);
+  // How wide the field must be to show text whole at its present font, beside its clear button.
+  int widthToShow(const QString& text) const;
 
  signals:
   // Down, Enter or Return: the user is done typing and goes on to the list.

@@ -27,13 +27,23 @@ class SettingsSheet final : public Sheet {
   int itemIndex() const { return buttons_->checkedId(); }
   void setItemIndex(int index);
 
+  // The page's text grows with the window's; the controls then stand one under the other as
+  // tall as their text needs, no longer at their designed places.
+  void setTextSize(int percent);
+  QLabel* textSizeCaption() const { return sizeCaption_; }
+  // The page's width that shows every control's text whole.
+  int neededWidth() const;
+
  private:
   QLabel* head_;
   QGroupBox* group_;
   QButtonGroup* buttons_;
   QCheckBox* russKb_;
   QCheckBox* exactYo_;
+  QLabel* sizeCaption_;
   QComboBox* textSize_;
+  int percent_ = 100;
+  QSize area_;
 };
 
 }  // namespace vd::app

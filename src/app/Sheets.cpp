@@ -21,8 +21,10 @@ constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
-constexpr int kMinimumAddressWidth = 120;
-constexpr int kLineGap = 6;  // between lines of fields that larger text sent to a next line
+constexpr int kLineGap = 6;
+constexpr int kHeadGap = 12;    // between the heading and the count beside it
+constexpr int kHeadIndent = 6;  // of a heading that is not centred  // between lines of fields that
+                                // larger text sent to a next line
 
 QFont FieldFont() {
   QFont f(QStringLiteral("Arial"));
@@ -57,7 +59,8 @@ QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* p
 SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
     : Sheet(layout.sheetName, parent),
       specs_(layout.fields),
-      lastFieldStretches_(layout.lastFieldStretches) {
+      lastFieldStretches_(layout.lastFieldStretches),
+      designedNumberWidth_(layout.columns.empty() ? 0 : layout.columns.front().width) {
   head_ = MakeHeadLabel(layout.headName, layout.headText, this);
   head_->setGeometry(8, 8, 593, 21);
   count_ = new ResultCountLabel(head_);
@@ -125,7 +128,8 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   // Every showing of the page, at start and after a page switch, puts typing in the first field.
   connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
-  fitter_ = new ColumnFitter(view_, kMinimumAddressWidth);
+  fitter_ = new ColumnFitter(view_);
+  fitter_->setKeyColumns(layout.keyColumns);
   for (SearchEdit* edit : fields_) edit->installEventFilter(this);
   view_->installEventFilter(this);
 
@@ -167,23 +171,33 @@ void SearchPage::showSortColumn(int column) {
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
   header->setSortIndicator(column, Qt::AscendingOrder);
-  keepSortArrowClear();
+  // The arrow takes room in its column's header.
+  fitter_->Fit();
 }
 
-void SearchPage::keepSortArrowClear() {
-  QHeaderView* header = view_->horizontalHeader();
-  if (!header->isSortIndicatorShown()) return;
-  const int column = header->sortIndicatorSection();
-  if (column < 0 || column >= header->count()) return;
-  // The header's size hint counts the arrow where the header shows one.
-  const int needed = header->sectionSizeHint(column);
-  if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+int SearchPage::PlaceHead(int w) {
+  const int height = ScaledPixels(21, textSize_);
+  const int inner = w - 16 - 2 * head_->frameWidth();
+  const int title = head_->fontMetrics().horizontalAdvance(head_->text());
+  const int count = count_->widestWidth();
+  // Centred as designed while the count leaves room; else the heading moves left, and where the
+  // two do not fit on one line at all the count goes under the heading.
+  const bool centred = (inner + title) / 2 + kHeadGap <= inner - count;
+  const bool oneLine = centred || kHeadIndent + title + kHeadGap + count <= inner;
+  const int extra = oneLine ? 0 : head_->fontMetrics().height() + kHeadIndent;
+  head_->setAlignment(centred   ? Qt::AlignCenter
+                      : oneLine ? Qt::AlignLeft | Qt::AlignVCenter
+                                : Qt::AlignHCenter | Qt::AlignTop);
+  head_->setIndent(centred ? -1 : kHeadIndent);
+  count_->setOwnLine(!oneLine);
+  head_->setGeometry(8, 8, w - 16, height + extra);
+  return extra;
 }
 
 void SearchPage::Layout(int w, int h) {
   area_ = QSize(w, h);
   const auto s = [this](int px) { return ScaledPixels(px, textSize_); };
-  head_->setGeometry(8, 8, w - 16, s(21));
+  const int headExtra = PlaceHead(w);
   // At the designed size every field stands where it was designed to; larger text moves a field
   // that would cross the right edge to the start of a next line, keeping its distance to the next.
   const int lineStep = s(kFieldHeight) + s(kLineGap);
@@ -191,8 +205,12 @@ void SearchPage::Layout(int w, int h) {
   int shift = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldSpec& f = specs_[i];
+    SearchEdit* field = fields_[i];
+    // A field that must show a whole name is widened, and the fields after it move right.
+    const int wanted =
+        f.wholeText.isEmpty() ? s(f.width) : std::max(s(f.width), field->widthToShow(f.wholeText));
     int fieldX = s(f.x) - shift;
-    if (textSize_ != 100 && i > 0 && fieldX + s(f.width) > w - 8) {
+    if (textSize_ != 100 && i > 0 && fieldX + wanted > w - 8) {
       ++line;
       shift = s(f.captionX) - 8;
       fieldX = s(f.x) - shift;
@@ -200,20 +218,20 @@ void SearchPage::Layout(int w, int h) {
     QLabel* caption = captions_[i];
     caption->adjustSize();
     const int captionX = s(f.captionX) - shift;
-    caption->move(captionX, s(kCaptionTop) + line * lineStep);
+    caption->move(captionX, s(kCaptionTop) + headExtra + line * lineStep);
     // Rounding must not let a grown caption run under its field.
     if (textSize_ != 100) fieldX = std::max(fieldX, captionX + caption->width() + 2);
     const bool stretch = lastFieldStretches_ && i + 1 == fields_.size();
-    const int fieldW = stretch ? w - 8 - fieldX : s(f.width);
-    fields_[i]->setGeometry(fieldX, s(kFieldTop) + line * lineStep, fieldW, s(kFieldHeight));
+    const int fieldW = stretch ? w - 8 - fieldX : wanted;
+    shift -= fieldX + fieldW - (s(f.x) - shift + s(f.width));
+    field->setGeometry(fieldX, s(kFieldTop) + headExtra + line * lineStep, fieldW, s(kFieldHeight));
   }
-  const int panelTop = s(kPanelTop) + line * lineStep;
+  const int panelTop = s(kPanelTop) + headExtra + line * lineStep;
   panel_->setGeometry(8, panelTop, w - 16, h - panelTop - 8);
 }
 
 void SearchPage::setTextSize(int percent) {
   if (percent == textSize_ || percent <= 0) return;
-  const int before = textSize_;
   textSize_ = percent;
   const QFont base = QApplication::font();
   for (QLabel* caption : captions_) caption->setFont(ScaledFont(base, percent));
@@ -224,16 +242,16 @@ void SearchPage::setTextSize(int percent) {
   view_->setFont(ScaledFont(base, percent));
   view_->horizontalHeader()->setFont(ScaledFont(base, percent));
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
-  QHeaderView* header = view_->horizontalHeader();
-  for (int c = 0; c + 1 < header->count(); ++c)
-    header->resizeSection(c, header->sectionSize(c) * percent / before);
+  fitter_->setScale(percent);
   // The running number needs its caption and five digits, not its designed width grown: at
   // twice the size that would be wider than the phone beside it.
-  if (percent != 100) {
-    const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
-    header->resizeSection(0, std::max(header->sectionSizeHint(0), digits));
+  const int digits = view_->fontMetrics().horizontalAdvance(QStringLiteral("00 000")) + 8;
+  const int number = std::max(view_->horizontalHeader()->sectionSizeHint(0), digits);
+  if (percent == 100) {
+    fitter_->setPreferredWidth(0, designedNumberWidth_);
+  } else {
+    fitter_->setPreferredPixels(0, number);
   }
-  keepSortArrowClear();
   if (area_.isValid()) Layout(area_.width(), area_.height());
   fitter_->Fit();
 }

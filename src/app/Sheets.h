@@ -43,6 +43,7 @@ struct FieldSpec {
   int width;
   int maxLength;
   QString longestText = {};  // the text the field must show whole, where its width is tight
+  QString wholeText = {};    // the text the field is made wide enough for, at every text size
 };
 
 struct SearchPageSpec {
@@ -50,6 +51,8 @@ struct SearchPageSpec {
   std::vector<FieldSpec> fields;
   std::vector<ColumnSpec> columns;
   bool lastFieldStretches;
+  // The columns people come for, which are always shown whole.
+  std::vector<int> keyColumns = {};
 };
 
 class SearchPage final : public Sheet {
@@ -79,9 +82,6 @@ class SearchPage final : public Sheet {
   void showCount(std::size_t count, bool capped);
   // The header's arrow on the column that orders the list; -1 for a list in a fixed order.
   void showSortColumn(int column);
-  // The ordering column no narrower than its caption and the arrow beside it need; the order, the
-  // text size and widths remembered from earlier runs all change it.
-  void keepSortArrowClear();
   // Where typing goes when the page comes up: its first field.
   void focusFirstField();
 
@@ -94,6 +94,9 @@ class SearchPage final : public Sheet {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Places the head label and its count; the height it took beyond the designed one.
+  int PlaceHead(int w);
+
   QLabel* head_;
   std::vector<FieldSpec> specs_;
   std::vector<QLabel*> captions_;
@@ -105,6 +108,7 @@ class SearchPage final : public Sheet {
   ColumnFitter* fitter_;
   bool lastFieldStretches_;
   int textSize_ = 100;
+  int designedNumberWidth_;
   QSize area_;
 };
 

@@ -22,7 +22,7 @@ void SkinnedFrame::SetSkinned(bool skinned) {
   caption_->setVisible(skinned);
   if (wasVisible) {
     const QRect target =
-        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - TitleBar::kHeight, kBorder, kBorder)
+        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - caption_->height(), kBorder, kBorder)
                 : bodyOnScreen;
     window_->setMinimumSize(0, 0);
     window_->setGeometry(target);
@@ -49,8 +49,8 @@ void SkinnedFrame::ToggleRollUp() {
     if (!frameless_ || window_->isMaximized()) return;
     heightBeforeRollUp_ = window_->height();
     rolledUp_ = true;
-    window_->setMinimumSize(window_->minimumWidth(), TitleBar::kHeight + 2 * kBorder);
-    window_->resize(window_->width(), TitleBar::kHeight + 2 * kBorder);
+    window_->setMinimumSize(window_->minimumWidth(), caption_->height() + 2 * kBorder);
+    window_->resize(window_->width(), caption_->height() + 2 * kBorder);
   } else {
     rolledUp_ = false;
     hooks_.updateMinimumSize();

@@ -4,9 +4,11 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/CaptionGlyphs.h"
 #include "app/Looks.h"
+#include "app/TextSize.h"
 #include "app/UiText.h"
 
 namespace vd::app {
@@ -76,6 +78,15 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   connect(close_, &QToolButton::clicked, this, &TitleBar::closeRequested);
 
   UpdateButtons(false, false);
+}
+
+void TitleBar::setTextSize(int percent) {
+  QFont bold = ScaledFont(QApplication::font(), percent);
+  bold.setBold(true);
+  caption_->setFont(bold);
+  // The bar's own margins above and below the caption, as at the designed size.
+  const int designedRoom = kHeight - QFontMetrics(QApplication::font()).height();
+  setFixedHeight(std::max(kHeight, caption_->fontMetrics().height() + designedRoom));
 }
 
 QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint) {

@@ -17,7 +17,10 @@ class TitleBar final : public QWidget {
  public:
   explicit TitleBar(QWidget* window);
 
-  static constexpr int kHeight = 26;
+  static constexpr int kHeight = 26;  // at the designed text size
+
+  // The caption grows with the window's text size, and the bar with it; the buttons keep theirs.
+  void setTextSize(int percent);
 
   void setCaption(const QString& caption) { caption_->setText(caption); }
   // Shows the maximise or the restore button, and the roll-up or the unroll glyph.

@@ -150,7 +150,6 @@ void WindowMemory::Restore() {
     const auto& widths = restored_.columnWidths[static_cast<std::size_t>(list)];
     for (std::size_t c = 0; c < widths.size(); ++c)
       header->resizeSection(static_cast<int>(c), widths[c]);
-    ListPage(*form_, list)->keepSortArrowClear();
   }
   restoring_ = false;
 

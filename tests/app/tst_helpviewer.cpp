@@ -1,6 +1,7 @@
 // Help through the desktop's handler, and our own viewer whenever that handler fails.
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 #include "MinimalPlatform.h"
@@ -13,6 +14,7 @@ class HelpViewerTest : public QObject {
  private slots:
   void failingHandlerOpensOurViewer_data();
   void failingHandlerOpensOurViewer();
+  void ourViewerFollowsTheTextSize();
 };
 
 void HelpViewerTest::failingHandlerOpensOurViewer_data() {
@@ -44,6 +46,43 @@ void HelpViewerTest::failingHandlerOpensOurViewer() {
     QCOMPARE(opener.viewer()->source().toLocalFile(), path);
     QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Справка")));
   }
+}
+
+// The document sets its own sizes in pixels and points; the viewer grows every run of text.
+void HelpViewerTest::ourViewerFollowsTheTextSize() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(
+      "Windows opens the document with ShellExecute, not through a handler program");
+  QTemporaryDir dir;
+  const std::string html =
+      "<html><head><style>body { font-size: 14px; } h1 { font-size: 20pt; }</style></head>"
+      "<body><h1>Справка</h1><p>Текст</p></body></html>";
+  const QString path =
+      WriteHelpFile({reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}, dir.path());
+  const auto sizes = [](const QTextBrowser* viewer) {
+    QList<QFont> fonts;
+    for (QTextBlock b = viewer->document()->begin(); b.isValid(); b = b.next())
+      fonts.append(b.begin().fragment().charFormat().font());
+    return fonts;
+  };
+
+  DesktopHelpOpener opener(QStringLiteral("false"));
+  opener.Open(path);
+  QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+  const QList<QFont> designed = sizes(opener.viewer());
+  QCOMPARE(designed.size(), 2);
+  QVERIFY(designed[0].pointSizeF() > 0);
+  QCOMPARE(designed[1].pixelSize(), 14);
+
+  // Changed while it shows, and kept for the next opening.
+  opener.setTextSize(150);
+  QList<QFont> grown = sizes(opener.viewer());
+  QCOMPARE(grown[0].pointSizeF(), designed[0].pointSizeF() * 1.5);
+  QCOMPARE(grown[1].pixelSize(), 21);
+  opener.setTextSize(200);
+  opener.Open(path);
+  QTRY_COMPARE(sizes(opener.viewer())[1].pixelSize(), 28);
+  QCOMPARE(sizes(opener.viewer())[0].pointSizeF(), designed[0].pointSizeF() * 2);
+  QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Текст")));
 }
 
 QTEST_MAIN(HelpViewerTest)

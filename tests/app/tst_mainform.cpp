@@ -405,7 +405,10 @@ void MainFormTest::windowGeometry() {
   QVERIFY(h.form->minimumWidth() <= 761);
   Harness skinned;
   QCOMPARE(skinned.form->PageControl->parentWidget()->size(), QSize(761, 501));
-  QCOMPARE(skinned.form->minimumSize(), QSize(770, 350));
+  // At least as designed, and as tall as the navigation items need with readable glyphs.
+  QCOMPARE(skinned.form->minimumWidth(), 770);
+  QVERIFY(skinned.form->minimumHeight() >= 350);
+  QVERIFY(skinned.form->minimumHeight() <= skinned.form->height());
   QVERIFY(skinned.form->width() >= 770);
   QCOMPARE(skinned.form->windowTitle(), QStringLiteral("Varnel Dialum"));
   QCOMPARE(skinned.form->Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel"))->text(),
@@ -456,7 +459,10 @@ void MainFormTest::aboutPanelIsCentredEvenWhenCutOff() {
     const int hh = h.form->PageControl->height();
     QCOMPARE(h.form->AboutPage->panel()->pos(), QPoint((w - 370) / 2, (hh - 355) / 2));
   }
-  QVERIFY(h.form->AboutPage->panel()->y() <= 0);
+  // The window's least size leaves the page taller than the panel: a smaller page is laid out
+  // directly. The fraction is dropped toward zero on both sides.
+  h.form->AboutPage->Layout(301, 200);
+  QCOMPARE(h.form->AboutPage->panel()->pos(), QPoint(-34, -77));
 }
 
 void MainFormTest::helpRewritesTheFileOnEveryClick_data() {
@@ -569,6 +575,7 @@ void MainFormTest::captionBarHintsMenuAndRollUp() {
   QCOMPARE(entries, (QStringList{"Восстановить", "Свернуть", "Развернуть", "Сжать", "Закрыть"}));
 
   const int height = h.form->height();
+  const QSize minimum = h.form->minimumSize();
   auto* rollUp = bar->findChild<QToolButton*>(QStringLiteral("RollUpButton"));
   QTest::mouseClick(rollUp, Qt::LeftButton);
   QVERIFY(h.form->rolledUp());
@@ -577,7 +584,7 @@ void MainFormTest::captionBarHintsMenuAndRollUp() {
   QTest::mouseClick(rollUp, Qt::LeftButton);
   QVERIFY(!h.form->rolledUp());
   QCOMPARE(h.form->height(), height);
-  QCOMPARE(h.form->minimumSize(), QSize(770, 350));
+  QCOMPARE(h.form->minimumSize(), minimum);
 }
 
 QTEST_MAIN(MainFormTest)

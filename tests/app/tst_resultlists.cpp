@@ -446,8 +446,8 @@ void ResultListsTest::columnsFitTheWindow() {
     QTRY_COMPARE(header->length(), view->viewport()->width());
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
   }
-  // The user widens the name column: the address gives way, down to a readable width, and then
-  // the list scrolls sideways.
+  // The user widens the name column: the address gives way, down to its caption, and then the list
+  // scrolls sideways.
   h.form->ButtonBarItemClick(0);
   QTableView* view = h.form->FlatSheet->view();
   QHeaderView* header = view->horizontalHeader();
@@ -457,7 +457,7 @@ void ResultListsTest::columnsFitTheWindow() {
   QCOMPARE(header->length(), view->viewport()->width());
   header->resizeSection(2, 2000);
   QCOMPARE(header->sectionSize(2), 2000);
-  QVERIFY(header->sectionSize(3) >= 100);
+  QVERIFY(header->sectionSize(3) >= header->sectionSizeHint(3));
   QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
   // A wider window gives the address the room again.
   header->resizeSection(2, 200);

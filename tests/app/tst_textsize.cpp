@@ -1,12 +1,19 @@
 // Text size: the keys and the settings page choose it, and the look-up pages grow with it
 // without clipping a caption, a field or a row.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "app/FocusRing.h"
 #include "app/Looks.h"
+#include "app/RowDelegate.h"
 #include "app/WindowMemory.h"
 
 using namespace vd::app;
@@ -21,7 +28,50 @@ class TextSizeTest : public QObject {
   void pagesGrowWithoutClipping();
   void keyColumnStaysWholeOnASmallScreen_data();
   void keyColumnStaysWholeOnASmallScreen();
+  void wholeWindowFollowsTheSize();
+  void settingsAndAboutDoNotOverlap_data();
+  void settingsAndAboutDoNotOverlap();
+  void navigationWholeAtTheLeastSize_data();
+  void navigationWholeAtTheLeastSize();
+  void focusRingFollowsAControlWhosePanelMoves();
 };
+
+namespace {
+
+// The pixels where two pictures of the same widget differ: what was drawn in one and not the other.
+QRect InkBetween(const QImage& with, const QImage& without) {
+  QRect ink;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// Where the head label's heading and its count are drawn.
+std::pair<QRect, QRect> HeadingAndCount(SearchPage* sheet) {
+  QLabel* head = sheet->headLabel();
+  QWidget* count = sheet->countLabel();
+  const QString heading = head->text();
+  count->hide();
+  const QImage headingOnly = head->grab().toImage();
+  head->setText(QString());
+  const QImage blank = head->grab().toImage();
+  count->show();
+  const QImage countOnly = head->grab().toImage();
+  head->setText(heading);
+  return {InkBetween(headingOnly, blank), InkBetween(countOnly, blank)};
+}
+
+void TypeText(QWidget* w, const QString& text) {
+  for (const QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+double FontGrowth(const QWidget* w, int designedPixels) {
+  return static_cast<double>(QFontInfo(w->font()).pixelSize()) / designedPixels;
+}
+
+}  // namespace
 
 void TextSizeTest::keysAndSettingsChooseTheSize() {
   VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
@@ -105,45 +155,257 @@ void TextSizeTest::pagesGrowWithoutClipping() {
   // The list's text grew with the rest.
   QVERIFY(view->fontMetrics().height() >=
           QFontMetrics(QApplication::font()).height() * size / 100 - 1);
+
+  // The heading and the count beside or under it never cross, and the count is all there.
+  const auto [heading, count] = HeadingAndCount(sheet);
+  QVERIFY(!heading.isEmpty() && !count.isEmpty());
+  QVERIFY2(!heading.adjusted(-4, 0, 4, 0).intersects(count),
+           qPrintable(QStringLiteral("heading %1..%2, count %3..%4")
+                          .arg(heading.left())
+                          .arg(heading.right())
+                          .arg(count.left())
+                          .arg(count.right())));
+  QVERIFY(count.right() < sheet->headLabel()->width() - 1);
+  QVERIFY(sheet->headLabel()->geometry().bottom() < sheet->fields().front()->y());
+  QVERIFY(sheet->headLabel()->geometry().bottom() < sheet->captions().front()->y());
+
+  // A long surname shows whole in its field, clear of the clear button.
+  if (page == 0) {
+    SearchEdit* surname = sheet->fields().front();
+    const QString name = QStringLiteral("КОНСТАНТИНОВ");
+    TypeText(surname, name);
+    QCOMPARE(surname->text(), name);
+    QCOMPARE(surname->cursorPositionAt(QPoint(0, surname->height() / 2)), 0);
+    const int cursor = surname->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    for (const QToolButton* button : surname->findChildren<QToolButton*>()) {
+      if (button->isVisible())
+        QVERIFY2(
+            cursor < button->x(),
+            qPrintable(QStringLiteral("cursor at %1, button at %2").arg(cursor).arg(button->x())));
+    }
+  }
 }
 
 void TextSizeTest::keyColumnStaysWholeOnASmallScreen_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<int>("size");
-  for (int page = 0; page < 4; ++page)
-    for (const int size : {100, 150, 200})
-      QTest::addRow("page %d at %d%%", page, size) << page << size;
+  QTest::addColumn<QSize>("window");
+  for (int page = 0; page < 4; ++page) {
+    for (const int size : TextSizes()) {
+      QTest::addRow("page %d at %d%%, first size", page, size) << page << size << QSize();
+      if (size == 100 || size == 150 || size == 200)
+        QTest::addRow("page %d at %d%%, 1024x600", page, size) << page << size << QSize(1024, 600);
+    }
+  }
 }
 
-// On a 1024 x 600 screen, the window as large as it gets: the column people come for (the phone,
-// or the dialing code) is in view and wide enough for its caption and its texts, and the running
-// number takes no more than its caption needs.
+// The columns people come for (the phone and the name, or the dialing code) are wide enough for
+// their captions and their texts, in view without a sideways scroll bar, both at the window's first
+// size and filling a 1024 x 600 screen; the other columns give way for them, and a column is cut
+// only when no key column has width to spare.
 void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
   QFETCH(int, page);
   QFETCH(int, size);
+  QFETCH(QSize, window);
   Harness h;
   h.Start();
-  h.form->resize(1024, 600);
   h.form->ButtonBarItemClick(page);
   h.form->SetTextSize(size);
+  if (window.isValid()) h.form->resize(window);
   QCoreApplication::processEvents();
   auto* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
   QTableView* view = sheet->view();
   QHeaderView* header = view->horizontalHeader();
-  const int key = page == 3 ? 3 : 1;
-  const int left = header->sectionViewportPosition(key);
-  const int width = header->sectionSize(key);
-  QVERIFY2(left >= 0 && left + width <= view->viewport()->width(),
-           qPrintable(
-               QStringLiteral("%1+%2 in %3").arg(left).arg(width).arg(view->viewport()->width())));
-  // The texts of its rows fit; the dialing code, which the window sizes itself, fits its caption
-  // and sort arrow as well (the phone keeps its designed width; its caption is the shorter).
-  if (page == 3) QVERIFY(width >= header->sectionSizeHint(key));
-  QVERIFY(width >= static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(key));
+  const auto* rows = static_cast<const QAbstractItemView*>(view);
+  QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(header->length() <= view->viewport()->width());
+  const std::vector<int> keys = page == 3 ? std::vector<int>{3} : std::vector<int>{1, 2};
+  const auto whole = [&](int c) {
+    return std::max(header->sectionSizeHint(c), rows->sizeHintForColumn(c));
+  };
+  const auto describe = [&](int c) {
+    return qPrintable(
+        QStringLiteral("column %1: %2 of %3").arg(c).arg(header->sectionSize(c)).arg(whole(c)));
+  };
+  // The phone, or the code, always whole: its caption, and every row's text as the rows draw it.
+  QVERIFY2(header->sectionSize(keys.front()) >= whole(keys.front()), describe(keys.front()));
+  const QRect room = RowDelegate::TextArea(QRect(0, 0, header->sectionSize(keys.front()), 1));
+  for (int r = 0; r < view->model()->rowCount(); ++r) {
+    const QString text = view->model()->index(r, keys.front()).data().toString();
+    QVERIFY2(view->fontMetrics().elidedText(text, Qt::ElideRight, room.width()) == text,
+             qPrintable(text));
+  }
+  bool othersGaveWay = true;  // every other column is down to its caption or less
+  int spare = 0;              // what the key columns have beyond their texts
+  for (int c = 0; c < header->count(); ++c) {
+    const bool key = std::find(keys.begin(), keys.end(), c) != keys.end();
+    if (!key && header->sectionSize(c) > header->sectionSizeHint(c)) othersGaveWay = false;
+    if (key) spare = std::max(spare, header->sectionSize(c) - whole(c));
+  }
+  // The name is cut only once every column but the keys gave its width up.
+  if (keys.size() > 1 && header->sectionSize(keys[1]) < whole(keys[1]))
+    QVERIFY2(othersGaveWay, describe(keys[1]));
+  // The last column, which takes what is left, is cut only when the keys have nothing to spare.
+  const int last = header->count() - 1;
+  if (header->sectionSize(last) < whole(last)) QVERIFY2(spare <= 1, describe(last));
+  // The running number takes no more than its caption and five digits need.
   if (size != 100)
     QVERIFY(
         header->sectionSize(0) <=
         std::max(header->sectionSizeHint(0), view->fontMetrics().horizontalAdvance("00 000") + 8));
+}
+
+// Everything the window shows grows with the chosen size, not only the look-up pages.
+void TextSizeTest::wholeWindowFollowsTheSize() {
+  Harness h;
+  h.Start();
+  TSingleForm& f = *h.form;
+  const QList<QWidget*> parts = {f.ButtonBarItems[1],
+                                 f.Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")),
+                                 f.SettingsPage->headLabel(),
+                                 f.SettingsPage->skinGroup(),
+                                 f.SettingsPage->findChild<QWidget*>(QStringLiteral("SkinItem0")),
+                                 f.SettingsPage->russKbCheck(),
+                                 f.SettingsPage->textSizeBox(),
+                                 f.SettingsPage->textSizeCaption(),
+                                 f.AboutPage->version(),
+                                 f.AboutPage->link(),
+                                 f.AboutPage->disclaimer(),
+                                 f.AboutPage->edition(),
+                                 f.AboutPage->findChild<QLabel*>(QStringLiteral("AboutHeadLabel")),
+                                 f.FlatSheet->view()->horizontalHeader(),
+                                 f.CodesSheet->view()->horizontalHeader()};
+  std::vector<int> designed;
+  for (const QWidget* part : parts) {
+    QVERIFY(part != nullptr);
+    designed.push_back(QFontInfo(part->font()).pixelSize());
+  }
+  const int barWidth = f.ButtonBarItems[1]->parentWidget()->width();
+  f.SetTextSize(200);
+  for (qsizetype i = 0; i < parts.size(); ++i)
+    QVERIFY2(FontGrowth(parts[i], designed[static_cast<std::size_t>(i)]) >= 1.8,
+             qPrintable(parts[i]->objectName()));
+  // The bars around the pages make room for their larger text.
+  QVERIFY(f.Caption->height() >= f.Caption->fontMetrics().height());
+  QVERIFY(f.ButtonBarItems[1]->width() >= f.ButtonBarItems[1]->sizeHint().width());
+  QVERIFY(f.ButtonBarItems[1]->parentWidget()->width() > barWidth);
+  f.SetTextSize(100);
+  for (qsizetype i = 0; i < parts.size(); ++i)
+    QCOMPARE(QFontInfo(parts[i]->font()).pixelSize(), designed[static_cast<std::size_t>(i)]);
+}
+
+void TextSizeTest::settingsAndAboutDoNotOverlap_data() {
+  QTest::addColumn<int>("item");
+  QTest::addColumn<int>("size");
+  QTest::addColumn<QSize>("window");
+  for (const int item : {4, 6})
+    for (const int size : {100, 150, 200}) {
+      // At twice the size the settings need a window wider than the test screen's 800 pixels;
+      // the window's least width makes room for them on a screen of 1024.
+      if (size < 200)
+        QTest::addRow("item %d at %d%%, first size", item, size) << item << size << QSize();
+      QTest::addRow("item %d at %d%%, 1024x600", item, size) << item << size << QSize(1024, 600);
+    }
+}
+
+// Every control of the settings and about pages shows its whole text, inside its page, crossing
+// no other.
+void TextSizeTest::settingsAndAboutDoNotOverlap() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
+  QFETCH(int, item);
+  QFETCH(int, size);
+  QFETCH(QSize, window);
+  Harness h;
+  h.Start();
+  h.form->ButtonBarItemClick(item);
+  h.form->SetTextSize(size);
+  // The size first: the test screen is narrower than 1024, and a larger text size brings a window
+  // that left the screen back onto it.
+  if (window.isValid()) h.form->resize(window);
+  QCoreApplication::processEvents();
+  QWidget* page = h.form->PageControl->currentWidget();
+  QWidget* box = item == 6 ? static_cast<QWidget*>(h.form->AboutPage->panel()) : page;
+  if (item == 6) QVERIFY(page->rect().contains(box->geometry()));
+  QList<QWidget*> controls;
+  for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) controls.append(child);
+  QVERIFY(controls.size() >= 5);
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    const QWidget* w = controls[i];
+    QVERIFY2(box->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (label != nullptr && label->wordWrap()) {
+      QVERIFY2(w->height() >= label->heightForWidth(w->width()), qPrintable(w->objectName()));
+    } else if (qobject_cast<const QLabel*>(w) != nullptr || qobject_cast<const QCheckBox*>(w)) {
+      QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->fontMetrics().height(),
+               qPrintable(QStringLiteral("%1: %2x%3 for %4x%5")
+                              .arg(w->objectName())
+                              .arg(w->width())
+                              .arg(w->height())
+                              .arg(w->sizeHint().width())
+                              .arg(w->fontMetrics().height())));
+    }
+    for (qsizetype j = i + 1; j < controls.size(); ++j)
+      QVERIFY2(!w->geometry().intersects(controls[j]->geometry()),
+               qPrintable(w->objectName() + QStringLiteral(" and ") + controls[j]->objectName()));
+  }
+}
+
+void TextSizeTest::navigationWholeAtTheLeastSize_data() {
+  QTest::addColumn<int>("size");
+  for (const int size : TextSizes()) QTest::addRow("%d%%", size) << size;
+}
+
+// Made as small as it goes, the window still shows every navigation item whole, with a glyph one
+// can make out, and its least size fits a 1024 x 600 screen.
+void TextSizeTest::navigationWholeAtTheLeastSize() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
+  QFETCH(int, size);
+  Harness h;
+  h.Start();
+  h.form->SetTextSize(size);
+  h.form->resize(h.form->minimumSize());
+  QCoreApplication::processEvents();
+  QVERIFY(h.form->minimumWidth() <= 1024 && h.form->minimumHeight() <= 600);
+  QCOMPARE(h.form->size(), h.form->minimumSize());
+  auto* bar = h.form->findChild<QScrollArea*>(QStringLiteral("ButtonBarArea"));
+  QVERIFY(bar != nullptr);
+  QCOMPARE(bar->verticalScrollBar()->maximum(), 0);
+  for (const QToolButton* item : h.form->ButtonBarItems) {
+    QVERIFY2(item->iconSize().height() >= 24,
+             qPrintable(QStringLiteral("%1 px").arg(item->iconSize().height())));
+    QVERIFY(item->height() >= item->sizeHint().height());
+    QVERIFY(item->width() >= item->sizeHint().width());
+    const QRect inBar(item->mapTo(bar->viewport(), QPoint(0, 0)), item->size());
+    QVERIFY2(bar->viewport()->rect().contains(inBar), qPrintable(item->text()));
+  }
+}
+
+// The about panel is centred anew when the text size changes; the focus mark goes with the link.
+void TextSizeTest::focusRingFollowsAControlWhosePanelMoves() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  Harness h;
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  h.form->ButtonBarItemClick(6);
+  QLabel* link = h.form->AboutPage->link();
+  link->setFocus(Qt::TabFocusReason);
+  auto* ring = h.form->findChild<FocusRing*>();
+  QVERIFY(ring != nullptr);
+  QTRY_COMPARE(ring->target(), link);
+  const QPoint before = link->mapTo(h.form.get(), QPoint(0, 0));
+  h.form->SetTextSize(150);
+  const QRect around(link->mapTo(h.form.get(), QPoint(0, 0)), link->size());
+  QVERIFY(around.topLeft() != before);
+  QVERIFY(ring->isVisible());
+  QVERIFY2(ring->geometry().contains(around) &&
+               ring->geometry().adjusted(8, 8, -8, -8).intersects(around),
+           qPrintable(QStringLiteral("ring at %1,%2, link at %3,%4")
+                          .arg(ring->x())
+                          .arg(ring->y())
+                          .arg(around.x())
+                          .arg(around.y())));
 }
 
 QTEST_MAIN(TextSizeTest)

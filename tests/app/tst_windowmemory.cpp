@@ -46,7 +46,7 @@ void WindowMemoryTest::nextStartComesBackAsLeft() {
     h.form->setGeometry(placed);
     h.form->ButtonBarItemClick(1);
     h.form->OrgResultsColumnClick(3);
-    h.form->SetTextSize(130);
+    h.form->SetTextSize(115);
     h.form->OrgSheet->view()->horizontalHeader()->resizeSection(2, 233);
     Settle(h);
     stored = h.store.values;
@@ -56,8 +56,8 @@ void WindowMemoryTest::nextStartComesBackAsLeft() {
   QCOMPARE(next.form->orgSortMode(), 3);
   QCOMPARE(next.form->OrgSheet->view()->horizontalHeader()->sortIndicatorSection(), 3);
   QCOMPARE(next.form->OrgSheet->view()->horizontalHeader()->sectionSize(2), 233);
-  QCOMPARE(next.form->textSize(), 130);
-  QCOMPARE(next.form->SettingsPage->textSizeBox()->currentText(), QStringLiteral("130 %"));
+  QCOMPARE(next.form->textSize(), 115);
+  QCOMPARE(next.form->SettingsPage->textSizeBox()->currentText(), QStringLiteral("115 %"));
   next.Start();
   // The last page opens once the directory is there, and its list comes in the kept order.
   QCOMPARE(next.form->PageControl->currentWidget(), next.form->OrgSheet);
@@ -158,8 +158,12 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   const QHeaderView* flat = h.form->FlatSheet->view()->horizontalHeader();
   const QHeaderView* org = h.form->OrgSheet->view()->horizontalHeader();
   QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatColumn")) ? 200 : 210);
-  // (The ordering column, the phone, is widened for its sort arrow: a name column shows it.)
-  QCOMPARE(org->sectionSize(2), name.startsWith(QStringLiteral("OrgColumn")) ? 180 : 190);
+  // The phone is never narrower than its caption and its numbers need.
+  const int phoneWhole = std::max(
+      org->sectionSizeHint(1),
+      static_cast<const QAbstractItemView*>(h.form->OrgSheet->view())->sizeHintForColumn(1));
+  QCOMPARE(org->sectionSize(1),
+           std::max(name.startsWith(QStringLiteral("OrgColumn")) ? 65 : 70, phoneWhole));
   QVERIFY(h.failures.empty());
 }
 
