@@ -240,7 +240,9 @@ void SearchPage::setTextSize(int percent) {
   head_->setFont(ScaledFont(bold, percent));
   for (SearchEdit* edit : fields_) edit->setFont(ScaledFont(FieldFont(), percent));
   view_->setFont(ScaledFont(base, percent));
-  view_->horizontalHeader()->setFont(ScaledFont(base, percent));
+  // The captions are drawn on the header's viewport, which under a style sheet does not take the
+  // header's font when it changes later.
+  SetFontOnTree(view_->horizontalHeader(), ScaledFont(base, percent));
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
   fitter_->setScale(percent);
   // The running number needs its caption and five digits, not its designed width grown: at

@@ -260,21 +260,18 @@ void TextSizeTest::wholeWindowFollowsTheSize() {
   Harness h;
   h.Start();
   TSingleForm& f = *h.form;
-  const QList<QWidget*> parts = {f.ButtonBarItems[1],
-                                 f.Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")),
-                                 f.SettingsPage->headLabel(),
-                                 f.SettingsPage->skinGroup(),
-                                 f.SettingsPage->findChild<QWidget*>(QStringLiteral("SkinItem0")),
-                                 f.SettingsPage->russKbCheck(),
-                                 f.SettingsPage->textSizeBox(),
-                                 f.SettingsPage->textSizeCaption(),
-                                 f.AboutPage->version(),
-                                 f.AboutPage->link(),
-                                 f.AboutPage->disclaimer(),
-                                 f.AboutPage->edition(),
-                                 f.AboutPage->findChild<QLabel*>(QStringLiteral("AboutHeadLabel")),
-                                 f.FlatSheet->view()->horizontalHeader(),
-                                 f.CodesSheet->view()->horizontalHeader()};
+  const QList<QWidget*> parts = {
+      f.ButtonBarItems[1], f.Caption->findChild<QLabel*>(QStringLiteral("CaptionLabel")),
+      f.SettingsPage->headLabel(), f.SettingsPage->skinGroup(),
+      f.SettingsPage->findChild<QWidget*>(QStringLiteral("SkinItem0")),
+      f.SettingsPage->russKbCheck(), f.SettingsPage->textSizeBox(),
+      f.SettingsPage->textSizeCaption(), f.AboutPage->version(), f.AboutPage->link(),
+      f.AboutPage->disclaimer(), f.AboutPage->edition(),
+      f.AboutPage->findChild<QLabel*>(QStringLiteral("AboutHeadLabel")),
+      f.FlatSheet->view()->horizontalHeader(), f.CodesSheet->view()->horizontalHeader(),
+      // where the column captions are drawn
+      f.FlatSheet->view()->horizontalHeader()->viewport(),
+      f.CodesSheet->view()->horizontalHeader()->viewport()};
   std::vector<int> designed;
   for (const QWidget* part : parts) {
     QVERIFY(part != nullptr);
