@@ -83,6 +83,8 @@ void HelpViewerTest::ourViewerFollowsTheTextSize() {
   QTRY_COMPARE(sizes(opener.viewer())[1].pixelSize(), 28);
   QCOMPARE(sizes(opener.viewer())[0].pointSizeF(), designed[0].pointSizeF() * 2);
   QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Текст")));
+  // The second opening's handler has had its verdict too, and no process outlives the test.
+  QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
 }
 
 QTEST_MAIN(HelpViewerTest)
