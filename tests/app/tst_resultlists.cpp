@@ -476,6 +476,8 @@ void ResultListsTest::sortArrowLeavesTheCaptionClear_data() {
 // Whichever column orders a list, in every look and text size, its arrow stands clear of its
 // caption.
 void ResultListsTest::sortArrowLeavesTheCaptionClear() {
+  // The columns need a list with room for their captions.
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   QFETCH(int, look);
   QFETCH(int, size);
   // Widths remembered by a run that left no room for the arrow.
@@ -490,7 +492,8 @@ void ResultListsTest::sortArrowLeavesTheCaptionClear() {
   const auto clear = [](const QHeaderView& header, int column) {
     const auto [caption, arrow] = CaptionAndArrow(header, column);
     const int end = header.sectionViewportPosition(column) + header.sectionSize(column);
-    return caption.right() < arrow.left() && arrow.right() <= end
+    // Styles that draw the arrow above the caption keep it clear without any room beside it.
+    return !caption.intersects(arrow) && arrow.right() <= end
                ? QString()
                : QStringLiteral(
                      "column %1: caption ends at %2, arrow at %3..%4, section ends at %5")

@@ -204,6 +204,7 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen_data() {
 // size and filling a 1024 x 600 screen; the other columns give way for them, and a column is cut
 // only when no key column has width to spare.
 void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
   QFETCH(int, page);
   QFETCH(int, size);
   QFETCH(QSize, window);

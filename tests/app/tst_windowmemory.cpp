@@ -154,17 +154,20 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   QCOMPARE(h.form->flatSortMode(), 1);
   QCOMPARE(h.form->orgSortMode(), 1);
   QCOMPARE(h.form->textSize(), 100);
-  // One damaged width sends that list back to its designed widths; the other list keeps its own.
   const QHeaderView* flat = h.form->FlatSheet->view()->horizontalHeader();
   const QHeaderView* org = h.form->OrgSheet->view()->horizontalHeader();
-  QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatColumn")) ? 200 : 210);
   // The phone is never narrower than its caption and its numbers need.
   const int phoneWhole = std::max(
       org->sectionSizeHint(1),
       static_cast<const QAbstractItemView*>(h.form->OrgSheet->view())->sizeHintForColumn(1));
+  QVERIFY(org->sectionSize(1) >= phoneWhole);
+  QVERIFY(h.failures.empty());
+  // The widths themselves need lists with room for them.
+  VD_SKIP_ON_MINIMAL_PLATFORM(kSmallScreen);
+  // One damaged width sends that list back to its designed widths; the other list keeps its own.
+  QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatColumn")) ? 200 : 210);
   QCOMPARE(org->sectionSize(1),
            std::max(name.startsWith(QStringLiteral("OrgColumn")) ? 65 : 70, phoneWhole));
-  QVERIFY(h.failures.empty());
 }
 
 QTEST_MAIN(WindowMemoryTest)
