@@ -13,7 +13,7 @@
 #include "app/LoadFailure.h"
 #include "app/Looks.h"
 #include "app/NavigationBar.h"
-#include "app/PageSpecs.h"
+#include "app/PageLayouts.h"
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"

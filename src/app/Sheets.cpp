@@ -21,10 +21,9 @@ constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
-constexpr int kLineGap = 6;
+constexpr int kLineGap = 6;     // between lines of fields that larger text sent to a next line
 constexpr int kHeadGap = 12;    // between the heading and the count beside it
-constexpr int kHeadIndent = 6;  // of a heading that is not centred  // between lines of fields that
-                                // larger text sent to a next line
+constexpr int kHeadIndent = 6;  // of a heading that is not centred
 
 QFont FieldFont() {
   QFont f(QStringLiteral("Arial"));

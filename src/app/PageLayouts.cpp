@@ -1,4 +1,4 @@
-#include "app/PageSpecs.h"
+#include "app/PageLayouts.h"
 
 #include "app/UiText.h"
 
