@@ -20,9 +20,13 @@ void DropTextMark(std::string& field) {
 }
 
 // Spreadsheets set up for a Russian locale separate fields with semicolons, some save with tabs;
-// the header row tells.
+// the first line that has any of them tells (a sheet may start with an empty line or a title).
 char FieldSeparator(std::string_view text) {
-  const std::string_view header = text.substr(0, text.find('\n'));
+  std::string_view header = text.substr(0, text.find('\n'));
+  while (header.find_first_of(",;\t") == std::string_view::npos && header.size() < text.size()) {
+    text.remove_prefix(header.size() + 1);
+    header = text.substr(0, text.find('\n'));
+  }
   char separator = ',';
   auto most = std::count(header.begin(), header.end(), ',');
   for (const char candidate : {';', '\t'}) {

@@ -1,4 +1,4 @@
-// The first sheet of an .ods workbook: content.xml holds every table; rows and cells may stand
+// The sheets of an .ods workbook: content.xml holds every table; rows and cells may stand
 // for several ("repeated"), paragraphs of a cell are its lines, and numbers are taken from their
 // stored value rather than their formatted text.
 #include <algorithm>
@@ -34,20 +34,47 @@ bool IsNumberType(const std::optional<std::string>& type) {
   return type == "float" || type == "percentage" || type == "currency";
 }
 
+bool IsDateType(const std::optional<std::string>& type) {
+  return type == "date" || type == "time";
+}
+
+// "collapse" (hidden) or "filter" (left out by a filter); the default is "visible".
+bool IsHidden(const XmlPull& reader) {
+  const auto visibility = reader.Attribute(kTable, "visibility");
+  return visibility && *visibility != "visible";
+}
+
+struct OdsCell {
+  std::string text;
+  bool date = false;
+  std::size_t rowsSpanned = 1;
+  std::size_t columnsSpanned = 1;
+};
+
 class OdsSheet {
  public:
   explicit OdsSheet(const std::string& xml) : reader_(xml) {}
 
-  std::optional<CsvTable> Read(std::string& problem) {
+  std::optional<std::vector<WorkbookSheet>> Read(std::string& problem) {
+    std::vector<WorkbookSheet> sheets;
     while (reader_.Next()) {
       if (reader_.node() == XmlPull::Node::Start && reader_.Is(kTable, "table")) {
+        const std::string name = reader_.Attribute(kTable, "name").value_or("");
+        rows_ = SheetRows();
+        row_ = 1;
+        column_ = 1;
         if (!ReadTable(problem)) return std::nullopt;
-        return std::move(rows_).Table(problem);
+        auto table = std::move(rows_).Table(problem);
+        if (!table) return std::nullopt;
+        sheets.push_back({name, std::move(*table)});
       }
     }
-    problem = reader_.failed() ? "the workbook's content.xml is not well-formed XML"
-                               : "the workbook holds no sheet";
-    return std::nullopt;
+    if (reader_.failed() || sheets.empty()) {
+      problem = reader_.failed() ? "the workbook's content.xml is not well-formed XML"
+                                 : "the workbook holds no sheet";
+      return std::nullopt;
+    }
+    return sheets;
   }
 
  private:
@@ -59,15 +86,28 @@ class OdsSheet {
       if (node == XmlPull::Node::End && reader_.depth() == tableDepth) return true;
       if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row")) {
         if (!ReadRow(problem)) return false;
+      } else if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-column")) {
+        ReadColumn();
       }
     }
     problem = "the workbook's content.xml is not well-formed XML";
     return false;
   }
 
+  void ReadColumn() {
+    const std::size_t repeats = Count(reader_, kTable, "number-columns-repeated");
+    if (IsHidden(reader_)) {
+      for (std::size_t k = 0; k < repeats && column_ + k <= kSheetColumnLimit; ++k) {
+        rows_.HideColumn(column_ + k);
+      }
+    }
+    column_ += std::min(repeats, kSheetColumnLimit + 1);
+  }
+
   bool ReadRow(std::string& problem) {
     const std::size_t repeats = Count(reader_, kTable, "number-rows-repeated");
-    std::vector<std::pair<std::size_t, std::string>> cells;  // column, text
+    const bool hidden = IsHidden(reader_);
+    std::vector<std::pair<std::size_t, OdsCell>> cells;  // column, cell
     std::size_t column = 1;
     if (!reader_.IsEmptyElement()) {
       const int rowDepth = reader_.depth();
@@ -77,11 +117,11 @@ class OdsSheet {
         if (node == XmlPull::Node::Start &&
             (reader_.Is(kTable, "table-cell") || reader_.Is(kTable, "covered-table-cell"))) {
           const std::size_t span = Count(reader_, kTable, "number-columns-repeated");
-          std::string text = ReadCell();
+          OdsCell cell = ReadCell();
           // A run of empty cells is how a sheet fills a row to its end: it is skipped, not made.
-          if (!text.empty()) {
+          if (!cell.text.empty()) {
             for (std::size_t k = 0; k < span && column + k <= kSheetColumnLimit; ++k) {
-              cells.emplace_back(column + k, text);
+              cells.emplace_back(column + k, cell);
             }
           }
           column += span;
@@ -93,23 +133,45 @@ class OdsSheet {
     // Refused before it is made, not once memory holds most of it.
     const bool tooMany = copies != 0 && cells.size() > kSheetCellLimit / copies;
     for (std::size_t copy = 0; copy < copies; ++copy) {
-      for (const auto& [at, text] : cells) {
-        if (tooMany || !rows_.Set(row_ + copy, at, text)) {
+      for (const auto& [at, cell] : cells) {
+        if (tooMany || !rows_.Set(row_ + copy, at, cell.text)) {
           problem = "the workbook's sheet has more than " + std::to_string(kSheetRowLimit) +
                     " rows or " + std::to_string(kSheetCellLimit) + " cells";
           return false;
         }
+        if (cell.date) rows_.MarkDate(row_ + copy, at, cell.text);
+        if (cell.rowsSpanned > 1 || cell.columnsSpanned > 1) {
+          rows_.Merge(row_ + copy, at, row_ + copy + cell.rowsSpanned - 1,
+                      at + cell.columnsSpanned - 1);
+        }
       }
+      if (hidden) rows_.HideRow(row_ + copy);
     }
     row_ += repeats;
     return !reader_.failed();
   }
 
   // The cell's number as stored, or its paragraphs as lines; notes attached to it are left out.
-  std::string ReadCell() {
+  // A date or a time keeps the text the sheet shows for it.
+  OdsCell ReadCell() {
     const auto type = reader_.Attribute(kOffice, "value-type");
+    OdsCell cell;
+    cell.date = IsDateType(type);
+    cell.rowsSpanned = Count(reader_, kTable, "number-rows-spanned");
+    cell.columnsSpanned = Count(reader_, kTable, "number-columns-spanned");
     const auto value = reader_.Attribute(kOffice, "value");
-    if (reader_.IsEmptyElement()) return IsNumberType(type) ? value.value_or("") : "";
+    // A date saved without its shown text still is a date.
+    const std::string dateValue =
+        reader_.Attribute(kOffice, "date-value")
+            .value_or(reader_.Attribute(kOffice, "time-value").value_or(""));
+    const auto stored = [&] {
+      if (cell.date) return dateValue;
+      return IsNumberType(type) && value ? NumberText(*value) : std::string();
+    };
+    if (reader_.IsEmptyElement()) {
+      cell.text = stored();
+      return cell;
+    }
     const int cellDepth = reader_.depth();
     std::string text;
     int paragraphs = 0;
@@ -138,18 +200,19 @@ class OdsSheet {
         text += reader_.Text();
       }
     }
-    if (IsNumberType(type) && value) return *value;
-    return text;
+    cell.text = (IsNumberType(type) && value) || text.empty() ? stored() : std::move(text);
+    return cell;
   }
 
   XmlPull reader_;
   SheetRows rows_;
   std::size_t row_ = 1;
+  std::size_t column_ = 1;  // of the column descriptions
 };
 
 }  // namespace
 
-std::optional<CsvTable> OdsFirstSheet(std::string_view bytes, std::string& problem) {
+std::optional<std::vector<WorkbookSheet>> OdsSheets(std::string_view bytes, std::string& problem) {
   const auto zip = ZipEntries::Open(bytes);
   if (!zip) {
     problem = "the file is not an .ods workbook (it is no zip file)";

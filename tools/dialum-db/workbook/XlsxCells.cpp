@@ -1,10 +1,13 @@
-// The first sheet of an .xlsx workbook: xl/workbook.xml names the sheets in their order, its
-// relationships give the first one's part, and the cells of that part refer to the shared strings
+// The sheets of an .xlsx workbook: xl/workbook.xml names the sheets in their order, its
+// relationships give each one's part, and the cells of that part refer to the shared strings
 // by number.
+#include <algorithm>
 #include <vector>
 
+#include "SheetDates.h"
 #include "SheetRows.h"
 #include "SpreadsheetCells.h"
+#include "XlsxStyles.h"
 #include "XmlPull.h"
 #include "ZipEntries.h"
 
@@ -21,19 +24,31 @@ std::string NotWellFormed(const std::string& part) {
   return "the workbook's part " + part + " is not well-formed XML";
 }
 
-// The relationship id of the first sheet.
-std::optional<std::string> FirstSheetId(const std::string& xml, std::string& problem) {
+struct SheetEntry {
+  std::string name;
+  std::string id;  // of its relationship
+};
+
+// The sheets the workbook names, in their order.
+std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, std::string& problem) {
+  std::vector<SheetEntry> sheets;
   XmlPull reader(xml);
   while (reader.Next()) {
     if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "sheet")) {
-      if (auto id = reader.Attribute(kRelationship, "id")) return id;
+      if (auto id = reader.Attribute(kRelationship, "id")) {
+        sheets.push_back({reader.Attribute("", "name").value_or(""), std::move(*id)});
+      }
     }
   }
-  problem = reader.failed() ? NotWellFormed("xl/workbook.xml") : "the workbook names no sheet";
-  return std::nullopt;
+  if (reader.failed() || sheets.empty()) {
+    problem = reader.failed() ? NotWellFormed("xl/workbook.xml") : "the workbook names no sheet";
+    return std::nullopt;
+  }
+  return sheets;
 }
 
-// The part a relationship points to, as a member name of the zip file.
+// The part a relationship points to, as a member name of the zip file; empty when the
+// relationship is no worksheet (a chart sheet).
 std::optional<std::string> RelationshipTarget(const std::string& xml, const std::string& id,
                                               std::string& problem) {
   XmlPull reader(xml);
@@ -44,10 +59,11 @@ std::optional<std::string> RelationshipTarget(const std::string& xml, const std:
     }
     const std::string target = reader.Attribute("", "Target").value_or("");
     if (target.empty()) break;
+    if (!reader.Attribute("", "Type").value_or("/worksheet").ends_with("/worksheet")) return "";
     return target.front() == '/' ? target.substr(1) : "xl/" + target;
   }
   problem = reader.failed() ? NotWellFormed("xl/_rels/workbook.xml.rels")
-                            : "the workbook's first sheet has no part";
+                            : "a sheet of the workbook has no part";
   return std::nullopt;
 }
 
@@ -102,15 +118,38 @@ std::size_t NumberOr(const std::optional<std::string>& text, std::size_t fallbac
   return value;
 }
 
+// "B12" -> row 12; 0 when the reference has no digits after its letters.
+std::size_t RowOfReference(std::string_view reference) {
+  const std::size_t digits = reference.find_first_of("0123456789");
+  if (digits == std::string_view::npos) return 0;
+  return NumberOr(std::string(reference.substr(digits)), 0);
+}
+
+// A merged range "A2:A5" to the sheet's rows.
+void MergeRange(SheetRows& rows, std::string_view range) {
+  const std::size_t colon = range.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view first = range.substr(0, colon);
+  const std::string_view last = range.substr(colon + 1);
+  rows.Merge(RowOfReference(first), ColumnOfReference(first), RowOfReference(last),
+             ColumnOfReference(last));
+}
+
+bool IsTrue(const std::optional<std::string>& flag) {
+  return flag == "1" || flag == "true";
+}
+
 struct Cell {
   std::size_t column = 0;
   std::string type;
+  std::size_t style = 0;
   std::string value;    // <v>
   std::string inline_;  // <is><t>
 };
 
 std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& part,
-                                   const std::vector<std::string>& shared, std::string& problem) {
+                                   const std::vector<std::string>& shared,
+                                   const std::vector<DateKind>& styles, std::string& problem) {
   SheetRows rows;
   XmlPull reader(xml);
   std::size_t row = 0;
@@ -125,8 +164,18 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
       text = shared[index];
     } else if (cell.type == "inlineStr") {
       text = cell.inline_;
+    } else if (cell.type == "n") {
+      text = NumberText(text);
     }
-    return rows.Set(row, cell.column, std::move(text));
+    // A number in a date or time format is a day count the clerk never typed.
+    const DateKind date = cell.type == "d"             ? DateKind::DateTime
+                          : cell.type != "n"           ? DateKind::None
+                          : cell.style < styles.size() ? styles[cell.style]
+                                                       : DateKind::None;
+    const std::string shown = cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date);
+    if (!rows.Set(row, cell.column, std::move(text))) return false;
+    if (date != DateKind::None) rows.MarkDate(row, cell.column, shown);
+    return true;
   };
   const auto finishCell = [&]() {
     if (readCell()) return true;
@@ -139,10 +188,24 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     if (node == XmlPull::Node::Start && reader.Is(kMain, "row")) {
       row = NumberOr(reader.Attribute("", "r"), row + 1);
       nextColumn = 1;
+      if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRow(row);
+    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "col")) {
+      if (IsTrue(reader.Attribute("", "hidden"))) {
+        const std::size_t last =
+            std::min(NumberOr(reader.Attribute("", "max"), 0), kSheetColumnLimit);
+        for (std::size_t c = NumberOr(reader.Attribute("", "min"), 1); c <= last; ++c) {
+          rows.HideColumn(c);
+        }
+      }
+    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "mergeCell")) {
+      MergeRange(rows, reader.Attribute("", "ref").value_or(""));
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "c")) {
       const std::size_t column = ColumnOfReference(reader.Attribute("", "r").value_or(""));
-      cell =
-          Cell{column == 0 ? nextColumn : column, reader.Attribute("", "t").value_or("n"), {}, {}};
+      cell = Cell{column == 0 ? nextColumn : column,
+                  reader.Attribute("", "t").value_or("n"),
+                  NumberOr(reader.Attribute("", "s"), 0),
+                  {},
+                  {}};
       nextColumn = cell.column + 1;
       if (reader.IsEmptyElement() && !finishCell()) break;
     } else if (node == XmlPull::Node::End && reader.Is(kMain, "c")) {
@@ -167,7 +230,7 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
 
 }  // namespace
 
-std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& problem) {
+std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view bytes, std::string& problem) {
   const auto zip = ZipEntries::Open(bytes);
   if (!zip) {
     problem = "the file is not an .xlsx workbook (it is no zip file)";
@@ -175,12 +238,10 @@ std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& prob
   }
   const auto workbook = zip->Read("xl/workbook.xml", problem);
   if (!workbook) return std::nullopt;
-  const auto id = FirstSheetId(*workbook, problem);
-  if (!id) return std::nullopt;
+  const auto entries = SheetEntries(*workbook, problem);
+  if (!entries) return std::nullopt;
   const auto relationships = zip->Read("xl/_rels/workbook.xml.rels", problem);
   if (!relationships) return std::nullopt;
-  const auto part = RelationshipTarget(*relationships, *id, problem);
-  if (!part) return std::nullopt;
   std::vector<std::string> shared;
   std::string ignored;
   // A workbook whose cells are all numbers or inline texts has no shared strings.
@@ -189,9 +250,28 @@ std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& prob
     if (!strings) return std::nullopt;
     shared = std::move(*strings);
   }
-  const auto sheet = zip->Read(*part, problem);
-  if (!sheet) return std::nullopt;
-  return SheetCells(*sheet, *part, shared, problem);
+  std::vector<DateKind> styles;
+  // Without styles every cell has the general format.
+  if (const auto stylesXml = zip->Read("xl/styles.xml", ignored)) {
+    auto kinds = CellStyleDateKinds(*stylesXml);
+    if (!kinds) {
+      problem = NotWellFormed("xl/styles.xml");
+      return std::nullopt;
+    }
+    styles = std::move(*kinds);
+  }
+  std::vector<WorkbookSheet> sheets;
+  for (const SheetEntry& entry : *entries) {
+    const auto part = RelationshipTarget(*relationships, entry.id, problem);
+    if (!part) return std::nullopt;
+    if (part->empty()) continue;
+    const auto sheet = zip->Read(*part, problem);
+    if (!sheet) return std::nullopt;
+    auto table = SheetCells(*sheet, *part, shared, styles, problem);
+    if (!table) return std::nullopt;
+    sheets.push_back({entry.name, std::move(*table)});
+  }
+  return sheets;
 }
 
 }  // namespace vd::dialumdb
