@@ -10,6 +10,7 @@
 #include "FileIo.h"
 #include "NearDuplicates.h"
 #include "ScratchDirectory.h"
+#include "SheetColumns.h"
 #include "SheetDates.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
@@ -29,14 +30,16 @@ struct Imported {
   std::map<std::string, std::string> tables;  // the six files as import writes them
 };
 
+// As the command reads them: a workbook's sheet chosen by its headers.
 Imported Import(const std::filesystem::path& residents, const std::filesystem::path& organisations,
                 const SheetLayoutOptions& layout = {}) {
   Imported result;
   std::string note;
   const auto people = ReadSheetFile(residents, residents.filename().string(), SheetEncoding::Detect,
-                                    result.diagnostics, note);
-  const auto orgs = ReadSheetFile(organisations, organisations.filename().string(),
-                                  SheetEncoding::Detect, result.diagnostics, note);
+                                    result.diagnostics, note, {"", ResidentSheetColumns()});
+  const auto orgs =
+      ReadSheetFile(organisations, organisations.filename().string(), SheetEncoding::Detect,
+                    result.diagnostics, note, {"", OrganisationSheetColumns()});
   if (!people || !orgs) return result;
   const SourceTables tables =
       ImportSheets({residents.filename().string(), *people},
@@ -94,6 +97,34 @@ TEST(ClerkWorkbook, ImportsAsTheSheetShowsIt) {
     EXPECT_NE(all.tables.at("residents.csv").find("23458,ОТКЛЮЧЁННЫЙ,ОИ,0,9,"), std::string::npos)
         << all.tables.at("residents.csv");
     EXPECT_EQ(all.diagnostics.items().size(), 1u) << Messages(all.diagnostics);
+  }
+}
+
+// clerk-book: an empty sheet, the organisations, then the residents, in one workbook.
+TEST(ClerkWorkbook, EachSheetIsTakenFromOneWorkbookByItsHeadersOrItsName) {
+  if (!ReadsSpreadsheetFiles()) GTEST_SKIP() << "this build reads CSV only";
+  for (const std::string book : {"clerk-book.xlsx", "clerk-book.ods"}) {
+    SCOPED_TRACE(book);
+    const Imported imported = Import(kSheets / book, kSheets / book);
+    ASSERT_FALSE(imported.tables.empty()) << Messages(imported.diagnostics);
+    EXPECT_NE(imported.tables.at("residents.csv").find("23456,ИВАНОВ,ИП,0,12,7"),
+              std::string::npos);
+    EXPECT_EQ(imported.tables.at("organisations.csv"),
+              Table("id,name,street_id,house,office\n0,ПОЧТА,0,1,\n"));
+
+    ScratchDirectory dir;
+    const std::string path = (kSheets / book).string();
+    auto run = RunDialumDb(dir, "import '" + path + ":Абоненты' '" + path + ":Организации' out");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(book + ": read the sheet «Абоненты»\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(book + ": read the sheet «Организации»\n"), std::string::npos)
+        << run.err;
+    run = RunDialumDb(dir, "import '" + path + ":Жители' '" + path + "' out");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(book + ": error: the workbook has no sheet «Жители»; its sheets are "
+                                  "«Пусто», «Организации», «Абоненты»"),
+              std::string::npos)
+        << run.err;
   }
 }
 
@@ -294,14 +325,14 @@ TEST(ClerkSheet, TheHeaderRowIsFoundByItsNames) {
        {std::string("\n"), std::string(";;;;;\n"), std::string("Абоненты;;;;;\n\n;;;;;\n")}) {
     SCOPED_TRACE(above);
     ScratchDirectory dir;
-    dir.Write("residents.csv", above + header + row + "2;Уж;ИП;Варнел;ул. Мира;x\n");
+    dir.Write("residents.csv", above + header + row + "x;Уж;ИП;Варнел;ул. Мира;2\n");
     dir.Write("organisations.csv", kOrganisationsSheet);
     const Imported imported =
         Import(dir.path() / "residents.csv", dir.path() / "organisations.csv");
     ASSERT_EQ(imported.diagnostics.items().size(), 1u) << Messages(imported.diagnostics);
     const std::size_t badRow = std::count(above.begin(), above.end(), '\n') + 3;
     EXPECT_EQ(FormatDiagnostic(imported.diagnostics.items()[0])
-                  .rfind("residents.csv:" + std::to_string(badRow) + ":6: error: house:", 0),
+                  .rfind("residents.csv:" + std::to_string(badRow) + ":1: error: phone:", 0),
               0u)
         << Messages(imported.diagnostics);
   }

@@ -60,9 +60,12 @@ std::optional<CsvTable> ParseCsv(std::string_view text, const std::string& fileN
       line = 2;
     }
   }
+  // A record's place is its row as a spreadsheet counts it: a line break inside a quoted field
+  // starts no new row (the quote messages still count the text's lines).
+  std::size_t row = line;
   while (i < text.size()) {
     CsvRecord record;
-    record.line = line;
+    record.line = row++;
     std::string field;
     bool endOfRecord = false;
     while (!endOfRecord) {

@@ -6,7 +6,8 @@ clerk-residents, clerk-organisations: a title row and a blank row above the head
 a line break and one with a non-breaking space, non-breaking spaces in cells, a row and a column
 the clerk hid, a locality merged over two rows, a house saved as the float 12.0, and a street
 spelt two ways. clerk-dates: cells the spreadsheet turned into dates and times (a phone typed
-2-12, a flat typed 3-4, a time).
+2-12, a flat typed 3-4, a time). clerk-book: both sheets in one workbook, the organisations
+first, behind an empty sheet.
 
 Run it from this folder; the files it writes are committed beside it."""
 import zipfile
@@ -72,11 +73,7 @@ def column_letter(index):
     return letters
 
 
-def xlsx(path, sheet):
-    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-    package = "http://schemas.openxmlformats.org/package/2006/relationships"
-    shared = []
+def xlsx_sheet(sheet, shared):
     rows = []
     for r, (hidden, cells) in enumerate(sheet["rows"], start=1):
         out = []
@@ -98,6 +95,27 @@ def xlsx(path, sheet):
     merged = "".join(
         f'<mergeCell ref="{column_letter(c1)}{r1}:{column_letter(c2)}{r2}"/>'
         for r1, c1, r2, c2 in sheet["merged"])
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    return (f'<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="{main}">'
+            + (f"<cols>{cols}</cols>" if cols else "")
+            + "<sheetData>" + "".join(rows) + "</sheetData>"
+            + (f"<mergeCells>{merged}</mergeCells>" if merged else "")
+            + "</worksheet>")
+
+
+def xlsx(path, sheets):
+    """sheets: (name, sheet) in their order."""
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    package = "http://schemas.openxmlformats.org/package/2006/relationships"
+    shared = []
+    parts = {f"xl/worksheets/sheet{i}.xml": xlsx_sheet(sheet, shared)
+             for i, (_, sheet) in enumerate(sheets, start=1)}
+    listed = "".join(f'<sheet name="{escape(name)}" sheetId="{i}" r:id="rId{i + 10}"/>'
+                     for i, (name, _) in enumerate(sheets, start=1))
+    targets = "".join(
+        f'<Relationship Id="rId{i + 10}" Type="{rel}/worksheet" Target="worksheets/sheet{i}.xml"/>'
+        for i in range(1, len(sheets) + 1))
     files = {
         "[Content_Types].xml":
             '<?xml version="1.0" encoding="UTF-8"?>'
@@ -110,10 +128,10 @@ def xlsx(path, sheet):
             "</Relationships>",
         "xl/workbook.xml":
             f'<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="{main}" xmlns:r="{rel}">'
-            '<sheets><sheet name="Лист1" sheetId="1" r:id="rId1"/></sheets></workbook>',
+            f"<sheets>{listed}</sheets></workbook>",
         "xl/_rels/workbook.xml.rels":
             f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="{package}">'
-            f'<Relationship Id="rId1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/>'
+            + targets +
             f'<Relationship Id="rId2" Type="{rel}/sharedStrings" Target="sharedStrings.xml"/>'
             f'<Relationship Id="rId3" Type="{rel}/styles" Target="styles.xml"/>'
             "</Relationships>",
@@ -128,13 +146,8 @@ def xlsx(path, sheet):
             f'<?xml version="1.0" encoding="UTF-8"?><sst xmlns="{main}">'
             + "".join(f'<si><t xml:space="preserve">{escape(s)}</t></si>' for s in shared)
             + "</sst>",
-        "xl/worksheets/sheet1.xml":
-            f'<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="{main}">'
-            + (f"<cols>{cols}</cols>" if cols else "")
-            + "<sheetData>" + "".join(rows) + "</sheetData>"
-            + (f"<mergeCells>{merged}</mergeCells>" if merged else "")
-            + "</worksheet>",
     }
+    files.update(parts)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in files.items():
             z.writestr(zipfile.ZipInfo(name, WHEN), text.encode("utf-8"), zipfile.ZIP_DEFLATED)
@@ -157,12 +170,12 @@ def ods_cell(cell, spans=""):
     return f'<table:table-cell{spans} office:value-type="string">{paragraphs}</table:table-cell>'
 
 
-def ods(path, sheet):
+def ods_table(name, sheet):
     covered = {(r, c) for r1, c1, r2, c2 in sheet["merged"]
                for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)} - {
         (r1, c1) for r1, c1, _, _ in sheet["merged"]}
     starts = {(r1, c1): (r2 - r1 + 1, c2 - c1 + 1) for r1, c1, r2, c2 in sheet["merged"]}
-    width = max(len(cells) for _, cells in sheet["rows"])
+    width = max((len(cells) for _, cells in sheet["rows"]), default=0)
     columns = "".join(
         '<table:table-column table:visibility="collapse"/>' if c in sheet["hidden_columns"]
         else "<table:table-column/>" for c in range(1, width + 1))
@@ -181,15 +194,20 @@ def ods(path, sheet):
         out.append('<table:table-cell table:number-columns-repeated="1000"/>')
         flag = ' table:visibility="collapse"' if hidden else ""
         body.append(f"<table:table-row{flag}>{''.join(out)}</table:table-row>")
+    return (f'<table:table table:name="{escape(name)}">' + columns + "".join(body)
+            + "</table:table>")
+
+
+def ods(path, sheets):
     content = (
         '<?xml version="1.0" encoding="UTF-8"?>'
         "<office:document-content"
         ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
         ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
         ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
-        '<office:body><office:spreadsheet><table:table table:name="Лист1">'
-        + columns + "".join(body)
-        + "</table:table></office:spreadsheet></office:body></office:document-content>")
+        "<office:body><office:spreadsheet>"
+        + "".join(ods_table(name, sheet) for name, sheet in sheets)
+        + "</office:spreadsheet></office:body></office:document-content>")
     with zipfile.ZipFile(path, "w") as z:
         z.writestr(zipfile.ZipInfo("mimetype", WHEN),
                    b"application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
@@ -197,8 +215,13 @@ def ods(path, sheet):
                    zipfile.ZIP_DEFLATED)
 
 
+EMPTY = {"rows": [], "merged": [], "hidden_columns": []}
+
 if __name__ == "__main__":
     for name, sheet in (("clerk-residents", RESIDENTS), ("clerk-organisations", ORGANISATIONS),
                         ("clerk-dates", DATES)):
-        xlsx(name + ".xlsx", sheet)
-        ods(name + ".ods", sheet)
+        xlsx(name + ".xlsx", [("Лист1", sheet)])
+        ods(name + ".ods", [("Лист1", sheet)])
+    book = [("Пусто", EMPTY), ("Организации", ORGANISATIONS), ("Абоненты", RESIDENTS)]
+    xlsx("clerk-book.xlsx", book)
+    ods("clerk-book.ods", book)
