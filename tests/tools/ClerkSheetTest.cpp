@@ -119,6 +119,10 @@ TEST(ClerkWorkbook, EachSheetIsTakenFromOneWorkbookByItsHeadersOrItsName) {
     EXPECT_NE(run.err.find(book + ": read the sheet «Абоненты»\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(book + ": read the sheet «Организации»\n"), std::string::npos)
         << run.err;
+    // Both sheets are in one file: a place names the sheet, the column's letter and header.
+    EXPECT_NE(run.err.find(book + ":Абоненты:5:D (Улица): warning: \"УЛ.ЛЕНИНА\" and"),
+              std::string::npos)
+        << run.err;
     run = RunDialumDb(dir, "import '" + path + ":Жители' '" + path + "' out");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(book + ": error: the workbook has no sheet «Жители»; its sheets are "
@@ -386,9 +390,10 @@ TEST(ImportCommand, TheReportFileHoldsEveryProblem) {
                                         (dir.path() / "problems.csv").string());
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string report = ReadTextFile(dir.path() / "problems.csv");
-  std::string expected = std::string(kUtf8ByteOrderMark) + "file;row;column;severity;message\r\n";
+  std::string expected =
+      std::string(kUtf8ByteOrderMark) + "file;row;column;header;severity;message\r\n";
   for (int i = 0; i < 5; ++i) {
-    expected += "residents.csv;" + std::to_string(i + 2) + ";1;error;\"phone: \"\"x" +
+    expected += "residents.csv;" + std::to_string(i + 2) + ";A;Телефон;error;\"phone: \"\"x" +
                 std::to_string(i) + "\"\" is not a phone number\"\r\n";
   }
   EXPECT_EQ(report, expected);

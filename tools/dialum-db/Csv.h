@@ -32,6 +32,7 @@ struct CsvTable {
   CsvRecord header;
   std::vector<CsvRecord> records;       // blank lines and rows of empty fields are left out
   std::set<std::size_t> hiddenColumns;  // 1-based, from a workbook
+  std::string sheet;                    // the workbook's sheet it was read from
 };
 
 // nullopt (with an error reported) when the text is not a well-formed table.

@@ -69,17 +69,25 @@ void RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
   const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
   Diagnostics diagnostics;
-  const auto residents =
+  auto residents =
       ReadSheet(options.residents, encoding, ResidentSheetColumns(), diagnostics, options.quiet);
-  const auto organisations = ReadSheet(options.organisations, encoding, OrganisationSheetColumns(),
-                                       diagnostics, options.quiet);
+  auto organisations = ReadSheet(options.organisations, encoding, OrganisationSheetColumns(),
+                                 diagnostics, options.quiet);
   std::optional<EncodedDirectory> encoded;
   SourceTables tables;
+  if (residents && organisations && residents->name == organisations->name) {
+    // Both sheets from one workbook: the places name the sheet too.
+    residents->name += ":" + residents->table.sheet;
+    organisations->name += ":" + organisations->table.sheet;
+  }
   if (residents && organisations) {
     tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics,
                           {options.includeHidden});
     encoded = CompileSourceTables(tables, diagnostics);
     RenameTableFiles(diagnostics, residents->name, organisations->name);
+    for (const auto& [sheet, headers] : tables.sheetHeaders) {
+      diagnostics.LetterColumns(sheet, headers);
+    }
   }
   PrintReport(diagnostics, std::cerr, options.quiet);
   if (!options.report.empty()) {

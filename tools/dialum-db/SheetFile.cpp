@@ -103,7 +103,9 @@ std::optional<CsvTable> ReadWorkbook(std::string_view bytes, bool xlsx, const st
     return std::nullopt;
   }
   note = "read the sheet \u00AB" + sheet->name + "\u00BB";
-  return sheet->table;
+  CsvTable table = sheet->table;
+  table.sheet = sheet->name;
+  return table;
 }
 
 }  // namespace

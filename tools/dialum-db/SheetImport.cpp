@@ -272,6 +272,8 @@ SourceTables ImportSheets(const SheetInput& residentSheet, const SheetInput& org
   const SheetInput organisations{organisationSheet.name,
                                  LayOutSheet(organisationSheet.table, OrganisationSheetColumns(),
                                              organisationSheet.name, layout, diagnostics)};
+  tables.sheetHeaders[residents.name] = residents.table.header.fields;
+  tables.sheetHeaders[organisations.name] = organisations.table.header.fields;
   const SheetHeader residentHeader =
       MatchSheetHeader(residents.table.header, ResidentSheetColumns(), residents.name, diagnostics);
   const SheetHeader orgHeader = MatchSheetHeader(
