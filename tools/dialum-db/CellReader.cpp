@@ -70,12 +70,12 @@ bool CellReader::IsEmpty(std::string_view column) const {
 bool CellReader::IsDate(std::string_view column) {
   const auto date = record_.dates.find(ColumnNumber(column));
   if (date == record_.dates.end()) return false;
-  const bool number =
-      column == "phone" || column == "house" || column == "flat" || column == "office";
-  Problem(column,
-          "the sheet holds a date or time here, shown as " + Quoted(date->second) +
-              ", not what was typed; give the cells the Text format and type " +
-              (number ? "the number again (a phone as 2-34-56 or 23456)" : "the text again"));
+  const bool number = column == "house" || column == "flat" || column == "office";
+  const char* retype = column == "phone" ? "the number again (2-34-56 or 23456)"
+                       : number          ? "the number again"
+                                         : "the text again";
+  Problem(column, "the sheet holds a date or time here, shown as " + Quoted(date->second) +
+                      ", not what was typed; give the cells the Text format and type " + retype);
   return true;
 }
 
