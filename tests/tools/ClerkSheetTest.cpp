@@ -9,6 +9,7 @@
 #include "DirectoryCompiler.h"
 #include "FileIo.h"
 #include "NearDuplicates.h"
+#include "PersonName.h"
 #include "ScratchDirectory.h"
 #include "SheetColumns.h"
 #include "SheetDates.h"
@@ -267,6 +268,34 @@ TEST(ClerkCells, EachProblemIsReportedAtItsCell) {
     const std::string text = FormatDiagnostic(d);
     EXPECT_EQ(text.rfind(c.location, 0), 0u) << text;
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
+}
+
+TEST(PersonName, AWholeNameSplitsIntoSurnameAndInitialsOrNotAtAll) {
+  const struct {
+    const char* full;
+    const char* surname;  // nullptr: it cannot be split
+    const char* initials;
+  } cases[] = {
+      {"ИВАНОВ ИВАН ПЕТРОВИЧ", "ИВАНОВ", "ИП"},
+      {"ИВАНОВ И.П.", "ИВАНОВ", "ИП"},
+      {"ИВАНОВ И.П", "ИВАНОВ", "ИП"},
+      {"ИВАНОВ И. П.", "ИВАНОВ", "ИП"},
+      {"ИВАНОВ", "ИВАНОВ", ""},
+      {"ПЕТРОВА-ВОДКИНА АННА-МАРИЯ", "ПЕТРОВА-ВОДКИНА", "А"},
+      {"МАМЕДОВ РАШИД ГЕЙДАР ОГЛЫ", "МАМЕДОВ", "РГ"},
+      {"ПЕТРОВ ПЁТР ПЕТРОВИЧ (МЛ.)", nullptr, nullptr},
+      {"ИВАНОВ И..П", nullptr, nullptr},
+      {"ИВАНОВ И.П.С.", nullptr, nullptr},
+      {"ИВАНОВ АННА- МАРИЯ", nullptr, nullptr},
+      {"ИВАНОВ ?", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto name = SplitFullName(*Utf8ToCp1251(c.full));
+    ASSERT_EQ(name.has_value(), c.surname != nullptr) << c.full;
+    if (!name) continue;
+    EXPECT_EQ(Cp1251ToUtf8(name->surname), c.surname) << c.full;
+    EXPECT_EQ(Cp1251ToUtf8(name->initials), c.initials) << c.full;
   }
 }
 

@@ -29,15 +29,21 @@ bool IsNameWord(std::string_view word) {
   return true;
 }
 
-// The initials a word of the name gives: "ИВАН" and "И." give И, "И.П." gives ИП; nullopt for
-// anything else.
+// The initials a word of the name gives: "ИВАН" and "И." give И, "И.П." and "И.П" give ИП;
+// nullopt for anything else.
 std::optional<std::string> InitialsOfWord(std::string_view word) {
   if (IsNameWord(word)) return std::string(1, word.front());
   std::string initials;
   std::size_t i = 0;
   while (i < word.size()) {
-    if (!IsLetter(word[i]) || i + 1 >= word.size() || word[i + 1] != '.') break;
+    if (!IsLetter(word[i])) break;
     initials += word[i];
+    // The last initial may go without its full stop.
+    if (i + 1 == word.size()) {
+      ++i;
+      break;
+    }
+    if (word[i + 1] != '.') break;
     i += 2;
   }
   if (i != word.size() || initials.empty()) return std::nullopt;
