@@ -13,6 +13,7 @@
 #include "SheetImport.h"
 #include "SheetText.h"
 #include "SourceWriter.h"
+#include "support/Locations.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using testing::RunDialumDb;
 using testing::ScratchDirectory;
 
-const std::filesystem::path kSheets = VD_SHEETS_DIR;
+const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
 struct Imported {
   Diagnostics diagnostics;
