@@ -17,6 +17,7 @@
 #include "SheetImport.h"
 #include "SourceWriter.h"
 #include "common/Cp1251.h"
+#include "support/Locations.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using testing::RunDialumDb;
 using testing::ScratchDirectory;
 
-const std::filesystem::path kSheets = VD_SHEETS_DIR;
+const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
 struct Imported {
   Diagnostics diagnostics;
