@@ -97,7 +97,7 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
 
   auto* versionRow = new QHBoxLayout;
   versionRow->setContentsMargins(kLineIndent, 0, 1, 0);
-  versionRow->setSpacing(kRight);
+  versionRow->setSpacing(0);
   version_ = new QLabel(ui::kVersion, panel_);
   version_->setObjectName(QStringLiteral("AboutVersion"));
   version_->setMinimumHeight(kLineHeight);
@@ -114,7 +114,8 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   link_->setOpenExternalLinks(true);
   link_->setToolTip(ui::kSiteUrl);
   link_->setMinimumHeight(kLineHeight);
-  versionRow->addWidget(link_);
+  // Each has half the line, as designed, whatever its text.
+  versionRow->addWidget(link_, 1);
   column->addLayout(versionRow);
   column->addSpacing(kGapAboveDisclaimer);
 
@@ -144,6 +145,7 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   // In its place before the page is first shown, as the designed panel is.
   ensurePolished();
   layout()->activate();
+  panel_->layout()->activate();
 }
 
 }  // namespace vd::app

@@ -1,6 +1,7 @@
 #include "app/ApplicationTextSize.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 #include "app/TextSize.h"
 
@@ -14,13 +15,11 @@ constexpr int kDesignedFieldPixels = 14;
 }  // namespace
 
 QFont FieldFontFor(const QFont& text) {
+  // In pixels whatever the text's unit: a field shrinks its font pixel by pixel to fit its text.
   QFont field(QStringLiteral("Arial"));
-  if (text.pixelSize() > 0) {
-    field.setPixelSize((text.pixelSize() * kDesignedFieldPixels + kDesignedTextPixels / 2) /
-                       kDesignedTextPixels);
-  } else {
-    field.setPointSizeF(text.pointSizeF() * kDesignedFieldPixels / kDesignedTextPixels);
-  }
+  field.setPixelSize(
+      (QFontInfo(text).pixelSize() * kDesignedFieldPixels + kDesignedTextPixels / 2) /
+      kDesignedTextPixels);
   return field;
 }
 

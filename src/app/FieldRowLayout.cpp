@@ -121,9 +121,10 @@ int FieldRowLayout::Arrange(const QRect& rect, bool apply) const {
     shift -= fieldX + fieldW - (s(p.x) - shift + s(p.width));
     if (!apply) continue;
     const int top = rect.y() + line * lineStep;
-    // The caption stands level with its field's text.
+    // The caption stands level with its field's text and has the room up to its field, whatever
+    // its text.
     f.caption->setGeometry(rect.x() + captionX, top + (fieldHeight - caption.height()) / 2,
-                           caption.width(), caption.height());
+                           std::max(0, fieldX - captionX - kCaptionRoom), caption.height());
     f.edit->setGeometry(rect.x() + fieldX, top, fieldW, fieldHeight);
   }
   return fields_.empty() ? 0 : line * lineStep + fieldHeight;
