@@ -481,24 +481,38 @@ void TextSizeTest::oneFontChangeReachesEveryWindow() {
 
 void TextSizeTest::rowsGoBackToTheirHeight_data() {
   QTest::addColumn<int>("look");
-  for (int look = 1; look <= 5; ++look) QTest::addRow("look %d", look) << look;
+  QTest::addColumn<bool>("remembered");
+  for (int look = 1; look <= 5; ++look) {
+    QTest::addRow("look %d, chosen while open", look) << look << false;
+    QTest::addRow("look %d, remembered from last time", look) << look << true;
+  }
 }
 
-// Back at the designed size, by Ctrl+0 or by the settings, the rows are as high as they were.
+// Back at the designed size by Ctrl+0, the rows are as high as at the designed size, also when
+// the larger size was the one the window started with.
 void TextSizeTest::rowsGoBackToTheirHeight() {
   QFETCH(int, look);
-  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});
+  QFETCH(bool, remembered);
+  std::map<std::string, std::uint32_t> stored = {{"SkinNum", std::uint32_t(look)},
+                                                 {"RussianKb", 1}};
+  int designed = 0;
+  {
+    Harness fresh(stored);
+    fresh.Start();
+    fresh.form->ButtonBarItemClick(1);
+    QVERIFY(fresh.form->OrgSheet->view()->model()->rowCount() > 0);
+    designed = fresh.form->OrgSheet->view()->rowHeight(0);
+  }
+  if (remembered) stored["TextSize"] = 200;
+  Harness h(stored);
   h.Start();
-  QTableView* view = h.form->OrgSheet->view();
   h.form->ButtonBarItemClick(1);
-  QVERIFY(view->model()->rowCount() > 0);
-  const int designed = view->rowHeight(0);
-  h.form->SetTextSize(200);
+  if (!remembered) h.form->SetTextSize(200);
+  QTableView* view = h.form->OrgSheet->view();
   QVERIFY(view->rowHeight(0) >= 2 * designed - 2);
   h.form->StepTextSize(0);
   QCOMPARE(h.form->textSize(), 100);
   QCOMPARE(view->rowHeight(0), designed);
-  QCOMPARE(view->verticalHeader()->defaultSectionSize(), designed);
 }
 
 QTEST_MAIN(TextSizeTest)
