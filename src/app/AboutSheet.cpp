@@ -1,20 +1,34 @@
 #include "app/AboutSheet.h"
 
-#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "VersionText.h"
-#include "app/TextSize.h"
+#include "app/CentredLayout.h"
 #include "app/UiText.h"
 
 namespace vd::app {
 
 namespace {
 
+// The designed panel: 370 wide, and 337 high with one line more for the edition. Inside it the
+// head label at (10, 8), the logo under it, the version and the site at y 152, the disclaimer at
+// (10, 176), 154 high, and the edition at (16, 334).
 constexpr int kPanelWidth = 370;
-// The specified panel, and one line more for the edition.
-constexpr int kEditionLineHeight = 18;
-constexpr int kPanelHeight = 337 + kEditionLineHeight;
+constexpr int kLeft = 10;
+constexpr int kTop = 8;
+constexpr int kRight = 8;
+constexpr int kBottom = 7;
+constexpr int kGapAboveLogo = 9;
+constexpr int kGapAboveVersion = 14;
+constexpr int kGapAboveDisclaimer = 10;
+constexpr int kGapAboveEdition = 4;
+constexpr int kLineIndent = 6;  // of the version and the edition, past the panel's left margin
+constexpr int kLineHeight = 14;
+constexpr int kDisclaimerHeight = 154;
+constexpr int kMarginOnPage = 8;  // the least room left around a panel grown with its text
 
 QString Paragraph(const QString& text) {
   // Each paragraph opens with three blanks; justification evens the lines out.
@@ -22,21 +36,72 @@ QString Paragraph(const QString& text) {
       .arg(text.toHtmlEscaped());
 }
 
+// The panel prefers to grow with its text as a whole, lines keeping their length in letters; the
+// logo keeps its size.
+class AboutPanel final : public QFrame {
+ public:
+  explicit AboutPanel(QWidget* parent) : QFrame(parent), madeWithLine_(fontMetrics().height()) {}
+
+  // The designed places are counted from the panel's outer edge, whatever frame the look draws.
+  void setMargins(const QMargins& outer) {
+    outer_ = outer;
+    FitMarginsToFrame();
+  }
+
+  QSize sizeHint() const override {
+    const int width = std::max(kPanelWidth, kPanelWidth * fontMetrics().height() / madeWithLine_);
+    return {width, heightForWidth(width)};
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) FitMarginsToFrame();
+  }
+
+ private:
+  void FitMarginsToFrame() {
+    if (layout() == nullptr) return;
+    const int frame = frameWidth();
+    layout()->setContentsMargins(outer_ - QMargins(frame, frame, frame, frame));
+  }
+
+  int madeWithLine_;
+  QMargins outer_;
+};
+
 }  // namespace
 
 AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), parent) {
-  panel_ = new QFrame(this);
+  auto* panel = new AboutPanel(this);
+  panel_ = panel;
   panel_->setObjectName(QStringLiteral("AboutPanel"));
   panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel_->setMinimumWidth(kPanelWidth);
+  new CentredLayout(this, panel_, kMarginOnPage);
 
-  head_ = MakeHeadLabel(QStringLiteral("AboutHeadLabel"), ui::kHeadAbout, panel_);
+  auto* column = new QVBoxLayout(panel_);
+  panel->setMargins(QMargins(kLeft, kTop, kRight, kBottom));
+  column->setSpacing(0);
+
+  head_ = new HeadLabel(QStringLiteral("AboutHeadLabel"), ui::kHeadAbout, panel_);
+  column->addWidget(head_);
+  column->addSpacing(kGapAboveLogo);
 
   logo_ = new QLabel(panel_);
   logo_->setObjectName(QStringLiteral("AboutLogo"));
   logo_->setAccessibleName(ui::kAboutLogo);
+  logo_->setFixedSize(350, 100);
+  column->addWidget(logo_, 0, Qt::AlignHCenter);
+  column->addSpacing(kGapAboveVersion);
 
+  auto* versionRow = new QHBoxLayout;
+  versionRow->setContentsMargins(kLineIndent, 0, 1, 0);
+  versionRow->setSpacing(0);
   version_ = new QLabel(ui::kVersion, panel_);
   version_->setObjectName(QStringLiteral("AboutVersion"));
+  version_->setMinimumHeight(kLineHeight);
+  versionRow->addWidget(version_, 1);
 
   // The host name is longer than the original's label; the label grows to the left and keeps its
   // right edge.
@@ -48,6 +113,11 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   link_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   link_->setOpenExternalLinks(true);
   link_->setToolTip(ui::kSiteUrl);
+  link_->setMinimumHeight(kLineHeight);
+  // Each has half the line, as designed, whatever its text.
+  versionRow->addWidget(link_, 1);
+  column->addLayout(versionRow);
+  column->addSpacing(kGapAboveDisclaimer);
 
   disclaimer_ = new QLabel(panel_);
   disclaimer_->setObjectName(QStringLiteral("AboutDisclaimer"));
@@ -55,6 +125,10 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   disclaimer_->setWordWrap(true);
   disclaimer_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   disclaimer_->setText(Paragraph(ui::kDisclaimerFirst) + Paragraph(ui::kDisclaimerSecond));
+  // Its designed height at least; taller where the text needs it.
+  disclaimer_->setMinimumHeight(kDisclaimerHeight);
+  column->addWidget(disclaimer_);
+  column->addSpacing(kGapAboveEdition);
 
   // Which town and which edition: a publisher's programs differ in nothing else a user can see.
   edition_ =
@@ -62,56 +136,16 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
                      .arg(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber)),
                  panel_);
   edition_->setObjectName(QStringLiteral("AboutEdition"));
-  panel_->move(80, 88);
-  PlaceDesigned();
-}
-
-void AboutSheet::PlaceDesigned() {
-  panel_->resize(kPanelWidth, kPanelHeight);
-  head_->setGeometry(10, 8, 350, 21);
-  logo_->setGeometry(10, 38, 350, 100);
-  version_->setGeometry(16, 152, 170, 14);
-  link_->setGeometry(186, 152, 175, 14);
-  disclaimer_->setGeometry(10, 176, 352, 154);
-  edition_->setGeometry(16, 334, 345, 14);
-}
-
-void AboutSheet::PlaceGrown(int pageWidth) {
-  const auto s = [this](int px) { return ScaledPixels(px, percent_); };
-  const int width = std::max(kPanelWidth, std::min(s(kPanelWidth), pageWidth - 16));
-  const auto below = [](const QWidget* above, int gap) {
-    return above->geometry().bottom() + 1 + gap;
-  };
-  head_->setGeometry(10, 8, width - 20, s(21));
-  logo_->setGeometry((width - logo_->width()) / 2, below(head_, 9), logo_->width(),
-                     logo_->height());
-  const int line = std::max(14, version_->sizeHint().height());
-  version_->setGeometry(16, below(logo_, 14), version_->sizeHint().width(), line);
-  // The site beside the version while both fit, else on the next line.
-  const int linkWidth = link_->sizeHint().width();
-  const bool besides = 16 + version_->width() + 8 + linkWidth <= width - 9;
-  link_->setGeometry(width - 9 - linkWidth, besides ? version_->y() : below(version_, 2), linkWidth,
-                     line);
-  const int textWidth = width - 18;
-  disclaimer_->setGeometry(10, below(link_, 10), textWidth, disclaimer_->heightForWidth(textWidth));
-  edition_->setGeometry(16, below(disclaimer_, 4), width - 25, line);
-  panel_->resize(width, below(edition_, 7));
-}
-
-void AboutSheet::setTextSize(int percent) {
-  if (percent <= 0 || percent == percent_) return;
-  percent_ = percent;
-  SetFontOnTree(panel_, ScaledFont(QApplication::font(), percent));
-  if (percent_ == 100) PlaceDesigned();
-  if (area_.isValid()) Layout(area_.width(), area_.height());
-}
-
-void AboutSheet::Layout(int w, int h) {
-  area_ = QSize(w, h);
-  if (percent_ != 100) PlaceGrown(w);
-  // Integer division drops the fraction toward zero, so a page smaller than the panel cuts it off
-  // equally on both sides.
-  panel_->move((w - panel_->width()) / 2, (h - panel_->height()) / 2);
+  edition_->setMinimumHeight(kLineHeight);
+  auto* editionRow = new QHBoxLayout;
+  editionRow->setContentsMargins(kLineIndent, 0, 1, 0);
+  editionRow->addWidget(edition_);
+  column->addLayout(editionRow);
+  column->addStretch(1);
+  // In its place before the page is first shown, as the designed panel is.
+  ensurePolished();
+  layout()->activate();
+  panel_->layout()->activate();
 }
 
 }  // namespace vd::app

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/HeadLabel.h"
 #include "app/LinkLabel.h"
 #include "app/Sheets.h"
 
@@ -13,11 +14,9 @@ namespace vd::app {
 class AboutSheet final : public Sheet {
   Q_OBJECT
  public:
+  // The panel stands in the middle of the page. Its texts follow the window's; it widens with
+  // them as far as the page allows and grows as tall as its lines need, the logo keeping its size.
   explicit AboutSheet(QWidget* parent = nullptr);
-  void Layout(int w, int h) override;
-  // The texts grow with the window's; the panel widens with them as far as the page allows and
-  // grows as tall as its lines need, the logo keeping its size.
-  void setTextSize(int percent);
 
   QFrame* panel() const { return panel_; }
   QLabel* logo() const { return logo_; }
@@ -34,11 +33,6 @@ class AboutSheet final : public Sheet {
   QLabel* disclaimer_;
   QLabel* edition_;
   QLabel* head_;
-  int percent_ = 100;
-  QSize area_;
-
-  void PlaceDesigned();
-  void PlaceGrown(int pageWidth);
 };
 
 }  // namespace vd::app

@@ -36,8 +36,14 @@ bool IsCompiledHelp(std::span<const std::uint8_t> image) {
 // one that is still running after this long has opened the document, whatever it reports later.
 constexpr int kHandlerVerdictMs = 15000;
 
+// Where a run of text keeps the size the document gave it, so that growing it again starts from
+// that size and not from the one it has.
+constexpr int kDocumentPixelSize = QTextFormat::UserProperty + 1;
+constexpr int kDocumentPointSize = QTextFormat::UserProperty + 2;
+
 // The document gives its sizes in pixels, which no font of the viewer's would change: each run of
-// text is grown where it stands, headings as much as the body.
+// text is grown where it stands, headings as much as the body. Growing twice to the same size
+// changes nothing.
 void ScaleDocumentText(QTextDocument* document, int percent) {
   if (percent == 100) return;
   QTextCursor cursor(document);
@@ -47,13 +53,22 @@ void ScaleDocumentText(QTextDocument* document, int percent) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.isValid()) continue;
       QTextCharFormat format = fragment.charFormat();
-      // The size as shown, whether given in pixels, in points or as a heading's step.
-      const QFont shown = format.font().resolve(document->defaultFont());
-      format.clearProperty(QTextFormat::FontSizeAdjustment);
-      if (shown.pixelSize() > 0) {
-        format.setProperty(QTextFormat::FontPixelSize, ScaledPixels(shown.pixelSize(), percent));
-      } else if (shown.pointSizeF() > 0) {
-        format.setProperty(QTextFormat::FontPointSize, shown.pointSizeF() * percent / 100.0);
+      if (!format.hasProperty(kDocumentPixelSize) && !format.hasProperty(kDocumentPointSize)) {
+        // The size as shown, whether given in pixels, in points or as a heading's step.
+        const QFont shown = format.font().resolve(document->defaultFont());
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        if (shown.pixelSize() > 0) {
+          format.setProperty(kDocumentPixelSize, shown.pixelSize());
+        } else if (shown.pointSizeF() > 0) {
+          format.setProperty(kDocumentPointSize, shown.pointSizeF());
+        }
+      }
+      if (format.hasProperty(kDocumentPixelSize)) {
+        format.setProperty(QTextFormat::FontPixelSize,
+                           ScaledPixels(format.intProperty(kDocumentPixelSize), percent));
+      } else if (format.hasProperty(kDocumentPointSize)) {
+        format.setProperty(QTextFormat::FontPointSize,
+                           format.doubleProperty(kDocumentPointSize) * percent / 100.0);
       }
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -155,6 +170,9 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
     viewer_->setWindowTitle(ui::kNavHelp + QStringLiteral(" — ") + ui::kAppTitle);
     viewer_->setWindowIcon(WindowIcon());
     viewer_->setOpenExternalLinks(true);
+    // Following a link or going back loads a document at its own sizes.
+    QObject::connect(viewer_.get(), &QTextBrowser::sourceChanged, viewer_.get(),
+                     [this] { ScaleDocumentText(viewer_->document(), percent_); });
   }
   viewer_->setSource(QUrl());
   viewer_->clearHistory();

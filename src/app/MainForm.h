@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/AboutSheet.h"
+#include "app/ApplicationTextSize.h"
 #include "app/DirectoryService.h"
 #include "app/Help.h"
 #include "app/NavigationBar.h"
@@ -160,6 +161,8 @@ class TSingleForm final : public QWidget {
   std::unique_ptr<SkinnedFrame> frame_;
   bool quitting_ = false;
   bool frameChecked_ = false;
+  // Made before the window's widgets, so that it takes the designed font.
+  ApplicationTextSize applicationText_;
   int textSize_ = 100;
   WindowMemory* memory_ = nullptr;
   class FocusRing* focusRing_ = nullptr;

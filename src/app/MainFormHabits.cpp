@@ -87,11 +87,12 @@ void TSingleForm::SetTextSize(int percent) {
   const auto& sizes = TextSizes();
   const auto it = std::find(sizes.begin(), sizes.end(), percent);
   if (it == sizes.end()) return;
+  // One change of the application's font reaches every widget, dialog, menu and tooltip. What is
+  // measured in pixels of the design follows here: the places on the look-up pages, their rows and
+  // columns, the navigation items' height and glyphs, and the help document's own sizes.
+  applicationText_.Apply(percent);
   for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) page->setTextSize(percent);
-  SettingsPage->setTextSize(percent);
-  AboutPage->setTextSize(percent);
   buttonBar_->setTextSize(percent);
-  Caption->setTextSize(percent);
   if (services_.help != nullptr) services_.help->setTextSize(percent);
   SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
   if (percent == textSize_) return;

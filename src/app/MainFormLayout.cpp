@@ -1,5 +1,6 @@
 // The window's layout: the places of the caption bar, the navigation bar and the pages, the
 // designed and minimum sizes, and the fit on the screen.
+#include <QLayout>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -26,8 +27,10 @@ void TSingleForm::ResizeToDesign() {
 }
 
 void TSingleForm::FormResize() {
-  auto* page = qobject_cast<Sheet*>(PageControl->currentWidget());
-  if (page != nullptr) page->Layout(PageControl->width(), PageControl->height());
+  // Each page has its layout; the page that shows is laid out now rather than at the next turn of
+  // the event loop, and the others when they are shown.
+  QWidget* page = PageControl->currentWidget();
+  if (page != nullptr && page->layout() != nullptr) page->layout()->activate();
 }
 
 void TSingleForm::PlaceChildren() {

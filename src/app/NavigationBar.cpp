@@ -112,7 +112,6 @@ int NavigationBar::SmallestItemHeight() const {
 void NavigationBar::setTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
-  SetFontOnTree(items_, ScaledFont(QApplication::font(), percent));
   items_->setMinimumHeight(neededHeight());
   PlaceItems();
   emit neededSizeChanged();

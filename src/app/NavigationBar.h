@@ -34,7 +34,8 @@ class NavigationBar final : public QScrollArea {
   void addItem(QToolButton* item);
   // Shares the bar's height out among the items; the bar does it itself when it is resized.
   void PlaceItems();
-  // The items' text and glyphs, and the bar's width, grow with the window's text size.
+  // The items' height and glyphs grow with the window's text size; their text follows the
+  // application's font, and the bar's width that text.
   void setTextSize(int percent);
   // As wide as the widest item's text needs, and never narrower than designed.
   int barWidth() const;

@@ -1,13 +1,14 @@
 #include "app/SearchEdit.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
 
+#include "app/ApplicationTextSize.h"
 #include "app/RussianLayout.h"
 #include "app/UiText.h"
 #include "common/Cp1251.h"
@@ -48,6 +49,9 @@ SearchEdit::SearchEdit(int maxLength, QWidget* parent)
     : QLineEdit(parent), scanCodesAreX11_(QGuiApplication::platformName() == QLatin1String("xcb")) {
   setMaxLength(maxLength);
   setValidator(new UpperCaseValidator(this));
+  // The fields have a face and size of their own, which follow the window's text size.
+  setFont(FieldFontFor(QApplication::font()));
+  qApp->installEventFilter(this);
   // The button shows only while there is text, and clearing is a change like any other: the
   // page searches again.
   setClearButtonEnabled(true);
@@ -152,6 +156,12 @@ void SearchEdit::changeEvent(QEvent* event) {
   } else if (event->type() == QEvent::StyleChange) {
     FitFont();
   }
+}
+
+bool SearchEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+    setFont(FieldFontFor(QApplication::font()));
+  return QLineEdit::eventFilter(watched, event);
 }
 
 void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {

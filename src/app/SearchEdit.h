@@ -41,6 +41,8 @@ class SearchEdit final : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The application's font changed: the field's own face follows it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FitFont();

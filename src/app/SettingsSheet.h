@@ -14,7 +14,6 @@ class SettingsSheet final : public Sheet {
   Q_OBJECT
  public:
   explicit SettingsSheet(QWidget* parent = nullptr);
-  void Layout(int w, int h) override;
 
   QLabel* headLabel() const { return head_; }
   QGroupBox* skinGroup() const { return group_; }
@@ -27,23 +26,18 @@ class SettingsSheet final : public Sheet {
   int itemIndex() const { return buttons_->checkedId(); }
   void setItemIndex(int index);
 
-  // The page's text grows with the window's; the controls then stand one under the other as
-  // tall as their text needs, no longer at their designed places.
-  void setTextSize(int percent);
   QLabel* textSizeCaption() const { return sizeCaption_; }
-  // The page's width that shows every control's text whole.
+  // The page's width that shows every control's text whole, at the present text size.
   int neededWidth() const;
 
  private:
-  QLabel* head_;
+  HeadLabel* head_;
   QGroupBox* group_;
   QButtonGroup* buttons_;
   QCheckBox* russKb_;
   QCheckBox* exactYo_;
   QLabel* sizeCaption_;
   QComboBox* textSize_;
-  int percent_ = 100;
-  QSize area_;
 };
 
 }  // namespace vd::app

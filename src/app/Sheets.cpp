@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "app/CaptionMnemonics.h"
 #include "app/ResultView.h"
@@ -16,20 +17,11 @@ namespace vd::app {
 
 namespace {
 
-constexpr int kCaptionTop = 38;
+constexpr int kMargin = 8;  // around everything on the page
 constexpr int kFieldTop = 36;
 constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
-constexpr int kLineGap = 6;     // between lines of fields that larger text sent to a next line
-constexpr int kHeadGap = 12;    // between the heading and the count beside it
-constexpr int kHeadIndent = 6;  // of a heading that is not centred
-
-QFont FieldFont() {
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(14);
-  return f;
-}
 
 }  // namespace
 
@@ -43,26 +35,21 @@ void Sheet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) emit shown();
 }
 
-QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(objectName);
-  label->setProperty("headLabel", true);
-  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  label->setAlignment(Qt::AlignCenter);
-  QFont bold = label->font();
-  bold.setBold(true);
-  label->setFont(bold);
-  return label;
-}
-
 SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
     : Sheet(layout.sheetName, parent),
-      specs_(layout.fields),
-      lastFieldStretches_(layout.lastFieldStretches),
       designedNumberWidth_(layout.columns.empty() ? 0 : layout.columns.front().width) {
-  head_ = MakeHeadLabel(layout.headName, layout.headText, this);
-  head_->setGeometry(8, 8, 593, 21);
-  count_ = new ResultCountLabel(head_);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setSpacing(0);
+  head_ = new HeadLabel(layout.headName, layout.headText, this);
+  count_ = head_->count();
+  column->addWidget(head_);
+  gapAboveFields_ = new QSpacerItem(0, kFieldTop - kMargin - HeadLabel::kDesignedHeight,
+                                    QSizePolicy::Minimum, QSizePolicy::Fixed);
+  column->addItem(gapAboveFields_);
+  row_ = new FieldRowLayout(nullptr);
+  row_->setLastFieldStretches(layout.lastFieldStretches);
+  column->addLayout(row_);
 
   std::vector<QString> plainCaptions;
   for (const FieldSpec& f : layout.fields) plainCaptions.push_back(f.caption);
@@ -73,20 +60,20 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
     // says that shortcut with the field's name.
     auto* caption = new QLabel(marked[i], this);
     caption->setObjectName(f.objectName + QStringLiteral("Caption"));
-    caption->move(f.captionX, kCaptionTop);
-    caption->adjustSize();
     captions_.push_back(caption);
     auto* edit = new SearchEdit(f.maxLength, this);
     edit->setObjectName(f.objectName);
     caption->setBuddy(edit);
     // The caption without its colon, as a screen reader should say the field's name.
     edit->setAccessibleName(f.caption.chopped(f.caption.endsWith(QStringLiteral(" :")) ? 2 : 1));
-    edit->setFont(FieldFont());
-    edit->setGeometry(f.x, kFieldTop, f.width, kFieldHeight);
     edit->setLongestText(f.longestText);
     fields_.push_back(edit);
+    row_->addField(caption, edit, {f.captionX - kMargin, f.x - kMargin, f.width, f.wholeText});
   }
 
+  gapAboveList_ = new QSpacerItem(0, kPanelTop - kFieldTop - kFieldHeight, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed);
+  column->addItem(gapAboveList_);
   panel_ = new QFrame(this);
   panel_->setObjectName(layout.panelName);
   panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -127,12 +114,11 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   // Every showing of the page, at start and after a page switch, puts typing in the first field.
   connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
   box->addWidget(view_);
+  column->addWidget(panel_, 1);
   fitter_ = new ColumnFitter(view_);
   fitter_->setKeyColumns(layout.keyColumns);
   for (SearchEdit* edit : fields_) edit->installEventFilter(this);
   view_->installEventFilter(this);
-
-  Layout(608, 501);
 }
 
 void SearchPage::showCount(std::size_t count, bool capped) {
@@ -174,74 +160,16 @@ void SearchPage::showSortColumn(int column) {
   fitter_->Fit();
 }
 
-int SearchPage::PlaceHead(int w) {
-  const int height = ScaledPixels(21, textSize_);
-  const int inner = w - 16 - 2 * head_->frameWidth();
-  const int title = head_->fontMetrics().horizontalAdvance(head_->text());
-  const int count = count_->widestWidth();
-  // Centred as designed while the count leaves room; else the heading moves left, and where the
-  // two do not fit on one line at all the count goes under the heading.
-  const bool centred = (inner + title) / 2 + kHeadGap <= inner - count;
-  const bool oneLine = centred || kHeadIndent + title + kHeadGap + count <= inner;
-  const int extra = oneLine ? 0 : head_->fontMetrics().height() + kHeadIndent;
-  head_->setAlignment(centred   ? Qt::AlignCenter
-                      : oneLine ? Qt::AlignLeft | Qt::AlignVCenter
-                                : Qt::AlignHCenter | Qt::AlignTop);
-  head_->setIndent(centred ? -1 : kHeadIndent);
-  count_->setOwnLine(!oneLine);
-  head_->setGeometry(8, 8, w - 16, height + extra);
-  return extra;
-}
-
-void SearchPage::Layout(int w, int h) {
-  area_ = QSize(w, h);
-  const auto s = [this](int px) { return ScaledPixels(px, textSize_); };
-  const int headExtra = PlaceHead(w);
-  // At the designed size every field stands where it was designed to; larger text moves a field
-  // that would cross the right edge to the start of a next line, keeping its distance to the next.
-  const int lineStep = s(kFieldHeight) + s(kLineGap);
-  int line = 0;
-  int shift = 0;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const FieldSpec& f = specs_[i];
-    SearchEdit* field = fields_[i];
-    // A field that must show a whole name is widened, and the fields after it move right.
-    const int wanted =
-        f.wholeText.isEmpty() ? s(f.width) : std::max(s(f.width), field->widthToShow(f.wholeText));
-    int fieldX = s(f.x) - shift;
-    if (textSize_ != 100 && i > 0 && fieldX + wanted > w - 8) {
-      ++line;
-      shift = s(f.captionX) - 8;
-      fieldX = s(f.x) - shift;
-    }
-    QLabel* caption = captions_[i];
-    caption->adjustSize();
-    const int captionX = s(f.captionX) - shift;
-    caption->move(captionX, s(kCaptionTop) + headExtra + line * lineStep);
-    // Rounding must not let a grown caption run under its field.
-    if (textSize_ != 100) fieldX = std::max(fieldX, captionX + caption->width() + 2);
-    const bool stretch = lastFieldStretches_ && i + 1 == fields_.size();
-    const int fieldW = stretch ? w - 8 - fieldX : wanted;
-    shift -= fieldX + fieldW - (s(f.x) - shift + s(f.width));
-    field->setGeometry(fieldX, s(kFieldTop) + headExtra + line * lineStep, fieldW, s(kFieldHeight));
-  }
-  const int panelTop = s(kPanelTop) + headExtra + line * lineStep;
-  panel_->setGeometry(8, panelTop, w - 16, h - panelTop - 8);
-}
-
 void SearchPage::setTextSize(int percent) {
   if (percent == textSize_ || percent <= 0) return;
   textSize_ = percent;
-  const QFont base = QApplication::font();
-  for (QLabel* caption : captions_) caption->setFont(ScaledFont(base, percent));
-  QFont bold = base;
-  bold.setBold(true);
-  head_->setFont(ScaledFont(bold, percent));
-  for (SearchEdit* edit : fields_) edit->setFont(ScaledFont(FieldFont(), percent));
-  view_->setFont(ScaledFont(base, percent));
-  // The captions are drawn on the header's viewport, which under a style sheet does not take the
-  // header's font when it changes later.
-  SetFontOnTree(view_->horizontalHeader(), ScaledFont(base, percent));
+  const auto s = [percent](int px) { return ScaledPixels(px, percent); };
+  row_->setScale(percent);
+  gapAboveFields_->changeSize(0, s(kFieldTop - kMargin - HeadLabel::kDesignedHeight),
+                              QSizePolicy::Minimum, QSizePolicy::Fixed);
+  gapAboveList_->changeSize(0, s(kPanelTop - kFieldTop - kFieldHeight), QSizePolicy::Minimum,
+                            QSizePolicy::Fixed);
+  layout()->invalidate();
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
   fitter_->setScale(percent);
   // The running number needs its caption and five digits, not its designed width grown: at
@@ -253,7 +181,7 @@ void SearchPage::setTextSize(int percent) {
   } else {
     fitter_->setPreferredPixels(0, number);
   }
-  if (area_.isValid()) Layout(area_.width(), area_.height());
+  layout()->activate();
   fitter_->Fit();
 }
 

@@ -1,5 +1,5 @@
 // The pages of the window. A page tells when it is shown, since showing a search page runs its
-// search; every page lays itself out for the page area it is given.
+// search; each page is laid out by its own layout in whatever area the window gives it.
 #pragma once
 
 #include <QFrame>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/ColumnFitter.h"
+#include "app/FieldRowLayout.h"
+#include "app/HeadLabel.h"
 #include "app/ResultCount.h"
 #include "app/ResultModel.h"
 #include "app/SearchEdit.h"
@@ -19,11 +21,6 @@ class Sheet : public QWidget {
   Q_OBJECT
  public:
   explicit Sheet(const QString& objectName, QWidget* parent = nullptr);
-  // Places what depends on the page area W x H.
-  virtual void Layout(int w, int h) {
-    (void)w;
-    (void)h;
-  }
 
  signals:
   void shown();
@@ -31,9 +28,6 @@ class Sheet : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
 };
-
-// The framed, bold, centred label at the top of a page.
-QLabel* MakeHeadLabel(const QString& objectName, const QString& text, QWidget* parent);
 
 struct FieldSpec {
   QString objectName;
@@ -61,9 +55,9 @@ class SearchPage final : public Sheet {
   SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows,
              QWidget* parent = nullptr);
 
-  void Layout(int w, int h) override;
-  // Text size in percent of the designed size: fonts, fields, rows and columns grow with it, and
-  // fields that no longer fit beside each other go on to a next line.
+  // Text size in percent of the designed size. The text itself follows the application's font;
+  // the places and gaps of the fields, the rows and the columns grow with it here, and fields that
+  // no longer fit beside each other go on to a next line.
   void setTextSize(int percent);
   int textSize() const { return textSize_; }
 
@@ -71,7 +65,7 @@ class SearchPage final : public Sheet {
   const std::vector<QLabel*>& captions() const { return captions_; }
   ResultModel* model() const { return model_; }
   QTableView* view() const { return view_; }
-  QLabel* headLabel() const { return head_; }
+  HeadLabel* headLabel() const { return head_; }
   QFrame* panel() const { return panel_; }
   ResultCountLabel* countLabel() const { return count_; }
   ColumnFitter* columnFitter() const { return fitter_; }
@@ -94,11 +88,10 @@ class SearchPage final : public Sheet {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Places the head label and its count; the height it took beyond the designed one.
-  int PlaceHead(int w);
-
-  QLabel* head_;
-  std::vector<FieldSpec> specs_;
+  HeadLabel* head_;
+  FieldRowLayout* row_;
+  QSpacerItem* gapAboveFields_;
+  QSpacerItem* gapAboveList_;
   std::vector<QLabel*> captions_;
   std::vector<SearchEdit*> fields_;
   QFrame* panel_;
@@ -106,10 +99,8 @@ class SearchPage final : public Sheet {
   ResultModel* model_;
   ResultCountLabel* count_;
   ColumnFitter* fitter_;
-  bool lastFieldStretches_;
   int textSize_ = 100;
   int designedNumberWidth_;
-  QSize area_;
 };
 
 }  // namespace vd::app

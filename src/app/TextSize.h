@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QFont>
-#include <QWidget>
 
 namespace vd::app {
 
@@ -18,19 +17,6 @@ inline QFont ScaledFont(QFont base, int percent) {
     base.setPointSizeF(base.pointSizeF() * percent / 100.0);
   }
   return base;
-}
-
-// Gives root and every widget inside it the font, each keeping its own boldness: under a style
-// sheet a widget does not take its parent's font, and some kinds of widget have a desktop font of
-// their own.
-inline void SetFontOnTree(QWidget* root, const QFont& font) {
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  for (QWidget* w : widgets) {
-    QFont own = font;
-    own.setBold(w->font().bold());
-    w->setFont(own);
-  }
 }
 
 }  // namespace vd::app

@@ -61,7 +61,8 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("CaptionLabel"));
   caption_->setAccessibleName(ui::kAppTitle);
-  QFont bold = caption_->font();
+  // Only the weight: the face and size come from the window's text.
+  QFont bold;
   bold.setBold(true);
   caption_->setFont(bold);
   row->addWidget(caption_, 1);
@@ -80,13 +81,11 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   UpdateButtons(false, false);
 }
 
-void TitleBar::setTextSize(int percent) {
-  QFont bold = ScaledFont(QApplication::font(), percent);
-  bold.setBold(true);
-  caption_->setFont(bold);
-  // The bar's own margins above and below the caption, as at the designed size.
-  const int designedRoom = kHeight - QFontMetrics(QApplication::font()).height();
-  setFixedHeight(std::max(kHeight, caption_->fontMetrics().height() + designedRoom));
+void TitleBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Larger text makes the bar taller, keeping the room the designed bar has around its caption.
+  if (event->type() == QEvent::FontChange)
+    setFixedHeight(std::max(kHeight, fontMetrics().height() + kRoomAroundCaption));
 }
 
 QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint) {

@@ -18,9 +18,9 @@ class TitleBar final : public QWidget {
   explicit TitleBar(QWidget* window);
 
   static constexpr int kHeight = 26;  // at the designed text size
-
-  // The caption grows with the window's text size, and the bar with it; the buttons keep theirs.
-  void setTextSize(int percent);
+  // Above and below the caption's line; the caption grows with the window's text, and the bar with
+  // it, while the buttons keep their size.
+  static constexpr int kRoomAroundCaption = 13;
 
   void setCaption(const QString& caption) { caption_->setText(caption); }
   // Shows the maximise or the restore button, and the roll-up or the unroll glyph.
@@ -43,6 +43,7 @@ class TitleBar final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QToolButton* AddButton(const QString& objectName, const QString& hint);

@@ -1,4 +1,6 @@
 // Help through the desktop's handler, and our own viewer whenever that handler fails.
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -15,6 +17,7 @@ class HelpViewerTest : public QObject {
   void failingHandlerOpensOurViewer_data();
   void failingHandlerOpensOurViewer();
   void ourViewerFollowsTheTextSize();
+  void ourViewerKeepsTheSizeAcrossLinks();
 };
 
 void HelpViewerTest::failingHandlerOpensOurViewer_data() {
@@ -84,6 +87,43 @@ void HelpViewerTest::ourViewerFollowsTheTextSize() {
   QCOMPARE(sizes(opener.viewer())[0].pointSizeF(), designed[0].pointSizeF() * 2);
   QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Текст")));
   // The second opening's handler has had its verdict too, and no process outlives the test.
+  QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+}
+
+// Following a link, and coming back, shows each document at the chosen size, grown once.
+void HelpViewerTest::ourViewerKeepsTheSizeAcrossLinks() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(
+      "Windows opens the document with ShellExecute, not through a handler program");
+  QTemporaryDir dir;
+  const std::string html =
+      "<html><head><style>p { font-size: 14px; }</style></head>"
+      "<body><p>Начало</p><p><a href=\"second.html\">Дальше</a></p></body></html>";
+  const QString path =
+      WriteHelpFile({reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}, dir.path());
+  {
+    QFile second(QDir(dir.path()).filePath(QStringLiteral("second.html")));
+    QVERIFY(second.open(QIODevice::WriteOnly));
+    second.write(
+        "<html><head><style>p { font-size: 10px; }</style></head>"
+        "<body><p>Продолжение</p></body></html>");
+  }
+  const auto firstSize = [](const QTextBrowser* viewer) {
+    return viewer->document()->begin().begin().fragment().charFormat().font().pixelSize();
+  };
+
+  DesktopHelpOpener opener(QStringLiteral("false"));
+  opener.setTextSize(150);
+  opener.Open(path);
+  QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+  QTextBrowser* viewer = opener.viewer();
+  QCOMPARE(firstSize(viewer), 21);
+  // Where the link leads, as a click on it goes.
+  viewer->setSource(viewer->source().resolved(QUrl(QStringLiteral("second.html"))));
+  QVERIFY(viewer->toPlainText().contains(QStringLiteral("Продолжение")));
+  QCOMPARE(firstSize(viewer), 15);
+  viewer->backward();
+  QVERIFY(viewer->toPlainText().contains(QStringLiteral("Начало")));
+  QCOMPARE(firstSize(viewer), 21);
   QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
 }
 

@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 #include "FakeDirectory.h"
@@ -34,6 +36,10 @@ class TextSizeTest : public QObject {
   void navigationWholeAtTheLeastSize_data();
   void navigationWholeAtTheLeastSize();
   void focusRingFollowsAControlWhosePanelMoves();
+  void oneFontChangeReachesEveryWindow_data();
+  void oneFontChangeReachesEveryWindow();
+  void rowsGoBackToTheirHeight_data();
+  void rowsGoBackToTheirHeight();
 };
 
 namespace {
@@ -120,6 +126,7 @@ void TextSizeTest::pagesGrowWithoutClipping() {
   Harness h;
   h.Start();
   h.form->ButtonBarItemClick(page);
+  const QFont designed = QApplication::font();
   h.form->SetTextSize(size);
   SearchPage* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
   QVERIFY(sheet != nullptr);
@@ -153,8 +160,7 @@ void TextSizeTest::pagesGrowWithoutClipping() {
   QVERIFY(view->verticalHeader()->defaultSectionSize() >= view->fontMetrics().height());
   QVERIFY(view->horizontalHeader()->height() >= view->horizontalHeader()->fontMetrics().height());
   // The list's text grew with the rest.
-  QVERIFY(view->fontMetrics().height() >=
-          QFontMetrics(QApplication::font()).height() * size / 100 - 1);
+  QVERIFY(view->fontMetrics().height() >= QFontMetrics(designed).height() * size / 100 - 1);
 
   // The heading and the count beside or under it never cross, and the count is all there.
   const auto [heading, count] = HeadingAndCount(sheet);
@@ -404,6 +410,109 @@ void TextSizeTest::focusRingFollowsAControlWhosePanelMoves() {
                           .arg(ring->y())
                           .arg(around.x())
                           .arg(around.y())));
+}
+
+void TextSizeTest::oneFontChangeReachesEveryWindow_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<QString>("what");
+  for (const int look : {1, 5})
+    for (const char* what : {"exit question", "save dialog", "list menu", "tooltip"})
+      QTest::addRow("look %d, %s", look, what) << look << QString::fromLatin1(what);
+}
+
+// What the window opens on its own, apart from its pages, has text of the chosen size too: its
+// own font and every caption and button in it.
+void TextSizeTest::oneFontChangeReachesEveryWindow() {
+  QFETCH(int, look);
+  QFETCH(QString, what);
+  if (what == QLatin1String("tooltip")) VD_SKIP_ON_MINIMAL_PLATFORM(kNoHintWindow);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});
+  h.Start();
+  const int designed = QFontInfo(QApplication::font()).pixelSize();
+  h.form->SetTextSize(200);
+  QStringList small;  // what shows text below the chosen size
+  bool seen = false;
+  const auto measure = [&](QWidget* window) {
+    seen = true;
+    QList<QWidget*> parts = window->findChildren<QWidget*>();
+    parts.prepend(window);
+    for (const QWidget* part : parts) {
+      const bool text = part == window || qobject_cast<const QLabel*>(part) != nullptr ||
+                        qobject_cast<const QAbstractButton*>(part) != nullptr;
+      const int pixels = QFontInfo(part->font()).pixelSize();
+      if (text && part->isVisible() && pixels < designed * 18 / 10)
+        small.append(QStringLiteral("%1 %2 px").arg(part->metaObject()->className()).arg(pixels));
+    }
+  };
+  if (what == QLatin1String("tooltip")) {
+    QToolButton* item = h.form->ButtonBarItems[3];
+    QToolTip::showText(item->mapToGlobal(item->rect().center()), item->toolTip(), item);
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->inherits("QTipLabel") && window->isVisible()) measure(window);
+    QToolTip::hideText();
+  } else if (what == QLatin1String("list menu")) {
+    QTableView* view = h.form->FlatSheet->view();
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    measure(QApplication::activePopupWidget());
+    QApplication::activePopupWidget()->close();
+  } else {
+    // Looked at from inside its own loop, then closed without an answer.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      QWidget* open = QApplication::activeModalWidget();
+      if (open == nullptr) return;
+      poll.stop();
+      measure(open);
+      open->close();
+    });
+    poll.start();
+    if (what == QLatin1String("exit question")) {
+      h.form->close();
+    } else {
+      h.form->SaveCurrentList();
+    }
+  }
+  QVERIFY(seen);
+  QVERIFY2(small.isEmpty(), qPrintable(small.join(QStringLiteral(", "))));
+  QCOMPARE(h.terminations, 0);
+}
+
+void TextSizeTest::rowsGoBackToTheirHeight_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<bool>("remembered");
+  for (int look = 1; look <= 5; ++look) {
+    QTest::addRow("look %d, chosen while open", look) << look << false;
+    QTest::addRow("look %d, remembered from last time", look) << look << true;
+  }
+}
+
+// Back at the designed size by Ctrl+0, the rows are as high as at the designed size, also when
+// the larger size was the one the window started with.
+void TextSizeTest::rowsGoBackToTheirHeight() {
+  QFETCH(int, look);
+  QFETCH(bool, remembered);
+  std::map<std::string, std::uint32_t> stored = {{"SkinNum", std::uint32_t(look)},
+                                                 {"RussianKb", 1}};
+  int designed = 0;
+  {
+    Harness fresh(stored);
+    fresh.Start();
+    fresh.form->ButtonBarItemClick(1);
+    QVERIFY(fresh.form->OrgSheet->view()->model()->rowCount() > 0);
+    designed = fresh.form->OrgSheet->view()->rowHeight(0);
+  }
+  if (remembered) stored["TextSize"] = 200;
+  Harness h(stored);
+  h.Start();
+  h.form->ButtonBarItemClick(1);
+  if (!remembered) h.form->SetTextSize(200);
+  QTableView* view = h.form->OrgSheet->view();
+  QVERIFY(view->rowHeight(0) >= 2 * designed - 2);
+  h.form->StepTextSize(0);
+  QCOMPARE(h.form->textSize(), 100);
+  QCOMPARE(view->rowHeight(0), designed);
 }
 
 QTEST_MAIN(TextSizeTest)
