@@ -183,7 +183,8 @@ QString Prepare(const Town& town, const QString& work) {
 std::vector<double> cpuTimes;
 double searchPart = 0;  // key event, search and list reset, summed over all keystrokes
 
-// One keystroke: the key event into the field, the search it runs, and the list drawn again.
+// One keystroke: the key event into the field, the search it runs, what it queued, and the list
+// drawn again.
 double Keystroke(QWidget* field, QTableView* list, int key, const QString& text) {
   QElapsedTimer t;
   t.start();
@@ -193,6 +194,9 @@ double Keystroke(QWidget* field, QTableView* list, int key, const QString& text)
   QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(field, &release);
   searchPart += static_cast<double>(t.nsecsElapsed()) / 1e6;
+  // What the window does once the event loop turns again after the key: the work the new list
+  // queued (its columns shared out anew), then the repaint.
+  QCoreApplication::sendPostedEvents();
   list->viewport()->repaint();
   cpuTimes.push_back(ThreadCpuMs() - cpu0);
   return static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -239,8 +243,8 @@ bool Measure(const QString& vdb) {
   std::vector<double> all;
   std::vector<double> allCpu;
   searchPart = 0;
-  std::printf("%-11s %6s %9s %9s %9s %12s %9s %6s\n", "field", "keys", "median", "p99", "max",
-              "cpu median", "cpu p99", ">16ms");
+  std::printf("%-11s %6s %9s %9s %9s %12s %9s %9s %6s\n", "field", "keys", "median", "p99", "max",
+              "cpu median", "cpu p99", "cpu max", ">16ms");
   const auto over = [](const std::vector<double>& t) {
     return std::count_if(t.begin(), t.end(), [](double v) { return v > 16.0; });
   };
@@ -264,16 +268,18 @@ bool Measure(const QString& vdb) {
     std::sort(times.begin(), times.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
     allCpu.insert(allCpu.end(), cpuTimes.begin(), cpuTimes.end());
-    std::printf("%-11s %6zu %7.2f ms %7.2f ms %7.2f ms %9.2f ms %6.2f ms %6td\n", c.field,
+    std::printf("%-11s %6zu %7.2f ms %7.2f ms %7.2f ms %9.2f ms %6.2f ms %6.2f ms %6td\n", c.field,
                 times.size(), times[times.size() / 2], times[times.size() * 99 / 100], times.back(),
-                cpuTimes[cpuTimes.size() / 2], cpuTimes[cpuTimes.size() * 99 / 100], over(times));
+                cpuTimes[cpuTimes.size() / 2], cpuTimes[cpuTimes.size() * 99 / 100],
+                cpuTimes.back(), over(times));
   }
   std::sort(all.begin(), all.end());
   std::sort(allCpu.begin(), allCpu.end());
   std::printf(
-      "%-11s %6zu %7.2f ms %7.2f ms %7.2f ms %9.2f ms %6.2f ms %6td   (target: max under 16 ms)\n",
+      "%-11s %6zu %7.2f ms %7.2f ms %7.2f ms %9.2f ms %6.2f ms %6.2f ms %6td   (target: max "
+      "under 16 ms)\n",
       "all", all.size(), all[all.size() / 2], all[all.size() * 99 / 100], all.back(),
-      allCpu[allCpu.size() / 2], allCpu[allCpu.size() * 99 / 100], over(all));
+      allCpu[allCpu.size() / 2], allCpu[allCpu.size() * 99 / 100], allCpu.back(), over(all));
   double total = 0;
   for (double v : all) total += v;
   std::printf("share of the time in the key event, search and list reset: %.0f%%\n",
