@@ -6,6 +6,8 @@
 
 #include <QStyledItemDelegate>
 
+#include "app/TextWidths.h"
+
 namespace vd::app {
 
 class RowDelegate final : public QStyledItemDelegate {
@@ -33,6 +35,10 @@ class RowDelegate final : public QStyledItemDelegate {
   }
   // As wide as the text drawn in TextArea, so that a column sized to its rows cuts none of them.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  // The rows in view are drawn again after every keystroke, mostly with the same texts.
+  mutable TextWidths texts_;
 };
 
 }  // namespace vd::app

@@ -196,7 +196,7 @@ double Keystroke(QWidget* field, QTableView* list, int key, const QString& text)
   searchPart += static_cast<double>(t.nsecsElapsed()) / 1e6;
   // What the window does once the event loop turns again after the key: the work the new list
   // queued (its columns shared out anew), then the repaint.
-  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   list->viewport()->repaint();
   cpuTimes.push_back(ThreadCpuMs() - cpu0);
   return static_cast<double>(t.nsecsElapsed()) / 1e6;

@@ -75,7 +75,7 @@ class ColumnsTest : public QObject {
  private slots:
   void sharing_data();
   void sharing();
-  void textWidthsFollowTheFont();
+  void textWidthsFollowTheFont();  // and their cut forms
   void fitterMeasuresTheTextsInItsFont();
   void listsShareByTheirContent_data();
   void listsShareByTheirContent();
@@ -160,6 +160,15 @@ void ColumnsTest::textWidthsFollowTheFont() {
   QCOMPARE(widths.Of(large, text), QFontMetrics(large).horizontalAdvance(text));
   QVERIFY(widths.Of(large, text) > atSmall);
   QCOMPARE(widths.Of(small, text), atSmall);
+  // Cut forms: the text whole where it fits, cut as the font cuts it, again for another width.
+  const QFontMetrics metrics(small);
+  QCOMPARE(widths.Elided(small, text, atSmall + 1), text);
+  for (const int width : {atSmall / 2, atSmall / 3, atSmall / 2}) {
+    QCOMPARE(widths.Elided(small, text, width), metrics.elidedText(text, Qt::ElideRight, width));
+    QVERIFY(widths.Elided(small, text, width) != text);
+  }
+  QCOMPARE(widths.Elided(large, text, atSmall),
+           QFontMetrics(large).elidedText(text, Qt::ElideRight, atSmall));
 }
 
 // The fitter on a list of its own: each column as wide as its longest text or its caption, the
