@@ -4,8 +4,9 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
-#include <numeric>
 #include <utility>
+
+#include "app/RowDelegate.h"
 
 namespace vd::app {
 
@@ -18,35 +19,29 @@ constexpr int kCellPadding = 8;
 // size comes back to the pixel at that size.
 constexpr int kUnit = 100;
 
-}  // namespace
-
-int TakeWidth(std::vector<int>& widths, const std::vector<int>& targets, int excess) {
-  while (excess > 0) {
-    int widest = -1;
-    int next = 0;  // the next width down among the columns that can give
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      if (widths[c] <= targets[c]) continue;
-      if (widest < 0 || widths[c] > widths[static_cast<std::size_t>(widest)]) {
-        if (widest >= 0) next = std::max(next, widths[static_cast<std::size_t>(widest)]);
-        widest = static_cast<int>(c);
-      } else {
-        next = std::max(next, widths[c]);
-      }
-    }
-    if (widest < 0) break;
-    int& w = widths[static_cast<std::size_t>(widest)];
-    const int room = w - targets[static_cast<std::size_t>(widest)];
-    const int take = std::min({excess, room, std::max(1, w - next)});
-    w -= take;
-    excess -= take;
-  }
-  return excess;
+// The rows whose texts are measured: those in view, and a sample spread evenly over the whole
+// list, so that the widths do not change much as the list scrolls.
+std::vector<int> RowsToMeasure(const QTableView& view) {
+  const int rows = view.model()->rowCount(view.rootIndex());
+  std::vector<int> picked;
+  if (rows <= 0) return picked;
+  const int rowHeight = std::max(1, view.verticalHeader()->defaultSectionSize());
+  const int first = std::max(0, view.rowAt(0));
+  const int inView = view.viewport()->height() / rowHeight + 1;
+  for (int r = first; r < rows && r <= first + inView; ++r) picked.push_back(r);
+  const int step = std::max(1, rows / ColumnFitter::kSampledRows);
+  for (int r = 0; r < rows; r += step)
+    if (r < first || r > first + inView) picked.push_back(r);
+  return picked;
 }
+
+}  // namespace
 
 ColumnFitter::ColumnFitter(QTableView* view)
     : QObject(view), view_(view), viewport_(view->viewport()) {
   QHeaderView* header = view->horizontalHeader();
   for (int c = 0; c < header->count(); ++c) preferred_.push_back(header->sectionSize(c) * kUnit);
+  userSet_.resize(preferred_.size(), false);
   viewport_->installEventFilter(this);
   connect(header, &QHeaderView::sectionResized, this,
           [this](int section, int, int newSize) { SectionResized(section, newSize); });
@@ -69,20 +64,26 @@ void ColumnFitter::setScale(int percent) {
   if (percent <= 0) return;
   percent_ = percent;
   // Another size shares the width out anew.
-  pinned_ = -1;
+  held_ = -1;
   Fit();
+}
+
+void ColumnFitter::EnsureColumn(int column) {
+  const auto size = static_cast<std::size_t>(column) + 1;
+  if (preferred_.size() < size) preferred_.resize(size, 0);
+  if (userSet_.size() < size) userSet_.resize(size, false);
 }
 
 void ColumnFitter::setPreferredWidth(int column, int designedWidth) {
   if (column < 0) return;
-  if (static_cast<std::size_t>(column) >= preferred_.size())
-    preferred_.resize(static_cast<std::size_t>(column) + 1, 0);
+  EnsureColumn(column);
   preferred_[static_cast<std::size_t>(column)] = designedWidth * kUnit;
   Fit();
 }
 
 void ColumnFitter::setPreferredPixels(int column, int pixels) {
-  setPreferredWidth(column, 0);
+  if (column < 0) return;
+  EnsureColumn(column);
   preferred_[static_cast<std::size_t>(column)] = pixels * kUnit * 100 / percent_;
   Fit();
 }
@@ -92,40 +93,65 @@ int ColumnFitter::Preferred(int column) const {
   return c < preferred_.size() ? (preferred_[c] * percent_ + kUnit * 50) / (kUnit * 100) : 0;
 }
 
+std::vector<int> ColumnFitter::userWidths() const {
+  std::vector<int> widths;
+  for (int c = 0; c < view_->horizontalHeader()->count(); ++c) {
+    const bool set = static_cast<std::size_t>(c) < userSet_.size() && userSet_[c];
+    widths.push_back(set ? Preferred(c) : 0);
+  }
+  return widths;
+}
+
 void ColumnFitter::SectionResized(int section, int newSize) {
   if (fitting_) return;
   const int last = view_->horizontalHeader()->count() - 1;
   // The last column is the one that takes what is left; its width is not a wish of its own.
-  if (section == last) return;
-  if (static_cast<std::size_t>(section) >= preferred_.size())
-    preferred_.resize(static_cast<std::size_t>(section) + 1, 0);
+  if (section == last || section < 0) return;
+  EnsureColumn(section);
   preferred_[static_cast<std::size_t>(section)] = newSize * kUnit * 100 / percent_;
+  userSet_[static_cast<std::size_t>(section)] = true;
   // A column widened or narrowed from outside (by the user's drag, or a remembered width) is the
   // one wanted as it is; the others make room.
-  pinned_ = section;
+  held_ = section;
   Fit();
 }
 
-std::vector<ColumnFitter::Column> ColumnFitter::Measure() const {
+std::vector<int> ColumnFitter::TextNeeds() {
+  const QAbstractItemModel* model = view_->model();
+  const int columns = view_->horizontalHeader()->count();
+  std::vector<int> needs(static_cast<std::size_t>(columns), 0);
+  const QFont font = view_->font();
+  // Row by row: the model builds a row once for all its cells.
+  for (const int r : RowsToMeasure(*view_)) {
+    for (int c = 0; c < columns; ++c) {
+      const QString text = model->index(r, c, view_->rootIndex()).data().toString();
+      if (text.isEmpty()) continue;
+      auto& need = needs[static_cast<std::size_t>(c)];
+      need = std::max(need, RowDelegate::CellWidth(textWidths_.Of(font, text)));
+    }
+  }
+  return needs;
+}
+
+std::vector<ColumnNeed> ColumnFitter::Measure() {
   const QHeaderView* header = view_->horizontalHeader();
-  const auto* view = static_cast<const QAbstractItemView*>(view_);
-  const int fewLetters = view_->fontMetrics().horizontalAdvance(kFewLetters) + kCellPadding;
+  const int fewLetters = textWidths_.Of(view_->font(), kFewLetters) + kCellPadding;
   const int last = header->count() - 1;
-  std::vector<Column> columns(static_cast<std::size_t>(header->count()));
+  const std::vector<int> texts = TextNeeds();
+  std::vector<ColumnNeed> columns(static_cast<std::size_t>(header->count()));
   for (int c = 0; c <= last; ++c) {
-    Column& col = columns[static_cast<std::size_t>(c)];
+    ColumnNeed& col = columns[static_cast<std::size_t>(c)];
     col.caption = header->sectionSizeHint(c);
-    col.whole = std::max(col.caption, view->sizeHintForColumn(c));
+    col.whole = std::max(col.caption, texts[static_cast<std::size_t>(c)]);
     col.key = isKeyColumn(c);
     col.primary = !keys_.empty() && c == keys_.front();
-    col.pinned = c == pinned_ && c != last;
-    col.width = c == last ? col.whole : Preferred(c);
-    if (col.key) col.width = std::max(col.width, col.whole);
+    col.wish = Preferred(c);
+    col.userSet = static_cast<std::size_t>(c) < userSet_.size() && userSet_[c] && c != last;
+    col.held = c == held_ && c != last;
+    col.hidden = header->isSectionHidden(c);
     // The column the list is ordered by keeps its caption and arrow: they say what the order is.
     const bool ordering = header->isSortIndicatorShown() && header->sortIndicatorSection() == c;
-    col.floor = col.primary ? col.whole
-                : ordering  ? col.caption
-                            : std::min(col.caption, fewLetters);
+    col.floor = ordering ? col.caption : std::min(col.caption, fewLetters);
   }
   return columns;
 }
@@ -135,36 +161,7 @@ void ColumnFitter::Fit() {
   const int last = header->count() - 1;
   if (fitting_ || last < 0) return;
   fitting_ = true;
-  std::vector<Column> columns = Measure();
-  std::vector<int> widths;
-  for (int c = 0; c <= last; ++c) {
-    // A hidden column takes no room and gives none.
-    if (header->isSectionHidden(c)) columns[static_cast<std::size_t>(c)].pinned = true;
-    widths.push_back(header->isSectionHidden(c) ? 0 : columns[static_cast<std::size_t>(c)].width);
-  }
-  int excess = std::accumulate(widths.begin(), widths.end(), 0) - viewport_->width();
-
-  const auto targets = [&](auto target) {
-    std::vector<int> t;
-    for (std::size_t c = 0; c < columns.size(); ++c)
-      t.push_back(columns[c].pinned ? widths[c] : std::min(widths[c], target(columns[c])));
-    return t;
-  };
-  excess = TakeWidth(widths, targets([](const Column& c) { return c.whole; }), excess);
-  excess = TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.caption; }),
-                     excess);
-  // A column the user sized is the user's choice: beyond this the list scrolls sideways instead.
-  if (pinned_ >= 0) excess = std::min(excess, 0);
-  excess =
-      TakeWidth(widths, targets([](const Column& c) { return c.key ? c.whole : c.floor; }), excess);
-  // Last, the key columns after the first give up their texts, and their captions if need be; the
-  // first (the number, or the code) is never cut.
-  excess = TakeWidth(
-      widths, targets([](const Column& c) { return c.primary ? c.whole : c.caption; }), excess);
-  excess = TakeWidth(widths, targets([](const Column& c) { return c.primary ? c.whole : c.floor; }),
-                     excess);
-  if (excess < 0) widths[static_cast<std::size_t>(last)] -= excess;
-
+  const std::vector<int> widths = ShareWidth(Measure(), viewport_->width());
   for (int c = 0; c <= last; ++c)
     if (!header->isSectionHidden(c)) header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
   fitting_ = false;
@@ -180,8 +177,8 @@ bool ColumnFitter::eventFilter(QObject* watched, QEvent* event) {
   // Compared by the pointer kept at the start: while the view is torn down its viewport still
   // hears events, and the view must not be asked anything then.
   if (event->type() == QEvent::Resize && watched == viewport_) {
-    // Measuring the rows can lay the view out and show or hide its scroll bar, resizing the
-    // viewport in the middle of a fit: that fit is done again with the final width.
+    // Resizing the sections can show or hide the sideways scroll bar, resizing the viewport in
+    // the middle of a fit: that fit is done again with the final width.
     if (fitting_) {
       refit_ = true;
     } else {

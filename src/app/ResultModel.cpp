@@ -32,12 +32,26 @@ const QStringList& ResultModel::Row(std::size_t r) const {
   return memo_;
 }
 
-QVariant ResultModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 ||
-      static_cast<std::size_t>(index.row()) >= count_) {
-    return {};
+QString ResultModel::RowText(std::size_t r) const {
+  const QStringList& row = Row(r);
+  QStringList parts;
+  // The running number only counts the rows on screen; it is not part of the entry.
+  for (std::size_t c = 1; c < columns_.size(); ++c) {
+    const auto sub = static_cast<qsizetype>(c - 1);
+    if (sub < row.size() && !row.at(sub).isEmpty())
+      parts.append(QStringLiteral("%1: %2").arg(columns_[c].caption, row.at(sub)));
   }
+  return parts.join(QStringLiteral("; "));
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= count_)
+    return {};
   const auto r = static_cast<std::size_t>(index.row());
+  // The whole row, for whoever cannot see it all: a screen reader on the focused cell, and the
+  // hint over a cell of the current row.
+  if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole) return RowText(r);
+  if (role != Qt::DisplayRole) return {};
   if (index.column() == 0) return QString::number(r + 1);
   const QStringList& row = Row(r);
   const int sub = index.column() - 1;

@@ -1,5 +1,6 @@
 // A virtual result list: it holds no rows, only the count its last search reported; each visible
-// cell is formatted on demand from the directory's row provider.
+// cell is formatted on demand from the directory's row provider. Every cell also gives its whole
+// row as one text (captions and texts), as its hint and its accessible description.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -39,6 +40,8 @@ class ResultModel final : public QAbstractTableModel {
 
  private:
   const QStringList& Row(std::size_t r) const;
+  // "Caption: text" for each column of the row that has a text, the running number left out.
+  QString RowText(std::size_t r) const;
 
   std::vector<ColumnSpec> columns_;
   RowProvider rows_;

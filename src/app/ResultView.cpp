@@ -4,6 +4,10 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <utility>
+
+#include "app/RowDelegate.h"
 
 namespace vd::app {
 
@@ -23,9 +27,44 @@ void ResultView::focusInEvent(QFocusEvent* event) {
   const int column = FirstShownColumn();
   if (model()->rowCount(rootIndex()) == 0 || column < 0) return;
   const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+  keyboardMove_ = true;
   selectionModel()->setCurrentIndex(
       model()->index(row, column, rootIndex()),
       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  keyboardMove_ = false;
+}
+
+void ResultView::keyPressEvent(QKeyEvent* event) {
+  const bool was = std::exchange(keyboardMove_, true);
+  QTableView::keyPressEvent(event);
+  keyboardMove_ = was;
+}
+
+void ResultView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (keyboardMove_ && current.isValid() && current.row() != previous.row()) ShowWholeRow(current);
+}
+
+bool ResultView::RowIsCut(int row) const {
+  const QHeaderView* header = horizontalHeader();
+  for (int c = 0; c < header->count(); ++c) {
+    if (header->isSectionHidden(c)) continue;
+    const QString text = model()->index(row, c, rootIndex()).data().toString();
+    const QRect room = RowDelegate::TextArea(QRect(0, 0, header->sectionSize(c), 1));
+    if (fontMetrics().horizontalAdvance(text) > room.width()) return true;
+  }
+  return false;
+}
+
+void ResultView::ShowWholeRow(const QModelIndex& index) {
+  if (!RowIsCut(index.row())) {
+    QToolTip::hideText();
+    return;
+  }
+  scrollTo(index);
+  const QRect cell = visualRect(index);
+  QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()),
+                     index.data(Qt::ToolTipRole).toString(), viewport(), cell);
 }
 
 void ResultView::setEmptyText(const QString& text, const QString& hint) {

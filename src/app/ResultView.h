@@ -24,9 +24,17 @@ class ResultView final : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   int FirstShownColumn() const;
+  // A row reached from the keyboard that is cut somewhere shows itself whole in a hint, since
+  // its reader cannot point at the cut cell.
+  void ShowWholeRow(const QModelIndex& index);
+  bool RowIsCut(int row) const;
+
+  bool keyboardMove_ = false;
 
   QString emptyText_;
   QString emptyHint_;

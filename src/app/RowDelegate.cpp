@@ -20,28 +20,35 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->setFont(option.font);
   const QRect area = TextArea(option.rect);
   painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+                    texts_.Elided(option.font, text, area.width()));
 }
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const QString text = index.data(Qt::DisplayRole).toString();
-  const QRect cell(0, 0, 0, option.fontMetrics.height());
-  const int padding = cell.width() - TextArea(cell).width();
-  // One pixel more: the advance is rounded, and eliding measures the text unrounded.
-  return {option.fontMetrics.horizontalAdvance(text) + padding + 1, option.fontMetrics.height()};
+  return {CellWidth(option.fontMetrics.horizontalAdvance(text)), option.fontMetrics.height()};
 }
 
 bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                             const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)
     return QStyledItemDelegate::helpEvent(event, view, option, index);
-  const QString text = index.data(Qt::DisplayRole).toString();
-  if (option.fontMetrics.horizontalAdvance(text) > TextArea(option.rect).width()) {
-    QToolTip::showText(event->globalPos(), text, view, option.rect);
-  } else {
+  const QString hint = HintFor(index, view->currentIndex(), option);
+  if (hint.isEmpty()) {
     QToolTip::hideText();
+  } else {
+    QToolTip::showText(event->globalPos(), hint, view, option.rect);
   }
   return true;
+}
+
+QString RowDelegate::HintFor(const QModelIndex& index, const QModelIndex& current,
+                             const QStyleOptionViewItem& option) {
+  if (!index.isValid()) return {};
+  if (current.isValid() && current.row() == index.row())
+    return index.data(Qt::ToolTipRole).toString();
+  const QString text = index.data(Qt::DisplayRole).toString();
+  return option.fontMetrics.horizontalAdvance(text) > TextArea(option.rect).width() ? text
+                                                                                    : QString();
 }
 
 }  // namespace vd::app

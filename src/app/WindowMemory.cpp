@@ -53,13 +53,23 @@ std::optional<QRect> ReadGeometry(SettingsStore& store) {
   return r;
 }
 
+// A width is kept only for a column the user sized; the keys of the other columns are absent.
+// (Earlier versions kept every column's width under "<list>Column<n>", also for lists never
+// shown; those values are left unread.)
+std::string WidthName(int list, std::size_t column) {
+  return std::string(kListNames[static_cast<std::size_t>(list)]) + "UserColumn" +
+         std::to_string(column);
+}
+
 std::vector<int> ReadWidths(SettingsStore& store, int list, int count) {
   std::vector<int> widths;
   for (int c = 0; c < count; ++c) {
-    const auto w = ReadInt(
-        store,
-        std::string(kListNames[static_cast<std::size_t>(list)]) + "Column" + std::to_string(c),
-        kNarrowestColumn, kWidestColumn);
+    const std::string name = WidthName(list, static_cast<std::size_t>(c));
+    if (!store.ReadDword(name)) {
+      widths.push_back(0);
+      continue;
+    }
+    const auto w = ReadInt(store, name, kNarrowestColumn, kWidestColumn);
     if (!w) return {};  // one damaged width: the designed widths, all of them
     widths.push_back(*w);
   }
@@ -111,8 +121,7 @@ std::map<std::string, int> RememberedValues(const RememberedWindow& w) {
   for (int list = 0; list < kListCount; ++list) {
     const auto& widths = w.columnWidths[static_cast<std::size_t>(list)];
     for (std::size_t c = 0; c < widths.size(); ++c)
-      values[std::string(kListNames[static_cast<std::size_t>(list)]) + "Column" +
-             std::to_string(c)] = widths[c];
+      if (widths[c] > 0) values[WidthName(list, c)] = widths[c];
   }
   values["TextSize"] = w.textSize;
   return values;
@@ -149,7 +158,7 @@ void WindowMemory::Restore() {
     QHeaderView* header = ListPage(*form_, list)->view()->horizontalHeader();
     const auto& widths = restored_.columnWidths[static_cast<std::size_t>(list)];
     for (std::size_t c = 0; c < widths.size(); ++c)
-      header->resizeSection(static_cast<int>(c), widths[c]);
+      if (widths[c] > 0) header->resizeSection(static_cast<int>(c), widths[c]);
   }
   restoring_ = false;
 
@@ -188,10 +197,10 @@ RememberedWindow WindowMemory::Collect() const {
   w.flatSortMode = form_->flatSortMode();
   w.orgSortMode = form_->orgSortMode();
   for (int list = 0; list < kListCount; ++list) {
-    const QHeaderView* header = ListPage(*form_, list)->view()->horizontalHeader();
+    // Only what the user set: a list shares its width anew by its texts at every start.
     auto& widths = w.columnWidths[static_cast<std::size_t>(list)];
-    for (int c = 0; c < header->count(); ++c)
-      widths.push_back(std::clamp(header->sectionSize(c), kNarrowestColumn, kWidestColumn));
+    for (const int width : ListPage(*form_, list)->columnFitter()->userWidths())
+      widths.push_back(width > 0 ? std::clamp(width, kNarrowestColumn, kWidestColumn) : 0);
   }
   w.textSize = form_->textSize();
   return w;

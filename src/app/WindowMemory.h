@@ -1,6 +1,6 @@
 // What the window remembers between sessions beyond the look and the keyboard option: where it
-// stood and how large, whether maximised, each list's column widths, each sortable list's order,
-// the page last open and the text size. The values live in the same settings store; each is
+// stood and how large, whether maximised, the column widths the user set, each sortable list's
+// order, the page last open and the text size. The values live in the same settings store; each is
 // read once at start and written a moment after it changes, once the change has settled (a drag
 // writes once, at its end). A missing or damaged value is silently replaced by the default.
 #pragma once
@@ -28,8 +28,10 @@ struct RememberedWindow {
   bool maximised = false;
   int lastPage = 0;  // the page's index, 0 to 6, never the help page (5)
   std::optional<int> flatSortMode, orgSortMode;
-  std::array<std::vector<int>, kListCount> columnWidths;  // empty: the designed widths
-  int textSize = kFirstTextSize;                          // percent, one of TextSizes()
+  // Per list, the widths the user gave its columns: 0 for a column the user never sized, empty for
+  // none at all.
+  std::array<std::vector<int>, kListCount> columnWidths;
+  int textSize = kFirstTextSize;  // percent, one of TextSizes()
 };
 
 // The text sizes offered, in percent of the designed size.

@@ -484,10 +484,10 @@ void ResultListsTest::sortArrowLeavesTheCaptionClear() {
   Harness h({{"SkinNum", std::uint32_t(look)},
              {"RussianKb", 0},
              {"TextSize", std::uint32_t(size)},
-             {"FlatColumn0", 65},
-             {"FlatColumn1", 65},
-             {"FlatColumn2", 200},
-             {"FlatColumn3", 450}});
+             {"FlatUserColumn0", 65},
+             {"FlatUserColumn1", 65},
+             {"FlatUserColumn2", 200},
+             {"FlatUserColumn3", 450}});
   h.Start();
   const auto clear = [](const QHeaderView& header, int column) {
     const auto [caption, arrow] = CaptionAndArrow(header, column);

@@ -114,8 +114,8 @@ void WindowMemoryTest::damagedValuesFallBackSilently_data() {
   QTest::addRow("the help page") << "LastPage" << 5u;
   QTest::addRow("residential order of no column") << "FlatSortMode" << 3u;
   QTest::addRow("organisation order zero") << "OrgSortMode" << 0u;
-  QTest::addRow("column width zero") << "FlatColumn2" << 0u;
-  QTest::addRow("column width absurd") << "OrgColumn1" << 999999u;
+  QTest::addRow("column width zero") << "FlatUserColumn2" << 0u;
+  QTest::addRow("column width absurd") << "OrgUserColumn1" << 999999u;
   QTest::addRow("text size not offered") << "TextSize" << 120u;
 }
 
@@ -130,15 +130,15 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
       {"WindowTop", static_cast<std::uint32_t>(screen.y() + 10)},
       {"WindowWidth", 780},
       {"WindowHeight", 540},
-      {"FlatColumn0", 60},
-      {"FlatColumn1", 70},
-      {"FlatColumn2", 210},
-      {"FlatColumn3", 300},
-      {"OrgColumn0", 60},
-      {"OrgColumn1", 70},
-      {"OrgColumn2", 190},
-      {"OrgColumn3", 90},
-      {"OrgColumn4", 300}};
+      {"FlatUserColumn0", 60},
+      {"FlatUserColumn1", 70},
+      {"FlatUserColumn2", 210},
+      {"FlatUserColumn3", 300},
+      {"OrgUserColumn0", 60},
+      {"OrgUserColumn1", 70},
+      {"OrgUserColumn2", 190},
+      {"OrgUserColumn3", 90},
+      {"OrgUserColumn4", 300}};
   stored[name.toStdString()] = value;
   Harness h(stored);
   h.Start();
@@ -165,9 +165,9 @@ void WindowMemoryTest::damagedValuesFallBackSilently() {
   // The widths themselves need lists with room for them.
   VD_SKIP_ON_MINIMAL_PLATFORM(kSmallScreen);
   // One damaged width sends that list back to its designed widths; the other list keeps its own.
-  QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatColumn")) ? 200 : 210);
+  QCOMPARE(flat->sectionSize(2), name.startsWith(QStringLiteral("FlatUserColumn")) ? 200 : 210);
   QCOMPARE(org->sectionSize(1),
-           std::max(name.startsWith(QStringLiteral("OrgColumn")) ? 65 : 70, phoneWhole));
+           std::max(name.startsWith(QStringLiteral("OrgUserColumn")) ? 65 : 70, phoneWhole));
 }
 
 QTEST_MAIN(WindowMemoryTest)
