@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -155,6 +156,9 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
     viewer_->setWindowTitle(ui::kNavHelp + QStringLiteral(" — ") + ui::kAppTitle);
     viewer_->setWindowIcon(WindowIcon());
     viewer_->setOpenExternalLinks(true);
+    // A viewer that reads one document closes with Esc, as a dialog does.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), viewer_.get());
+    QObject::connect(close, &QShortcut::activated, viewer_.get(), &QWidget::close);
   }
   viewer_->setSource(QUrl());
   viewer_->clearHistory();

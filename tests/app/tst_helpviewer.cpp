@@ -15,6 +15,7 @@ class HelpViewerTest : public QObject {
   void failingHandlerOpensOurViewer_data();
   void failingHandlerOpensOurViewer();
   void ourViewerFollowsTheTextSize();
+  void escClosesOurViewer();
 };
 
 void HelpViewerTest::failingHandlerOpensOurViewer_data() {
@@ -85,6 +86,21 @@ void HelpViewerTest::ourViewerFollowsTheTextSize() {
   QVERIFY(opener.viewer()->toPlainText().contains(QStringLiteral("Текст")));
   // The second opening's handler has had its verdict too, and no process outlives the test.
   QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+}
+
+void HelpViewerTest::escClosesOurViewer() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(
+      "Windows opens the document with ShellExecute, not through a handler program");
+  QTemporaryDir dir;
+  const std::string html = "<html><body><p>Текст</p></body></html>";
+  const QString path =
+      WriteHelpFile({reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}, dir.path());
+  DesktopHelpOpener opener(QStringLiteral("false"));
+  opener.Open(path);
+  QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+  QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+  QTest::keyClick(opener.viewer(), Qt::Key_Escape);
+  QVERIFY(!opener.viewer()->isVisible());
 }
 
 QTEST_MAIN(HelpViewerTest)
