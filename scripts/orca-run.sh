@@ -72,6 +72,8 @@ xdotool type --delay 150 rjdfktd
 sleep 2
 pause=2 keys Down        # into the list, on its first row
 pause=2 keys Return      # copies the row's number
+keys ctrl+equal          # a size up
+keys ctrl+0              # and back
 keys alt+7               # the About page, with the keyboard on its link
 pause=3 keys F1          # the help, in the program's own viewer where no other opens it
 pause=4 keys KP_Add      # Orca reads the help out
@@ -103,6 +105,7 @@ expect "the count" "^([^ ]+ )?Найдено: [0-9][0-9 ]*\.?$"
 expect "the first row's surname" "^КОВАЛ[ЕЁ]В[^ ]* [^ ]\.[^ ]\.$"
 expect "the first row's number" "^ ?-?[0-9]*-?[0-9]{2}-[0-9]{2}\.?$"
 expect "the copy confirmation" "^([^ ]+ )?Номер [0-9-]+ скопирован\.?$"
+expect "the text size" "^([^ ]+ )?Размер текста: 115 %\.?$"
 expect "the site link" "^Сайт программы( |\.|$)"
 expect "a sentence of the help" "Varnel Dialum помогает быстро найти телефон жителя или организации"
 expect "the exit question" "^Вы действительно хотите выйти из Varnel Dialum\?\.?$"
