@@ -51,8 +51,33 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 orca --replace --debug-file "$work/orca.log" >/dev/null 2>&1 &
 pids+=($!)
-# Ready once it has said that it runs.
-for _ in $(seq 150); do grep -qs "SPEECH OUTPUT" "$work/orca.log" && break; sleep 0.1; done
+# Waits up to 15 s for an application named $1 on the accessibility bus, and with $2 for the
+# control named $2 in it to have the focus. (Orca's own log is written in blocks and tells late.)
+on_the_bus() {
+  /usr/bin/python3 -c '
+import sys, time
+import pyatspi
+def focused(node, name, depth=0):
+    if node is None or depth > 30:
+        return False
+    try:
+        if node.name == name and node.getState().contains(pyatspi.STATE_FOCUSED):
+            return True
+        if node.getRole() == pyatspi.ROLE_TABLE:  # rows are no controls
+            return False
+        return any(focused(child, name, depth + 1) for child in node)
+    except Exception:
+        return False
+for _ in range(150):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == sys.argv[1] and (len(sys.argv) < 3 or focused(app, sys.argv[2])):
+            sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)
+' "$@"
+}
+on_the_bus orca || { echo "Orca did not start" >&2; exit 1; }
+sleep 1
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$app" >/dev/null 2>&1 &
 pids+=($!)
@@ -61,7 +86,8 @@ for _ in $(seq 200); do
   xdotool search --onlyvisible --name "^Varnel Dialum" >/dev/null 2>&1 && break
   sleep 0.1
 done
-sleep 3  # the splash, the load and the first count
+on_the_bus "Varnel Dialum" "Фамилия" || { echo "the window did not start" >&2; exit 1; }
+sleep 2  # Orca reads the window and its field
 
 keys() {
   xdotool key --delay 120 "$@"
