@@ -99,6 +99,8 @@ void HelpViewerTest::escClosesOurViewer() {
   opener.Open(path);
   QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
   QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+  // Keys reach a window's shortcuts once it is the active one.
+  QVERIFY(QTest::qWaitForWindowActive(opener.viewer()));
   QTest::keyClick(opener.viewer(), Qt::Key_Escape);
   QVERIFY(!opener.viewer()->isVisible());
 }
