@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
   # headless window tests and screenshots; fonts that render Cyrillic
   xvfb xauth xdotool x11-utils imagemagick openbox fonts-dejavu-core fonts-liberation2
+  # the window under a real screen reader: Orca, the accessibility bus, the speech service
+  orca at-spi2-core speech-dispatcher python3-speechd
   # fuzzing; the format check
   clang libclang-rt-14-dev clang-format
   # the Windows build (MinGW-w64, posix thread model) and its tests under Wine

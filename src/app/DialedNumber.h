@@ -6,7 +6,8 @@
 
 namespace vd::app {
 
-// A phone as the list shows it, without the blanks that line short numbers up in the column.
+// A phone as the list shows it, reduced to its digits and the hyphens between them: no blanks
+// or hyphens where a short number is lined up in the column.
 QString PhoneAsDialed(const QString& shown);
 
 // A dialing code as the codes list shows it, "( 0 ) 162 хххххх": the trunk prefix and the code's

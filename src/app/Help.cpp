@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -173,6 +174,9 @@ void DesktopHelpOpener::ShowInApplication(const QString& path) {
     // Following a link or going back loads a document at its own sizes.
     QObject::connect(viewer_.get(), &QTextBrowser::sourceChanged, viewer_.get(),
                      [this] { ScaleDocumentText(viewer_->document(), percent_); });
+    // A viewer that reads one document closes with Esc, as a dialog does.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), viewer_.get());
+    QObject::connect(close, &QShortcut::activated, viewer_.get(), &QWidget::close);
   }
   viewer_->setSource(QUrl());
   viewer_->clearHistory();

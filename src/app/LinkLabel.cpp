@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QUrl>
 
 namespace vd::app {
@@ -55,6 +56,24 @@ void LinkLabel::setLink(const QString& url, const QString& text) {
 void LinkLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) Render();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !url_.isEmpty()) {
+    if (openExternalLinks()) {
+      QDesktopServices::openUrl(QUrl(url_));
+    } else {
+      emit linkActivated(url_);
+    }
+    event->accept();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+bool LinkLabel::focusNextPrevChild(bool next) {
+  return QWidget::focusNextPrevChild(next);
 }
 
 void LinkLabel::Render() {

@@ -17,6 +17,10 @@ class LinkLabel final : public QLabel {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // One Tab stop: Enter follows the link as soon as Tab has reached the label, and the next Tab
+  // leaves it (a rich-text label would first step onto the link inside itself).
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void Render();

@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <new>
 
+#include "app/Announcer.h"
 #include "app/FocusRing.h"
 #include "app/LoadFailure.h"
 #include "app/Looks.h"
 #include "app/NavigationBar.h"
 #include "app/PageLayouts.h"
+#include "app/PlainPanelRole.h"
 #include "app/UiText.h"
 #include "common/Cp1251.h"
 #include "common/FatalError.h"
@@ -35,6 +37,8 @@ QKeySequence NavigationShortcut(int item) {
 TSingleForm::TSingleForm(FormServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), platformPalette_(QApplication::palette()) {
   setObjectName(QStringLiteral("SingleForm"));
+  // Before any panel is built: a reader caches the role it first reads.
+  InstallPlainPanelRole();
   // Task bars and window switchers show the name itself; the padding is the caption bar's drawing.
   setWindowTitle(ui::kAppTitle);
   setWindowIcon(WindowIcon());
@@ -74,6 +78,7 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   PageControl = new QStackedWidget(body_);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   BuildPages();
+  announcer_ = new Announcer(this);
   InstallHabits();
 
   StartTimer = new QTimer(this);
@@ -248,7 +253,12 @@ std::string TSingleForm::FieldText(const SearchPage* page, std::size_t i) const 
 
 void TSingleForm::ShowResults(SearchPage* page, std::size_t count, bool capped) {
   page->model()->RefreshList(count);
+  // Before the directory is loaded an empty list means nothing: it neither shows nor says a count.
+  if (!FStarted) return;
   page->showCount(count, capped);
+  // The count is said once the user pauses, not on every letter; for the page in view only.
+  if (page == PageControl->currentWidget())
+    announcer_->sayAfterPause(page->view()->accessibleDescription());
 }
 
 void TSingleForm::RunFlatSearch() {

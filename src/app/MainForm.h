@@ -166,6 +166,7 @@ class TSingleForm final : public QWidget {
   int textSize_ = 100;
   WindowMemory* memory_ = nullptr;
   class FocusRing* focusRing_ = nullptr;
+  class Announcer* announcer_ = nullptr;
 };
 
 }  // namespace vd::app

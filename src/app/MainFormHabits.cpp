@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "app/Announcer.h"
+#include "app/CheckedButtonFocus.h"
 #include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/MainForm.h"
@@ -51,6 +53,14 @@ void TSingleForm::InstallHabits() {
   connect(help, &QAction::triggered, this, [this] { ButtonBarItemClick(5); });
   addAction(help);
 
+  // A page without fields puts the keyboard on its first control whenever it comes up, at start
+  // too: the look in use on the settings page, the site link on About.
+  KeepTabOnCheckedButton(SettingsPage->skinButtons());
+  connect(SettingsPage, &Sheet::shown, this,
+          [this] { FocusCheckedButton(SettingsPage->skinButtons()); });
+  connect(AboutPage, &Sheet::shown, this,
+          [this] { AboutPage->link()->setFocus(Qt::OtherFocusReason); });
+
   // Back to typing from anywhere on a search page, its text selected to be typed over.
   auto* find = new QAction(this);
   find->setObjectName(QStringLiteral("FindShortcut"));
@@ -75,7 +85,11 @@ void TSingleForm::InstallHabits() {
     auto* action = new QAction(this);
     action->setShortcuts(size.keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, steps = size.steps] { StepTextSize(steps); });
+    connect(action, &QAction::triggered, this, [this, steps = size.steps] {
+      StepTextSize(steps);
+      // The keys change the size with nothing to see for a reader: it hears the new size.
+      Announcer::Announce(this, ui::kTextSize + u' ' + SettingsPage->textSizeBox()->currentText());
+    });
     addAction(action);
   }
   connect(buttonBar_, &NavigationBar::neededSizeChanged, this, &TSingleForm::FitContent);

@@ -2,10 +2,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QToolTip>
 
+#include "app/Announcer.h"
 #include "app/DesktopHabits.h"
 #include "app/ListExport.h"
 #include "app/UiText.h"
@@ -21,6 +23,7 @@ ResultListMenu::ResultListMenu(QTableView* view, int numberColumn, Dialed dialed
       save_(std::move(save)) {
   view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view, &QWidget::customContextMenuRequested, this, &ResultListMenu::Open);
+  view->installEventFilter(this);
   // Enter or a double click on a row: the number is what people come for.
   connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
     if (!view_->selectionModel()->isRowSelected(index.row(), index.parent())) {
@@ -29,6 +32,7 @@ ResultListMenu::ResultListMenu(QTableView* view, int numberColumn, Dialed dialed
     }
     const QString number = CopyNumber();
     if (number.isEmpty()) return;
+    Announcer::Announce(view_, ui::kNumberCopied.arg(number));
     const QRect row = view_->visualRect(index);
     QToolTip::showText(view_->viewport()->mapToGlobal(row.bottomLeft()),
                        ui::kNumberCopied.arg(number), view_);
@@ -64,12 +68,24 @@ QString ResultListMenu::CopyNumber() const {
     if (!number.isEmpty()) numbers.append(number);
   }
   if (numbers.isEmpty()) return {};
-  QGuiApplication::clipboard()->setText(numbers.join(u'\n') + u'\n');
+  // The number alone, to be pasted into a dialler's field; several go one to a line.
+  QGuiApplication::clipboard()->setText(numbers.join(u'\n'));
   return numbers.join(QStringLiteral(", "));
 }
 
 void ResultListMenu::CopyAll() const {
   QGuiApplication::clipboard()->setText(ListAsText(*view_));
+}
+
+bool ResultListMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_ || event->type() != QEvent::KeyPress)
+    return QObject::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier) return false;
+  // Under the current row, as the Menu key places it; at the list's corner when no row is.
+  const QRect row = view_->visualRect(view_->currentIndex());
+  Open(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+  return true;
 }
 
 void ResultListMenu::Open(const QPoint& pos) const {

@@ -29,6 +29,10 @@ class ResultListMenu final : public QObject {
   QString CopyNumber() const;
   void CopyAll() const;
 
+ protected:
+  // Shift+F10 opens the menu as the Menu key does, at the current row.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Open(const QPoint& pos) const;
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <utility>
 
@@ -19,6 +20,12 @@ void ResultView::reset() {
 
 void ResultView::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
+  // Assistive technology hears that the list took the focus only after this event, after the
+  // current row was told; a screen reader then reads the list and forgets the row. Told once
+  // more, the row is what the reader says.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus() && currentIndex().isValid()) currentChanged(currentIndex(), currentIndex());
+  });
   // A click picks its own row; the keyboard arrives with none picked, or with one the list only
   // marks as current without selecting it.
   if (event->reason() == Qt::MouseFocusReason || model() == nullptr ||

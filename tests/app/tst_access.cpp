@@ -2,16 +2,20 @@
 // way from a field into its list, the focus ring, and the name and role of every control as an
 // assistive technology reads them from the accessibility tree.
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 #include <algorithm>
@@ -21,7 +25,9 @@
 #include "ColourContrast.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "app/Announcer.h"
 #include "app/FocusRing.h"
+#include "app/LinkLabel.h"
 #include "app/NavigationBar.h"
 #include "app/QtTranslations.h"
 #include "app/ResultCount.h"
@@ -90,7 +96,41 @@ void CollectFaults(QAccessibleInterface* iface, QStringList& faults, int depth =
   for (int i = 0; i < iface->childCount(); ++i) CollectFaults(iface->child(i), faults, depth + 1);
 }
 
+// What the window tells a screen reader without moving the focus: each message its announcer
+// sends, as the notification reads at that moment. (The bridge's events need a live bridge; the
+// Orca run hears them.)
+class HeardNotifications {
+ public:
+  explicit HeardNotifications(QWidget* window) : announcer_(window->findChild<Announcer*>()) {
+    if (announcer_ == nullptr) return;
+    QObject::connect(announcer_, &Announcer::said, &receiver_, [this](const QString& text) {
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer_);
+      if (iface->role() != QAccessible::Notification || iface->state().invisible) {
+        said << QStringLiteral("not a shown notification: ") + text;
+      } else {
+        said << iface->text(QAccessible::Name);
+      }
+    });
+  }
+  bool listening() const { return announcer_ != nullptr; }
+  QStringList said;
+
+ private:
+  Announcer* announcer_;
+  QObject receiver_;
+};
+
 }  // namespace
+
+// The links the desktop was asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+
+ public:
+  QList<QUrl> urls;
+};
 
 class AccessTest : public QObject {
   Q_OBJECT
@@ -110,6 +150,13 @@ class AccessTest : public QObject {
   void everyControlHasANameAndItsRole();
   void silentControlsAreNamed();
   void countIsAnnounced();
+  void listsAndAboutSitInTheOneWindow();
+  void countIsSaidOnceTypingPausesAndNotBeforeLoading();
+  void copiedNumberAndTextSizeAreSaid();
+  void pagesWithoutFieldsTakeTheKeyboard_data();
+  void pagesWithoutFieldsTakeTheKeyboard();
+  void linkIsOneTabStopAndEnterFollowsIt();
+  void shiftF10OpensTheListMenu();
   void helpNamesEveryShortcut();
   // Last: it changes the whole program's language.
   void qtOwnTextsAreRussian();
@@ -408,6 +455,162 @@ void AccessTest::countIsAnnounced() {
     // The empty list says so in its middle, not only in the count.
     QCOMPARE(list->emptyText(), said == nothing ? QStringLiteral("Ничего не найдено") : QString());
   }
+}
+
+// The rows of every list and the About link and text are reached from the main window with
+// nothing between that reads out as a window of its own: a reader waits for such a window to
+// become active and, as it never does, drops every focus change inside it.
+void AccessTest::listsAndAboutSitInTheOneWindow() {
+  auto h = StartedIn(1);
+  QList<QWidget*> inside;
+  for (int item = 0; item < 4; ++item) inside << SearchPageAt(*h, item)->view();
+  inside << h->form->findChild<QWidget*>(QStringLiteral("AboutLink"))
+         << h->form->findChild<QWidget*>(QStringLiteral("AboutDisclaimer"));
+  const QList<QAccessible::Role> windowRoles = {QAccessible::Window, QAccessible::Dialog,
+                                                QAccessible::Border, QAccessible::AlertMessage};
+  for (QWidget* w : inside) {
+    QVERIFY(w != nullptr);
+    QStringList way;
+    QAccessibleInterface* up = QAccessible::queryAccessibleInterface(w)->parent();
+    for (; up != nullptr && up->object() != h->form.get(); up = up->parent()) {
+      if (windowRoles.contains(up->role()))
+        way << QStringLiteral("%1 (role %2)").arg(up->object()->objectName()).arg(up->role());
+    }
+    QVERIFY2(up != nullptr, qPrintable(w->objectName() + QStringLiteral(" is outside the window")));
+    QVERIFY2(way.isEmpty(), qPrintable(w->objectName() + QStringLiteral(" inside ") +
+                                       way.join(QStringLiteral(", "))));
+  }
+  // A row's cell belongs to its list.
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(h->form->FlatSheet->view());
+  QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 1);
+  QVERIFY(cell != nullptr);
+  QCOMPARE(cell->parent(), list);
+}
+
+// Typing says the count once, when the user pauses; showing the window before the directory is
+// loaded says nothing and shows no count, then the loaded list's count is said.
+void AccessTest::countIsSaidOnceTypingPausesAndNotBeforeLoading() {
+  Harness h({{"SkinNum", 1}, {"RussianKb", 0}});
+  HeardNotifications heard(h.form.get());
+  QVERIFY(heard.listening());
+  h.form->show();
+  // The window waits for its load, longer than a pause in typing.
+  h.form->StartTimer->stop();
+  QTest::qWait(Announcer::kPauseMs * 2);
+  SearchPage* page = h.form->FlatSheet;
+  QCOMPARE(page->countLabel()->text(), QString());
+  QCOMPARE(page->view()->accessibleDescription(), QString());
+  QCOMPARE(heard.said, QStringList());
+
+  h.form->StartTimerTimer();
+  QTRY_COMPARE(heard.said, QStringList{QStringLiteral("Найдено: 4")});
+  heard.said.clear();
+  // Letter by letter with no pause between: one count, the last.
+  Type(page->fields().front(), QStringLiteral("ИВАН"));
+  QCOMPARE(heard.said, QStringList());
+  QTRY_COMPARE(heard.said, QStringList{QStringLiteral("Найдено: 2")});
+  Type(page->fields().front(), QStringLiteral("Я"));
+  QTRY_COMPARE(heard.said.size(), 2);
+  QCOMPARE(heard.said.back(),
+           QStringLiteral("Ничего не найдено. Проверьте написание, введите меньше букв или "
+                          "используйте знаки * и ?"));
+}
+
+// Enter on a row copies its number and says so; the keys of the text size say the new size.
+void AccessTest::copiedNumberAndTextSizeAreSaid() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  HeardNotifications heard(h->form.get());
+  QVERIFY(heard.listening());
+  QTableView* list = h->form->FlatSheet->view();
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(2, 1));
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(heard.said, QStringList{QStringLiteral("Номер 30001 скопирован")});
+  QTest::keyClick(list, Qt::Key_Equal, Qt::ControlModifier);
+  QTest::keyClick(list, Qt::Key_0, Qt::ControlModifier);
+  QCOMPARE(heard.said.mid(1), (QStringList{QStringLiteral("Размер текста: 115 %"),
+                                           QStringLiteral("Размер текста: 100 %")}));
+}
+
+void AccessTest::pagesWithoutFieldsTakeTheKeyboard_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<bool>("atStart");  // the page was the last one open and comes up at start
+  for (const int look : {1, 3, 5}) {
+    QTest::addRow("look %d, by Alt", look) << look << false;
+    QTest::addRow("look %d, at start", look) << look << true;
+  }
+}
+
+// The settings page puts the keyboard on the look in use (an arrow there must not change it by
+// accident), also when Tab comes into the looks; About puts it on the site link.
+void AccessTest::pagesWithoutFieldsTakeTheKeyboard() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  QFETCH(int, look);
+  QFETCH(bool, atStart);
+  for (const int item : {4, 6}) {
+    std::map<std::string, std::uint32_t> stored{{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}};
+    if (atStart) stored["LastPage"] = std::uint32_t(item);
+    Harness h(stored);
+    h.Start();
+    h.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+    if (!atStart) QTest::keyClick(h.form.get(), Qt::Key(Qt::Key_1 + item), Qt::AltModifier);
+    QButtonGroup* looks = h.form->SettingsPage->skinButtons();
+    QWidget* want = item == 4 ? static_cast<QWidget*>(looks->checkedButton())
+                              : h.form->findChild<QWidget*>(QStringLiteral("AboutLink"));
+    QVERIFY(want != nullptr);
+    QWidget* got = QApplication::focusWidget();
+    QVERIFY2(got == want,
+             qPrintable(QStringLiteral("item %1: focus on %2")
+                            .arg(item)
+                            .arg(got ? got->objectName() : QStringLiteral("nothing"))));
+    if (item != 4) continue;
+    // Round the page by Tab and back into the looks: the chosen one again.
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (looks->buttons().contains(static_cast<QAbstractButton*>(QApplication::focusWidget())))
+        break;
+    }
+    QCOMPARE(QApplication::focusWidget(), want);
+    QCOMPARE(looks->checkedButton(), want);
+  }
+}
+
+// The About link takes one Tab and Enter follows it.
+void AccessTest::linkIsOneTabStopAndEnterFollowsIt() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  h->form->ButtonBarItemClick(6);
+  auto* link = h->form->findChild<LinkLabel*>(QStringLiteral("AboutLink"));
+  link->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(link, Qt::Key_Tab);
+  QVERIFY2(QApplication::focusWidget() != link, "a second Tab stays on the link");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), link);
+
+  UrlRecorder opened;
+  const QString scheme = QUrl(link->url()).scheme();
+  QDesktopServices::setUrlHandler(scheme, &opened, "open");
+  QTest::keyClick(link, Qt::Key_Return);
+  QDesktopServices::unsetUrlHandler(scheme);
+  QCOMPARE(opened.urls, QList<QUrl>{QUrl(link->url())});
+}
+
+// Shift+F10 opens the list's menu, as the Menu key does.
+void AccessTest::shiftF10OpensTheListMenu() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  QTableView* list = h->form->FlatSheet->view();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+  QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+  QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("ResultListMenu"));
+  QApplication::activePopupWidget()->close();
 }
 
 // Every key the window answers, its shortcuts and the keys its controls take, is in the help.

@@ -18,6 +18,7 @@ class HelpViewerTest : public QObject {
   void failingHandlerOpensOurViewer();
   void ourViewerFollowsTheTextSize();
   void ourViewerKeepsTheSizeAcrossLinks();
+  void escClosesOurViewer();
 };
 
 void HelpViewerTest::failingHandlerOpensOurViewer_data() {
@@ -125,6 +126,23 @@ void HelpViewerTest::ourViewerKeepsTheSizeAcrossLinks() {
   QVERIFY(viewer->toPlainText().contains(QStringLiteral("Начало")));
   QCOMPARE(firstSize(viewer), 21);
   QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+}
+
+void HelpViewerTest::escClosesOurViewer() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(
+      "Windows opens the document with ShellExecute, not through a handler program");
+  QTemporaryDir dir;
+  const std::string html = "<html><body><p>Текст</p></body></html>";
+  const QString path =
+      WriteHelpFile({reinterpret_cast<const std::uint8_t*>(html.data()), html.size()}, dir.path());
+  DesktopHelpOpener opener(QStringLiteral("false"));
+  opener.Open(path);
+  QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
+  QTRY_COMPARE(opener.handlersRunning(), std::size_t{0});
+  // Keys reach a window's shortcuts once it is the active one.
+  QVERIFY(QTest::qWaitForWindowActive(opener.viewer()));
+  QTest::keyClick(opener.viewer(), Qt::Key_Escape);
+  QVERIFY(!opener.viewer()->isVisible());
 }
 
 QTEST_MAIN(HelpViewerTest)

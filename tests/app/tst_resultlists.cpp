@@ -25,6 +25,7 @@
 #include "Answer.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
 #include "app/SystemReason.h"
@@ -98,6 +99,8 @@ class ResultListsTest : public QObject {
   void countFollowsEverySearch();
   void contextMenuCopies();
   void activatingARowCopiesItsNumber();
+  void phoneIsCopiedAsDialled_data();
+  void phoneIsCopiedAsDialled();
   void cutCellsShowTheirWholeText();
   void menuOfAnEmptyListOffersNothing();
   void savingWritesTheListAsShown();
@@ -167,7 +170,7 @@ void ResultListsTest::contextMenuCopies() {
   };
   // The running number is the list's count, not the entry's: no copy carries it.
   QCOMPARE(copied(ui::kCopyRow), "22345\tИВАНОВА АБ\tГОРОД, ЛЕСНАЯ 2\n");
-  QCOMPARE(copied(ui::kCopyNumber), "22345\n");
+  QCOMPARE(copied(ui::kCopyNumber), "22345");
   QCOMPARE(copied(ui::kCopyAll),
            "Телефон\tФ.И.О.\tАдрес\n"
            "21234\tИВАНОВ ИП\tГОРОД, ЛЕСНАЯ 1\n"
@@ -179,7 +182,7 @@ void ResultListsTest::contextMenuCopies() {
   // whichever letters the mask's placeholders are.
   h.form->ButtonBarItemClick(3);
   QTableView* codes = h.form->CodesSheet->view();
-  const std::pair<int, QString> dialled[] = {{0, "0162\n"}, {1, "0232\n"}, {2, "01777\n"}};
+  const std::pair<int, QString> dialled[] = {{0, "0162"}, {1, "0232"}, {2, "01777"}};
   for (const auto& [row, code] : dialled) {
     ClickRow(codes, row);
     std::unique_ptr<QMenu> codesMenu(codes->findChild<ResultListMenu*>()->Build(nullptr));
@@ -200,7 +203,7 @@ void ResultListsTest::activatingARowCopiesItsNumber() {
   ClickRow(view, 2);
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   QTest::keyClick(view, Qt::Key_Return);
-  QCOMPARE(QGuiApplication::clipboard()->text(), "30001\n");
+  QCOMPARE(QGuiApplication::clipboard()->text(), "30001");
   QTRY_VERIFY(QToolTip::isVisible());
   QCOMPARE(QToolTip::text(), QStringLiteral("Номер 30001 скопирован"));
 
@@ -208,7 +211,33 @@ void ResultListsTest::activatingARowCopiesItsNumber() {
   const QPoint at = view->visualRect(view->model()->index(3, 2)).center();
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  QCOMPARE(QGuiApplication::clipboard()->text(), "41234\n");
+  QCOMPARE(QGuiApplication::clipboard()->text(), "41234");
+}
+
+void ResultListsTest::phoneIsCopiedAsDialled_data() {
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("dialled");
+  QTest::newRow("five digits") << "2-21-60"
+                               << "2-21-60";
+  QTest::newRow("four digits, padded with a blank") << " -21-60"
+                                                    << "21-60";
+  QTest::newRow("padded with zero") << "0-21-60"
+                                    << "0-21-60";
+  QTest::newRow("plain digits, blanks around") << "  30001 "
+                                               << "30001";
+  QTest::newRow("trailing hyphen and line break") << "21-60-\r\n"
+                                                  << "21-60";
+  QTest::newRow("hyphens doubled") << "2--21"
+                                   << "2-21";
+  QTest::newRow("no digits") << " - - "
+                             << "";
+}
+
+// What is dialled: the digits and a hyphen only between two of them.
+void ResultListsTest::phoneIsCopiedAsDialled() {
+  QFETCH(QString, shown);
+  QFETCH(QString, dialled);
+  QCOMPARE(PhoneAsDialed(shown), dialled);
 }
 
 // A hint over a cell shows its whole text where the column cut it, and nothing where it is whole.
