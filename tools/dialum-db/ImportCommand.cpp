@@ -108,10 +108,10 @@ void AddImportCommand(CLI::App& app) {
           "when there were warnings.");
   command->add_option("RESIDENTS", options->residents, "the residents' sheet")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile());
   command->add_option("ORGANISATIONS", options->organisations, "the organisations' sheet")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile());
   command
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the six tables (created if missing)")

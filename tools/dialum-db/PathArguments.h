@@ -7,7 +7,9 @@
 
 namespace vd::dialumdb {
 
-// Passes an existing directory; the messages are the parser's own for its directory check.
+// Pass an existing file or directory; the messages are the parser's own for its checks, which on
+// Windows would look the name up in the ANSI code page.
+CLI::Validator ExistingFile();
 CLI::Validator ExistingDirectory();
 
 }  // namespace vd::dialumdb
