@@ -14,6 +14,8 @@ ManifestSupportedOS all
 !define PRODUCT "Varnel Dialum"
 !define PUBLISHER "Разработчики Varnel Dialum"
 !define PROGRAM "varnel-dialum.exe"
+; The version the program's about page names (src/app/UiText.h); the build's own, VERSION, beside it.
+!define SHOWN_VERSION "1.00b"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VarnelDialum"
 ; Where the program keeps the user's look, keyboard option and window place.
@@ -29,7 +31,7 @@ ManifestSupportedOS all
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "${PRODUCT} ${SHOWN_VERSION} (${VERSION})"
 ; A per-user install needs no administrator; all users is offered when the user is one.
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
@@ -119,7 +121,7 @@ Section "${PRODUCT}" SecProgram
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}"
 
   ; The entry in the system's list of installed programs, in the mode's own hive (SHCTX).
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${SHOWN_VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"

@@ -35,7 +35,10 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   logo_->setObjectName(QStringLiteral("AboutLogo"));
   logo_->setAccessibleName(ui::kAboutLogo);
 
-  version_ = new QLabel(ui::kVersion, panel_);
+  // The designed text, and beside it the build's own version, which --version and the installed
+  // programs' list give.
+  version_ = new QLabel(
+      ui::kVersion + QStringLiteral(" (%1)").arg(QLatin1String(kVersionText)), panel_);
   version_->setObjectName(QStringLiteral("AboutVersion"));
 
   // The host name is longer than the original's label; the label grows to the left and keeps its

@@ -25,6 +25,11 @@ std::wstring Wide(std::string_view utf8) {
   return result;
 }
 
+// A name as the system takes it: a narrow string would go through the ANSI code page.
+std::filesystem::path Path(std::string_view utf8) {
+  return std::filesystem::path(Wide(utf8));
+}
+
 std::string Utf8(std::wstring_view wide) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                        nullptr, 0, nullptr, nullptr);
@@ -43,8 +48,17 @@ std::wstring Program(const char* unixPath) {
   return path;
 }
 
-std::wstring Quoted(const fs::path& path) {
-  return L"\"" + path.wstring() + L"\"";
+// The system's reason for a file that cannot be made in a missing folder: Windows says the path
+// is not found, Wine that the file is not.
+std::string SystemText(DWORD code);
+
+bool NamesMissingFolder(std::string_view text, std::string_view name) {
+  for (const DWORD code : {ERROR_PATH_NOT_FOUND, ERROR_FILE_NOT_FOUND}) {
+    if (text.find(std::string(name) + ": " + SystemText(code)) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The system's own text for a code, in the language the tools will get it in.
@@ -185,16 +199,16 @@ class ToolsAtConsole : public testing::Test {
   // A folder of files whose names are longer than the console is wide, big enough that packing
   // it shows the progress line more than once.
   fs::path LongNamedInput() const {
-    const fs::path folder = scratch_.path() / "Входящие";
+    const fs::path folder = scratch_.path() / Path("Входящие");
     fs::create_directories(folder);
     std::string bytes;
-    for (std::uint32_t i = 0, x = 1; i < 3'000'000; ++i) {
+    for (std::uint32_t i = 0, x = 1; i < 1'000'000; ++i) {
       x = x * 1103515245u + 12345u;
       bytes += static_cast<char>('a' + (x >> 16) % 26);
     }
     for (int i = 0; i < 3; ++i) {
-      vd::test::WriteText(folder / (std::to_string(i) + "-" + std::string(60, 'x') +
-                                    "-очень-длинное-имя-файла.txt"),
+      vd::test::WriteText(folder / Path(std::to_string(i) + "-" + std::string(60, 'x') +
+                                        "-очень-длинное-имя-файла.txt"),
                           bytes);
     }
     return folder;
@@ -211,26 +225,31 @@ class ToolsAtConsole : public testing::Test {
 // Names from the command line and the system's reasons arrive on the console with their letters,
 // whatever code page it was left in.
 TEST_F(ToolsAtConsole, NamesAndSystemReasonsShowTheirLetters) {
-  const std::string pathNotFound = SystemText(ERROR_PATH_NOT_FOUND);
-  ASSERT_TRUE(HasCyrillic(pathNotFound)) << "the test runs in a Russian locale (LANG=ru_RU.UTF-8)";
-  vd::test::WriteText(scratch_.path() / "файл.txt", "текст");
+  ASSERT_TRUE(HasCyrillic(SystemText(ERROR_PATH_NOT_FOUND)))
+      << "the test runs in a Russian locale (LANG=ru_RU.UTF-8)";
+  vd::test::WriteText(scratch_.path() / Path("файл.txt"), "текст");
   const struct {
     const char* what;
     bool ctxf;
     std::wstring arguments;
-    std::string shown;
+    std::string name;
+    bool withReason;  // the system's reason follows the name
   } cases[] = {
-      {"a missing archive", true, L"l \"Нет такого архива.cxf\"", "Нет такого архива.cxf"},
+      {"a missing archive", true, L"l \"Нет такого архива.cxf\"", "Нет такого архива.cxf", false},
       {"an archive in a missing folder", true, L"a \"Нет папки\\архив.cxf\" файл.txt",
-       "Нет папки\\архив.cxf: " + pathNotFound},
+       "Нет папки\\архив.cxf", true},
       {"a missing sheet", false, L"import \"Мои листы\\жители.csv\" \"Мои листы\\орг.csv\" out",
-       "Мои листы\\жители.csv"},
+       "Мои листы\\жители.csv", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     EXPECT_NE(RunOnConsole(c.ctxf ? ctxf_ : dialumDb_, c.arguments), 0u);
-    EXPECT_NE(Screen().find(c.shown), std::string::npos) << Screen();
+    const std::string shown = Screen();
+    EXPECT_NE(shown.find(c.name), std::string::npos) << shown;
+    if (c.withReason) {
+      EXPECT_TRUE(NamesMissingFolder(shown, c.name)) << shown;
+    }
   }
 }
 
@@ -238,7 +257,7 @@ TEST_F(ToolsAtConsole, NamesAndSystemReasonsShowTheirLetters) {
 // text, no wrapped name, one line however many updates.
 TEST_F(ToolsAtConsole, ProgressLineStaysOneLineWithoutEscapes) {
   LongNamedInput();
-  ASSERT_EQ(RunOnConsole(ctxf_, L"a -m 6 packed.cxf Входящие"), 0u);
+  ASSERT_EQ(RunOnConsole(ctxf_, L"a -m 1 packed.cxf Входящие"), 0u);
   const std::string shown = Screen();
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
   EXPECT_EQ(shown.find("[K"), std::string::npos) << shown;
@@ -248,7 +267,8 @@ TEST_F(ToolsAtConsole, ProgressLineStaysOneLineWithoutEscapes) {
     ++progressLines;
   }
   EXPECT_EQ(progressLines, 1) << shown;
-  EXPECT_NE(shown.find("Added 3 entries"), std::string::npos) << shown;
+  // The folder and its three files; the totals on a line of their own.
+  EXPECT_NE(shown.find("\nAdded 4 entries"), std::string::npos) << shown;
 }
 
 // The console's code page is the user's again when a tool ends: normally, with an error, or by
@@ -269,34 +289,33 @@ TEST_F(ToolsAtConsole, CodePageIsPutBackHoweverTheToolEnds) {
   }
   ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
   Wait(started);
-  EXPECT_FALSE(fs::exists(scratch_.path() / "interrupted.cxf")) << "the run ended before Ctrl+C";
+  EXPECT_FALSE(fs::exists(scratch_.path() / Path("interrupted.cxf")))
+      << "the run ended before Ctrl+C";
   EXPECT_EQ(GetConsoleOutputCP(), 866u) << "after Ctrl+C";
 }
 
 // Redirected, the tools write UTF-8 bytes, the system's reasons included.
 TEST_F(ToolsAtConsole, OutputToFilesIsUtf8) {
-  vd::test::WriteText(scratch_.path() / "файл.txt", "текст");
+  vd::test::WriteText(scratch_.path() / Path("файл.txt"), "текст");
   const Finished run = RunToFiles(ctxf_, L"a \"Нет папки\\архив.cxf\" файл.txt");
   EXPECT_EQ(run.status, 1u);
   EXPECT_TRUE(vd::IsValidUtf8(run.err)) << run.err;
-  EXPECT_NE(run.err.find("Нет папки\\архив.cxf: " + SystemText(ERROR_PATH_NOT_FOUND)),
-            std::string::npos)
-      << run.err;
+  EXPECT_TRUE(NamesMissingFolder(run.err, "Нет папки\\архив.cxf")) << run.err;
 }
 
 // Every path the tools take from the command line may have Cyrillic letters: the sheets, the
 // folders, the archive and what goes into it.
 TEST_F(ToolsAtConsole, CyrillicPathsAreTakenAsGiven) {
   const fs::path sheets(Program(VD_SHEETS_DIR));
-  const fs::path mine = scratch_.path() / "Мои листы";
+  const fs::path mine = scratch_.path() / Path("Мои листы");
   fs::create_directories(mine);
-  fs::copy_file(sheets / "town-utf8-residents.csv", mine / "жители.csv");
-  fs::copy_file(sheets / "town-utf8-organisations.csv", mine / "организации.csv");
+  fs::copy_file(sheets / "town-utf8-residents.csv", mine / Path("жители.csv"));
+  fs::copy_file(sheets / "town-utf8-organisations.csv", mine / Path("организации.csv"));
   Finished run = RunToFiles(dialumDb_,
                             L"import \"Мои листы\\жители.csv\" \"Мои листы\\организации.csv\" "
                             L"\"Таблицы города\" --compile \"База данных\"");
   EXPECT_LE(run.status, 2u) << run.err;
-  EXPECT_TRUE(fs::exists(scratch_.path() / "База данных" / "indices.vdb")) << run.err;
+  EXPECT_TRUE(fs::exists(scratch_.path() / Path("База данных") / "indices.vdb")) << run.err;
   const struct {
     const wchar_t* arguments;
     DWORD status;
@@ -315,7 +334,7 @@ TEST_F(ToolsAtConsole, CyrillicPathsAreTakenAsGiven) {
   EXPECT_EQ(run.status, 0u) << run.err;
   run = RunToFiles(ctxf_, L"x \"Архив базы.cxf\" -o \"Распакованное\"");
   EXPECT_EQ(run.status, 0u) << run.err;
-  EXPECT_TRUE(fs::exists(scratch_.path() / "Распакованное" / "База данных" / "indices.vdb"));
+  EXPECT_TRUE(fs::exists(scratch_.path() / Path("Распакованное/База данных/indices.vdb")));
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ void ProgressMeter::finish() {
   if (afterEntryLine_ && begun_) {
     done_ = std::max(done_, total_);
     draw(true);
-    shown_ = false;  // the completed line stays; a later message starts on a line of its own
+    // The completed line stays, ended, so that a later message starts on a line of its own.
+    out_ << '\n' << std::flush;
+    shown_ = false;
   } else {
     clear();
   }
