@@ -37,8 +37,8 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
 
   // The designed text, and beside it the build's own version, which --version and the installed
   // programs' list give.
-  version_ = new QLabel(
-      ui::kVersion + QStringLiteral(" (%1)").arg(QLatin1String(kVersionText)), panel_);
+  version_ =
+      new QLabel(ui::kVersion + QStringLiteral(" (%1)").arg(QLatin1String(kVersionText)), panel_);
   version_->setObjectName(QStringLiteral("AboutVersion"));
 
   // The host name is longer than the original's label; the label grows to the left and keeps its
