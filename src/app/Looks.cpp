@@ -69,16 +69,10 @@ QIcon WindowIcon() {
 void SetUpFonts() {
 #ifdef Q_OS_WIN
   // Tahoma is TrueType, on every Windows since 2000, and draws to the sizes of the bitmap face the
-  // layout was designed with; in points, so that the display's scaling scales it. Menus, message
-  // boxes and tool tips would otherwise take the system's faces for their kinds, and keep them
-  // through every change of look.
+  // layout was designed with; in points, so that the display's scaling scales it.
   QFont font(QStringLiteral("Tahoma"));
   font.setPointSize(8);
   QApplication::setFont(font);
-  for (const char* kind : {"QMenu", "QMenuBar", "QMessageBox", "QTipLabel", "QHeaderView",
-                           "QAbstractItemView", "QComboBox", "QLineEdit"}) {
-    QApplication::setFont(font, kind);
-  }
 #else
   const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), fallbacks);

@@ -18,11 +18,13 @@ QString Face(const QFont& font) {
   return QFontInfo(font).family();
 }
 
-// The face of every widget of the window, by the widget.
+// The face of every widget of the window that shows text, by the widget (a field's clear button
+// draws only its icon).
 QMap<const QWidget*, QString> Faces(const QWidget& window) {
   QMap<const QWidget*, QString> faces;
   faces.insert(&window, Face(window.font()));
   for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (widget->inherits("QLineEditIconButton")) continue;
     faces.insert(widget, Face(widget->font()));
   }
   return faces;
