@@ -20,6 +20,10 @@ packages=(
   clang libclang-rt-14-dev clang-format
   # the Windows build (MinGW-w64, posix thread model) and its tests under Wine
   g++-mingw-w64-x86-64-posix wine64
+  # the Russian locale that the console tests run Wine in (made from its sources when missing)
+  locales
+  # Wine's own fonts, so that the Windows window stage draws the faces Windows users have
+  fonts-wine
   # the Windows installer
   nsis
   # benchmark peers and inputs

@@ -6,8 +6,12 @@
 #   2. the installer run silently (/S) in another fresh prefix: the program installed byte for
 #      byte, the entry among installed programs, the Start-menu shortcut, then the installed copy
 #      started and searched as above;
-#   3. the silent uninstall: no installed file, shortcut or entry left; the user's settings kept
-#      (the uninstaller asks before removing them, and a silent one answers no).
+#   3. with the installed copy running: a second start brings its window in front of another
+#      program's; a silent install over it ends with status 5, and it and a silent uninstall
+#      change nothing;
+#   4. the silent uninstall: no installed file, shortcut, entry or cache left; the user's settings
+#      kept (the uninstaller asks before removing them, and a silent one answers no).
+# The packages themselves: the publisher's tools in the portable copy, without debugging sections.
 # It makes the installer first (scripts/windows-package.sh); the pictures stay in BUILD/window-test/.
 # Without Wine or without the Windows window (no Qt for Windows here) it says so and what to run,
 # and passes, except in CI (CI=true).
@@ -123,9 +127,47 @@ entry=$("$wine" reg query "$uninstall_key" </dev/null 2>/dev/null | tr -d '\r')
 for value in DisplayName DisplayVersion Publisher DisplayIcon EstimatedSize UninstallString; do
   grep -q "$value" <<<"$entry" || fail "the entry among installed programs lacks $value"
 done
-search installed "$("$wine" winepath -w "$installed/varnel-dialum.exe" </dev/null 2>/dev/null | tr -d '\r')" 1
+installed_exe=$("$wine" winepath -w "$installed/varnel-dialum.exe" </dev/null 2>/dev/null | tr -d '\r')
+search installed "$installed_exe" 1
+[ ! -e "$installed/ctxf.exe" ] || fail "the publisher's tools were installed without being chosen"
 
-# 3. The silent uninstall: the uninstaller runs from a copy of itself and returns at once, so the
+# 3. The installed copy running, with another program's window in front of it.
+"$wine" "$installed_exe" </dev/null >"$out/running.log" 2>&1 &
+app_pid=$!
+await 60 window_up || fail "running: no window"
+wid=$(main_window)
+"$wine" notepad </dev/null >/dev/null 2>&1 &
+notepad_pid=$!
+notepad_up() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$wid" ] && xdotool search --onlyvisible --class notepad >/dev/null 2>&1; }
+await 30 notepad_up || fail "running: Notepad did not come in front"
+"$wine" "$installed_exe" </dev/null >/dev/null 2>&1 || fail "the second start ended with status $?"
+ours_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
+await 10 ours_active || fail "a second start left the keyboard with another program"
+kill "$notepad_pid" 2>/dev/null || true
+status=0
+"$wine" "$installer" /S </dev/null >/dev/null 2>&1 || status=$?
+[ "$status" = 5 ] || fail "a silent install over the running program ended with status $status, not 5"
+# The uninstaller hands over to a copy of itself and returns at once: its status is the hand-over's.
+"$wine" "$installed/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller did not start"
+sleep 2
+uninstaller_gone() { ! pgrep -fi '(au_|un_a)\.exe' >/dev/null; }
+await 60 uninstaller_gone || fail "the uninstaller did not end"
+for file in varnel-dialum.exe help.html LICENSE.txt uninstall.exe; do
+  [ -f "$installed/$file" ] || fail "the refused uninstall removed $file"
+done
+"$wine" reg query "$uninstall_key" </dev/null >/dev/null 2>&1 ||
+  fail "the refused uninstall removed the entry among installed programs"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+echo "ok: the running program was left alone and came in front on a second start"
+
+# The help page the program hands to the browser, where it keeps it.
+cache=$(find "$drive_c/users" -maxdepth 3 -path '*/AppData/Local' -type d | head -1)/VarnelDialum/Varnel\ Dialum/cache
+mkdir -p "$cache"
+echo '<html></html>' >"$cache/help.html"
+
+# 4. The silent uninstall: the uninstaller runs from a copy of itself and returns at once, so the
 # stage waits for the folder to go.
 "$wine" "$installed/uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the silent uninstall failed"
 gone() { [ ! -e "$installed" ]; }
@@ -133,6 +175,16 @@ await 60 gone || fail "the uninstall left: $(ls "$installed" | tr '\n' ' ')"
 ! find "$drive_c/users" -name 'Varnel Dialum.lnk' | grep -q . || fail "the uninstall left a shortcut"
 ! "$wine" reg query "$uninstall_key" </dev/null >/dev/null 2>&1 ||
   fail "the uninstall left the entry among installed programs"
+[ ! -e "$cache" ] || fail "the uninstall left the program's cache: $(ls "$cache" | tr '\n' ' ')"
 "$wine" reg query 'HKCU\Software\VarnelDialum' </dev/null >/dev/null 2>&1 ||
   fail "the silent uninstall removed the user's settings"
 echo "ok: installed, started and uninstalled; pictures in $out"
+
+# The portable copy carries the publisher's tools, stripped.
+portable=$(ls "$build"/VarnelDialum-*-portable.zip | head -1)
+for tool in ctxf.exe dialum-db.exe; do
+  unzip -l "$portable" | grep -q "/$tool\$" || fail "the portable copy lacks $tool"
+  unzip -p "$portable" "*/$tool" >"$out/$tool"
+  ! x86_64-w64-mingw32-objdump -h "$out/$tool" | grep -q '\.debug' || fail "$tool carries debugging sections"
+done
+echo "ok: the portable copy carries the publisher's tools, stripped"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # windows-package.sh BUILD: makes the Windows installer, BUILD/VarnelDialum-<version>-setup.exe
 # (NSIS), and the portable copy, BUILD/VarnelDialum-<version>-portable.zip, from the Windows
-# build's varnel-dialum.exe, the help document and the licence. The program goes in exactly as the
+# build's varnel-dialum.exe, the help document, the licence and the publisher's tools (ctxf.exe and
+# dialum-db.exe, without their debugging sections; an installer component that is off unless chosen). The program goes in exactly as the
 # build made it (its database is its last bytes). Both files come out byte for byte the same from
 # the same build: every file they hold carries one fixed time, SOURCE_DATE_EPOCH or else the time
 # of the last commit.
@@ -33,6 +34,21 @@ cp "$program" "$stage/varnel-dialum.exe"
 cp "$root/data/help/help.html" "$stage/help.html"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$icon" "$stage/VarnelDialum.ico"
+for tool in ctxf dialum-db; do
+  x86_64-w64-mingw32-strip -o "$stage/$tool.exe" "$build/bin/$tool.exe"
+done
+# The licence as the installer shows it: a note in Russian, then the English text (UTF-8 with its
+# mark, which tells NSIS the encoding).
+{
+  printf '\xEF\xBB\xBF'
+  cat "$root/packaging/windows/licence-note-ru.txt" "$root/LICENSE"
+} >"$stage/licence-page.txt"
+# The picture of the first and last pages: the program's icon on its colours (164 x 314, as NSIS
+# wants it).
+rsvg-convert -w 96 -h 96 "$root/src/app/resources/icons/app.svg" -o "$stage/icon.png"
+convert -size 164x314 gradient:'#3569cf'-'#123a8c' "$stage/icon.png" -gravity north \
+  -geometry +0+48 -composite -type TrueColor BMP3:"$stage/wizard.bmp"
+rm "$stage/icon.png"
 touch -h -d "@$epoch" "$stage"/*
 
 # Written under a temporary name and renamed when whole, so that a failed run leaves no
@@ -47,7 +63,7 @@ stage, out, folder, epoch = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[
 # ZIP keeps local times with two-second steps from 1980 on.
 stamp = time.gmtime(max(epoch, 315532800))[:6]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-    for name in ("varnel-dialum.exe", "help.html", "LICENSE.txt"):
+    for name in ("varnel-dialum.exe", "help.html", "LICENSE.txt", "ctxf.exe", "dialum-db.exe"):
         entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=stamp)
         entry.compress_type = zipfile.ZIP_DEFLATED
         entry.create_system = 0

@@ -13,7 +13,9 @@ if [ -z "$wine" ]; then
 fi
 
 wine_quiet_environment "$prefix"
-unset DISPLAY WAYLAND_DISPLAY
+# Headless, unless the caller made a display for the program (VD_WINE_DISPLAY=1): Wine gives a
+# program a console only there.
+if [ -z "${VD_WINE_DISPLAY:-}" ]; then unset DISPLAY WAYLAND_DISPLAY; fi
 wine_make_prefix
 
 # The prefix's server, started here with no output of ours: a server that the program started

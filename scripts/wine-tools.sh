@@ -20,7 +20,7 @@ wine_quiet_environment() {
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 }
 
-# wine_make_prefix: makes $WINEPREFIX on first use. Parallel callers wait for each other only while
+# wine_make_prefix: makes $WINEPREFIX on first use, with Wine's own fonts. Parallel callers wait for each other only while
 # it is made; the server that made it has ended when this returns, so no caller meets it on its way
 # out.
 wine_make_prefix() {
@@ -30,6 +30,11 @@ wine_make_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
       "$wineserver" -w
+    fi
+    # The faces every Windows has (Tahoma among them), from Wine's own fonts (fonts-wine): this
+    # Wine looks for them in no folder of its own, only in the prefix's and the system's.
+    if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+      cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     fi
   ) 9>"$WINEPREFIX.lock"
 }

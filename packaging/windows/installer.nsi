@@ -1,7 +1,9 @@
 ; The Windows installer: makensis -DVERSION=x.y.z -DSTAGE=dir -DOUTFILE=file installer.nsi
 ; STAGE holds what is installed, exactly as the build made it (the program carries its database
 ; at the end of its file, so nothing here may touch its bytes): varnel-dialum.exe, help.html,
-; LICENSE.txt and the icon for the installer itself, VarnelDialum.ico.
+; LICENSE.txt, the publisher's tools ctxf.exe and dialum-db.exe, and for the installer itself
+; the icon VarnelDialum.ico, the picture of its first and last pages, wizard.bmp, and the licence as
+; it shows it, licence-page.txt (a Russian note, then the English text).
 ; A 64-bit installer for a 64-bit program: 32-bit Windows refuses it before it starts.
 Target amd64-unicode
 SetCompressor /SOLID /FINAL lzma
@@ -10,17 +12,26 @@ ManifestDPIAware true
 ManifestSupportedOS all
 
 !define PRODUCT "Varnel Dialum"
-!define PUBLISHER "The Varnel Dialum developers"
+!define PUBLISHER "Разработчики Varnel Dialum"
 !define PROGRAM "varnel-dialum.exe"
+; The version the program's about page names (src/app/UiText.h); the build's own, VERSION, beside it.
+!define SHOWN_VERSION "1.00b"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VarnelDialum"
 ; Where the program keeps the user's look, keyboard option and window place.
 !define SETTINGS_KEY "Software\VarnelDialum"
 !define SHORTCUT "${PRODUCT}.lnk"
+; The named mutex that the running program holds for its whole life (src/app/SingleInstance.h).
+!define INSTANCE_MUTEX "VarnelDialumUltraCoolHyperMutex"
+; Where the program keeps what it can make again (the help page given to the browser), under the
+; user's local application data: its organisation and application names.
+!define CACHE_DIR "VarnelDialum\${PRODUCT}\cache"
+; The status of a silent run that found the program running and changed nothing.
+!define EXIT_PROGRAM_RUNNING 5
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "${PRODUCT} ${SHOWN_VERSION} (${VERSION})"
 ; A per-user install needs no administrator; all users is offered when the user is one.
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
@@ -46,12 +57,19 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 ${PUBLISHER}, MIT"
 !define MUI_ICON "${STAGE}\VarnelDialum.ico"
 !define MUI_UNICON "${STAGE}\VarnelDialum.ico"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
+; The MIT licence asks nothing of the person who installs: the page informs and moves on.
+!define MUI_LICENSEPAGE_TEXT_TOP "Программа распространяется свободно по лицензии MIT."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM \
+  "Принимать лицензию не нужно: она разрешает пользоваться программой без ограничений. Нажмите «Далее»."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить ${PRODUCT}"
 
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\licence-page.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -62,6 +80,25 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "© 2026 ${PUBLISHER}, MIT"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "Russian"
+; The components page's own texts are too long for its narrow column and break the size in two.
+SpaceTexts "Нужно:" "Свободно:"
+
+; Replacing or removing the files of a running program would leave it half there: the user is asked
+; to close it first; a silent run ends with its own status and changes nothing.
+!macro WAIT_UNTIL_PROGRAM_CLOSED
+  retry_closed:
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r1'
+  ${If} $1 != 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+    ${If} ${Silent}
+      SetErrorLevel ${EXIT_PROGRAM_RUNNING}
+      Quit
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "${PRODUCT} запущен. Закройте программу и нажмите «Повтор»." IDRETRY retry_closed
+    Quit
+  ${EndIf}
+!macroend
 
 Function .onInit
   SetRegView 64
@@ -71,6 +108,7 @@ Function .onInit
   ${If} $0 != ""
     StrCpy $INSTDIR $0
   ${EndIf}
+  !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
 FunctionEnd
 
 Section "${PRODUCT}" SecProgram
@@ -83,7 +121,7 @@ Section "${PRODUCT}" SecProgram
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}"
 
   ; The entry in the system's list of installed programs, in the mode's own hive (SHCTX).
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${SHOWN_VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
@@ -96,6 +134,13 @@ Section "${PRODUCT}" SecProgram
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+SectionEnd
+
+; For whoever makes a new edition of the directory: README's steps for Windows use them.
+Section /o "Инструменты издателя" SecTools
+  SetOutPath "$INSTDIR"
+  File "${STAGE}\ctxf.exe"
+  File "${STAGE}\dialum-db.exe"
 SectionEnd
 
 Section /o "Ярлык на рабочем столе" SecDesktop
@@ -112,6 +157,7 @@ Function un.onInit
   ${Else}
     SetShellVarContext current
   ${EndIf}
+  !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
 FunctionEnd
 
 ; Exactly the files the installer put there; the folder goes only when nothing else is left in it.
@@ -119,11 +165,19 @@ Section "Uninstall"
   Delete "$INSTDIR\${PROGRAM}"
   Delete "$INSTDIR\help.html"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\ctxf.exe"
+  Delete "$INSTDIR\dialum-db.exe"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${SHORTCUT}"
   Delete "$DESKTOP\${SHORTCUT}"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+
+  ; The cache is the program's, made again when needed; it is the uninstalling user's.
+  SetShellVarContext current
+  RMDir /r "$LOCALAPPDATA\${CACHE_DIR}"
+  RMDir "$LOCALAPPDATA\VarnelDialum\${PRODUCT}"
+  RMDir "$LOCALAPPDATA\VarnelDialum"
 
   ; The settings belong to the user, who may install the program again: kept unless asked.
   EnumRegValue $0 HKCU "${SETTINGS_KEY}" 0

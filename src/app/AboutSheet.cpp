@@ -98,7 +98,10 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   auto* versionRow = new QHBoxLayout;
   versionRow->setContentsMargins(kLineIndent, 0, 1, 0);
   versionRow->setSpacing(0);
-  version_ = new QLabel(ui::kVersion, panel_);
+  // The designed text, and beside it the build's own version, which --version and the installed
+  // programs' list give.
+  version_ =
+      new QLabel(ui::kVersion + QStringLiteral(" (%1)").arg(QLatin1String(kVersionText)), panel_);
   version_->setObjectName(QStringLiteral("AboutVersion"));
   version_->setMinimumHeight(kLineHeight);
   versionRow->addWidget(version_, 1);

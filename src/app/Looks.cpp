@@ -67,12 +67,20 @@ QIcon WindowIcon() {
 }
 
 void SetUpFonts() {
+#ifdef Q_OS_WIN
+  // Tahoma is TrueType, on every Windows since 2000, and draws to the sizes of the bitmap face the
+  // layout was designed with; in points, so that the display's scaling scales it.
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSize(8);
+  QApplication::setFont(font);
+#else
   const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), fallbacks);
   QFont::insertSubstitutions(QStringLiteral("Arial"), fallbacks);
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   QApplication::setFont(font);
+#endif
 }
 
 }  // namespace vd::app

@@ -30,7 +30,8 @@ QIcon AppIcon();
 // where one is installed, else the application's own.
 QIcon WindowIcon();
 
-// Families of the original design where the system has them, else fonts that carry Cyrillic.
+// The window's one face: on Windows a TrueType face every Windows has; elsewhere the original
+// design's family where the system has it, else Arial-metric fonts that carry Cyrillic.
 void SetUpFonts();
 
 }  // namespace vd::app

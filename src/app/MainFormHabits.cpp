@@ -14,6 +14,9 @@
 #include "app/MainForm.h"
 #include "app/ResultListMenu.h"
 #include "app/UiText.h"
+#ifdef Q_OS_WIN
+#include "platform/InstanceMutex.h"
+#endif
 
 namespace vd::app {
 
@@ -165,6 +168,9 @@ void TSingleForm::BringToFront() {
   show();
   raise();
   activateWindow();
+#ifdef Q_OS_WIN
+  TakeForeground(reinterpret_cast<void*>(window()->winId()));
+#endif
 }
 
 }  // namespace vd::app

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/FileProblems.h"
+#include "platform/SystemErrors.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -94,6 +95,16 @@ QString FromWindows(DWORD code) {
 }
 #endif
 
+// Windows' own codes come with UTF-8 texts from the platform layer; the runtime's in the locale's.
+bool IsUtf8(const std::error_code& error) {
+#ifdef _WIN32
+  return error.category() == SystemErrorCategory();
+#else
+  (void)error;
+  return false;
+#endif
+}
+
 }  // namespace
 
 QString SystemReason(const std::error_code& error) {
@@ -102,7 +113,7 @@ QString SystemReason(const std::error_code& error) {
     return QStringLiteral("Это не обычный файл (канал, устройство или папка)");
 #ifdef _WIN32
   // Codes of the Windows calls themselves; the portable ones are errno values as elsewhere.
-  if (error.category() == std::system_category()) {
+  if (error.category() == std::system_category() || error.category() == SystemErrorCategory()) {
     const auto code = static_cast<DWORD>(error.value());
     const QString windows = FromWindows(code);
     if (!windows.isEmpty()) return windows;
@@ -114,7 +125,8 @@ QString SystemReason(const std::error_code& error) {
   if (!ours.isEmpty()) return ours;
   return QStringLiteral("Системная ошибка %1 (%2)")
       .arg(error.value())
-      .arg(QString::fromLocal8Bit(error.message()));
+      .arg(IsUtf8(error) ? QString::fromStdString(error.message())
+                         : QString::fromLocal8Bit(error.message()));
 }
 
 }  // namespace vd::app

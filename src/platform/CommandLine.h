@@ -1,6 +1,6 @@
 // The program's arguments as UTF-8, whatever the system's own form: on Windows the ANSI argv has
 // already lost every letter outside its code page, so the UTF-16 command line is read instead.
-// Standard output and error are set to carry UTF-8 too.
+// What is printed reaches a console whole through platform/ConsoleSession.h.
 #pragma once
 
 #include <string>

@@ -27,4 +27,8 @@ class InstanceMutex {
 // the program the user just started put a window in front, so this one hands that right on.
 void LetRunningCopyComeForward();
 
+// The running copy's side: its window (an HWND) comes in front with the keyboard, which the
+// toolkit's own activation only asks for by flashing the task bar button.
+void TakeForeground(void* window);
+
 }  // namespace vd

@@ -13,4 +13,8 @@ bool IsTerminal(std::FILE* stream);
 // nullopt when the stream is no terminal or the system will not say.
 std::optional<std::size_t> TerminalColumns(std::FILE* stream);
 
+// Whether the terminal obeys the sequence that erases to the end of a line; where it may not (a
+// Windows console shows it as text), a line is drawn over with blanks instead.
+bool TerminalErasesBySequence(std::FILE* stream);
+
 }  // namespace vd

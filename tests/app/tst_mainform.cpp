@@ -524,7 +524,8 @@ void MainFormTest::aboutPageTexts() {
   QVERIFY(about->panel()->contentsRect().contains(about->edition()->geometry()));
   QCOMPARE(about->findChild<QLabel*>(QStringLiteral("AboutHeadLabel"))->text(),
            QStringLiteral("О программе"));
-  QCOMPARE(about->version()->text(), QStringLiteral("Varnel Dialum 1.00b"));
+  QCOMPARE(about->version()->text(),
+           QStringLiteral("Varnel Dialum 1.00b (%1)").arg(QLatin1String(vd::kVersionText)));
   // The edition's site (data/edition.txt): its host shown, the whole address opened.
   const QString site = QString::fromUtf8(vd::kEditionHomepage);
   QVERIFY(site.startsWith(QStringLiteral("http")));

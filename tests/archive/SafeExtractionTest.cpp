@@ -19,6 +19,7 @@
 #include "ArchiveTestSupport.h"
 #include "BombArchives.h"
 #include "common/FatalError.h"
+#include "platform/SystemErrors.h"
 #include "support/PosixOnly.h"
 
 namespace vd::test {
@@ -387,8 +388,7 @@ TEST(SafeExtraction, DestinationThatIsAFileIsNamedWithTheReason) {
     ADD_FAILURE() << "no error";
   } catch (const FatalError& error) {
 #ifdef _WIN32
-    const std::string reason =
-        std::error_code(267, std::system_category()).message();  // ERROR_DIRECTORY
+    const std::string reason = vd::SystemError(267).message();  // ERROR_DIRECTORY
 #else
     const std::string reason = "Not a directory";
 #endif

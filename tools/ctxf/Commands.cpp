@@ -81,12 +81,17 @@ int ListArchive(const fs::path& archive, bool verbose) {
     reader.OpenArchive(archive);
     reader.ReadDirectory();
     reader.AddSelection("*");
-    std::printf("Archive %s: starts at %" PRIu64 ", method %u, %u entries, %" PRIu64
-                " bytes declared\n",
-                EscapeForTerminal(PathToUtf8(reader.archiveName())).c_str(), reader.archiveStart(),
-                reader.header().method, reader.header().entryCount, reader.DeclaredSize());
-    std::printf("%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time", "Attr", "Size",
-                "Packed", "CRC", "Group", "Kind", "Name");
+    // The figures are laid out by printf's rules; names go to the stream whole, which on a
+    // console is the only way their letters arrive as such.
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  ": starts at %" PRIu64 ", method %u, %u entries, %" PRIu64 " bytes declared\n",
+                  reader.archiveStart(), reader.header().method, reader.header().entryCount,
+                  reader.DeclaredSize());
+    std::cout << "Archive " << EscapeForTerminal(PathToUtf8(reader.archiveName())) << line;
+    std::snprintf(line, sizeof line, "%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time",
+                  "Attr", "Size", "Packed", "CRC", "Group", "Kind", "Name");
+    std::cout << line;
     unsigned group = 0;
     for (std::size_t i = 0; i < reader.entries().size(); ++i) {
       const ArchiveEntry& e = reader.entries()[i];
@@ -95,9 +100,10 @@ int ListArchive(const fs::path& archive, bool verbose) {
                          : e.size == 0   ? "empty"
                          : e.stored()    ? "stored"
                                          : "packed";
-      std::printf("%s %-5s %10u %10u %08X %5u %-6s %s\n", FatText(e.fatDate, e.fatTime).c_str(),
-                  AttributeLetters(e.attributes).c_str(), e.size, e.packedSize, e.crc, group, kind,
-                  EscapeForTerminal(Cp1251ToUtf8(e.name)).c_str());
+      std::snprintf(line, sizeof line, "%s %-5s %10u %10u %08X %5u %-6s ",
+                    FatText(e.fatDate, e.fatTime).c_str(), AttributeLetters(e.attributes).c_str(),
+                    e.size, e.packedSize, e.crc, group, kind);
+      std::cout << line << EscapeForTerminal(Cp1251ToUtf8(e.name)) << '\n';
     }
     return kExitOk;
   } catch (const std::exception& error) {
@@ -170,8 +176,8 @@ int ExtractArchive(const ExtractRequest& request) {
     }
     reader.ReadDirectory();
     if (!request.quiet) {
-      std::printf("The selected entries declare %" PRIu64 " bytes.\n", reader.DeclaredSize());
-      std::fflush(stdout);
+      std::cout << "The selected entries declare " << reader.DeclaredSize() << " bytes.\n"
+                << std::flush;
     }
     const std::vector<std::string> unmatched =
         UnmatchedPatterns(request.selection, StoredNames(reader));
@@ -182,8 +188,9 @@ int ExtractArchive(const ExtractRequest& request) {
     meter.finish();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     if (!request.quiet) {
-      std::printf("%.2f s\n", took.count());
-      std::fflush(stdout);
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.2f s\n", took.count());
+      std::cout << seconds << std::flush;
     }
     for (const std::string& pattern : unmatched) {
       std::cerr << "ctxf: no entry matches " << EscapeForTerminal(pattern) << '\n';
@@ -256,10 +263,9 @@ int CreateArchive(const AddRequest& request) {
     }
     meter.finish();
     if (request.quiet) return skipped != 0 ? kExitIncomplete : kExitOk;
-    std::printf("Added %zu entries to %s (method %u)\n",
-                inputs.items.size() - (skipped - inputs.skipped.size()), shown.c_str(),
-                unsigned{method});
-    std::fflush(stdout);
+    std::cout << "Added " << inputs.items.size() - (skipped - inputs.skipped.size())
+              << " entries to " << shown << " (method " << unsigned{method} << ")\n"
+              << std::flush;
     if (const std::string notice = LossNotice(survey, request.verbose); !notice.empty()) {
       std::cerr << "ctxf: " << notice << '\n';
     }

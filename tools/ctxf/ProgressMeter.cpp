@@ -1,6 +1,7 @@
 #include "ProgressMeter.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "platform/Terminal.h"
 
@@ -49,8 +50,13 @@ std::string LastColumns(std::string_view text, std::size_t columns) {
 
 }  // namespace
 
-ProgressMeter::ProgressMeter(std::FILE* terminal, bool enabled, bool afterEntryLine)
-    : terminal_(terminal), enabled_(enabled), afterEntryLine_(afterEntryLine) {}
+ProgressMeter::ProgressMeter(std::FILE* terminal, std::ostream& out, bool enabled,
+                             bool afterEntryLine)
+    : terminal_(terminal),
+      out_(out),
+      sequences_(!enabled || TerminalErasesBySequence(terminal)),
+      enabled_(enabled),
+      afterEntryLine_(afterEntryLine) {}
 
 ProgressMeter::~ProgressMeter() {
   finish();
@@ -58,7 +64,7 @@ ProgressMeter::~ProgressMeter() {
 
 ProgressMeter ProgressMeter::ForStandardError(bool quiet) {
   const bool enabled = !quiet && IsTerminal(stderr);
-  return ProgressMeter(stderr, enabled, enabled && IsTerminal(stdout));
+  return ProgressMeter(stderr, std::cerr, enabled, enabled && IsTerminal(stdout));
 }
 
 std::string ProgressMeter::Line(std::uint64_t done, std::uint64_t total, double seconds,
@@ -103,16 +109,27 @@ void ProgressMeter::draw(bool force) {
   if (!name_.empty() && CodePoints(text) + 2 < columns) {
     text += "  " + LastColumns(name_, columns - CodePoints(text) - 2);
   }
-  std::fprintf(terminal_, "\r%s\033[K", LastColumns(text, columns).c_str());
-  std::fflush(terminal_);
+  text = LastColumns(text, columns);
+  // Where only blanks erase, the line is drawn over its whole width, the old one's end included.
+  if (sequences_) {
+    out_ << '\r' << text << "\033[K";
+  } else {
+    out_ << '\r' << text << std::string(columns - CodePoints(text), ' ');
+  }
+  out_.flush();
   shown_ = true;
 }
 
 void ProgressMeter::clear() {
   if (!shown_) return;
-  std::fputs("\r\033[K", terminal_);
-  std::fflush(terminal_);
+  out_ << erasure(Columns(terminal_) - 1);
+  out_.flush();
   shown_ = false;
+}
+
+std::string ProgressMeter::erasure(std::size_t columns) const {
+  if (sequences_) return "\r\033[K";
+  return '\r' + std::string(columns, ' ') + '\r';
 }
 
 void ProgressMeter::finish() {
@@ -121,7 +138,9 @@ void ProgressMeter::finish() {
   if (afterEntryLine_ && begun_) {
     done_ = std::max(done_, total_);
     draw(true);
-    shown_ = false;  // the completed line stays; a later message starts on a line of its own
+    // The completed line stays, ended, so that a later message starts on a line of its own.
+    out_ << '\n' << std::flush;
+    shown_ = false;
   } else {
     clear();
   }

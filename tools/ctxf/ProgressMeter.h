@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,10 @@ namespace vd::ctxf {
 
 class ProgressMeter {
  public:
-  // `enabled`: standard error is a terminal and the user did not ask for quiet. `afterEntryLine`:
-  // standard output is the same terminal, so the last line stays when the run ends, completed,
-  // instead of being taken away.
-  ProgressMeter(std::FILE* terminal, bool enabled, bool afterEntryLine);
+  // `out` writes to `terminal`. `enabled`: that is a terminal and the user did not ask for quiet.
+  // `afterEntryLine`: standard output is the same terminal, so the last line stays when the run
+  // ends, completed, instead of being taken away.
+  ProgressMeter(std::FILE* terminal, std::ostream& out, bool enabled, bool afterEntryLine);
   ~ProgressMeter();
   ProgressMeter(const ProgressMeter&) = delete;
   ProgressMeter& operator=(const ProgressMeter&) = delete;
@@ -38,8 +39,13 @@ class ProgressMeter {
 
  private:
   void draw(bool force);
+  // Takes the line away from the start of the line on: by sequence where the terminal obeys
+  // one, else with `columns` blanks.
+  std::string erasure(std::size_t columns) const;
 
   std::FILE* terminal_;
+  std::ostream& out_;
+  bool sequences_;
   bool enabled_;
   bool afterEntryLine_;
   bool begun_ = false;

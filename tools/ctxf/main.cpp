@@ -10,6 +10,7 @@
 #include "archive/ListFiles.h"
 #include "common/Cp1251.h"
 #include "platform/CommandLine.h"
+#include "platform/ConsoleSession.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/PathText.h"
 
@@ -35,6 +36,7 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const vd::ConsoleSession console;
   vd::RemoveTemporariesOnInterrupt();
   CLI::App app{"ctxf - the CTXf archiver: lists, tests, extracts and creates CTXf archives.",
                "ctxf"};

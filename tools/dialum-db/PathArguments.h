@@ -4,10 +4,16 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
 
 namespace vd::dialumdb {
 
-// Passes an existing directory; the messages are the parser's own for its directory check.
+// What keeps `name` (UTF-8) from being an input file, in the parser's words; empty when nothing
+// does.
+std::string ExistingFileProblem(const std::string& name);
+// Pass an existing file or directory; the messages are the parser's own for its checks, which on
+// Windows would look the name up in the ANSI code page.
+CLI::Validator ExistingFile();
 CLI::Validator ExistingDirectory();
 
 }  // namespace vd::dialumdb

@@ -7,6 +7,7 @@
 #include "PayloadCommand.h"
 #include "VersionText.h"
 #include "platform/CommandLine.h"
+#include "platform/ConsoleSession.h"
 #include "platform/InterruptCleanup.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr const char* kExitStatuses =
 }  // namespace
 
 int main(int argc, char** argv) {
+  const vd::ConsoleSession console;
   vd::RemoveTemporariesOnInterrupt();
   CLI::App app(
       "Directory database builder: imports a town's spreadsheets, compiles editable CSV "

@@ -15,4 +15,8 @@ std::optional<std::size_t> TerminalColumns(std::FILE* stream) {
   return std::nullopt;
 }
 
+bool TerminalErasesBySequence(std::FILE*) {
+  return true;
+}
+
 }  // namespace vd

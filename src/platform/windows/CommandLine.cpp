@@ -30,8 +30,6 @@ Utf8CommandLine::Utf8CommandLine(int argc, char** argv) {
   }
   for (std::string& argument : arguments_) pointers_.push_back(argument.data());
   pointers_.push_back(nullptr);
-  // A console shows our UTF-8 as such; redirected output is bytes either way.
-  SetConsoleOutputCP(CP_UTF8);
 }
 
 }  // namespace vd

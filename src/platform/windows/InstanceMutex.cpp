@@ -23,4 +23,8 @@ void LetRunningCopyComeForward() {
   AllowSetForegroundWindow(ASFW_ANY);
 }
 
+void TakeForeground(void* window) {
+  SetForegroundWindow(static_cast<HWND>(window));
+}
+
 }  // namespace vd

@@ -7,6 +7,7 @@
 #include "platform/FileProblems.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
+#include "platform/SystemErrors.h"
 #include "platform/windows/WindowsFiles.h"
 #include "platform/windows/WindowsHandle.h"
 
@@ -39,8 +40,7 @@ class WinInputFile final : public InputFile {
       DWORD done = 0;
       if (!ReadFile(file_.get(), out + got, piece, &done, &where)) {
         const DWORD code = GetLastError();
-        if (code != ERROR_HANDLE_EOF)
-          error_ = std::error_code(static_cast<int>(code), std::system_category());
+        if (code != ERROR_HANDLE_EOF) error_ = SystemError(static_cast<int>(code));
         break;
       }
       if (done == 0) break;
@@ -109,7 +109,7 @@ std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& e
     const DWORD code = GetLastError();
     error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
                 ? std::make_error_code(std::errc::no_such_file_or_directory)
-                : std::error_code(static_cast<int>(code), std::system_category());
+                : SystemError(static_cast<int>(code));
     if (windows::KindAfterLinks(path) == PathKind::Directory) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
@@ -122,7 +122,7 @@ std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& e
   }
   LARGE_INTEGER length;
   if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) {
-    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    error = SystemError(static_cast<int>(GetLastError()));
     return nullptr;
   }
   return std::make_unique<WinInputFile>(file.release(),

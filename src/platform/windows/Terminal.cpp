@@ -23,4 +23,10 @@ std::optional<std::size_t> TerminalColumns(std::FILE* stream) {
   return static_cast<std::size_t>(columns);
 }
 
+// Only a console counts as a terminal here, and only the newer consoles obey sequences, when asked;
+// blanks erase on every one.
+bool TerminalErasesBySequence(std::FILE*) {
+  return false;
+}
+
 }  // namespace vd

@@ -19,6 +19,7 @@
 #include "platform/FileProblems.h"
 #include "platform/PathText.h"
 #include "platform/PendingNames.h"
+#include "platform/SystemErrors.h"
 #include "platform/windows/WindowsHandle.h"
 
 namespace vd::windows {
@@ -40,7 +41,7 @@ std::error_code LastSystemError() {
     case ERROR_WRITE_PROTECT:
       return std::make_error_code(std::errc::read_only_file_system);
     default:
-      return {static_cast<int>(code), std::system_category()};
+      return SystemError(static_cast<int>(code));
   }
 }
 
