@@ -170,6 +170,11 @@ void SearchPage::setTextSize(int percent) {
   gapAboveList_->changeSize(0, s(kPanelTop - kFieldTop - kFieldHeight), QSizePolicy::Minimum,
                             QSizePolicy::Fixed);
   layout()->invalidate();
+  // The column captions are drawn on the header's viewport, which under a look's style sheet keeps
+  // the font it had when the sheet was applied; they take the list's font here.
+  QHeaderView* header = view_->horizontalHeader();
+  for (QWidget* captions : {static_cast<QWidget*>(header), header->viewport()})
+    captions->setFont(view_->font());
   view_->verticalHeader()->setDefaultSectionSize(ScaledPixels(kRowHeight, percent));
   fitter_->setScale(percent);
   // The running number needs its caption and five digits, not its designed width grown: at
