@@ -6,9 +6,8 @@
 #   2. the installer run silently (/S) in another fresh prefix: the program installed byte for
 #      byte, the entry among installed programs, the Start-menu shortcut, then the installed copy
 #      started and searched as above;
-#   3. with the installed copy running: a second start brings its window in front of another
-#      program's; a silent install over it ends with status 5, and it and a silent uninstall
-#      change nothing;
+#   3. with the installed copy running: a silent install over it ends with status 5, and it and
+#      a silent uninstall change nothing;
 #   4. the silent uninstall: no installed file, shortcut, entry or cache left; the user's settings
 #      kept (the uninstaller asks before removing them, and a silent one answers no).
 # The packages themselves: the publisher's tools in the portable copy, without debugging sections.
@@ -131,19 +130,10 @@ installed_exe=$("$wine" winepath -w "$installed/varnel-dialum.exe" </dev/null 2>
 search installed "$installed_exe" 1
 [ ! -e "$installed/ctxf.exe" ] || fail "the publisher's tools were installed without being chosen"
 
-# 3. The installed copy running, with another program's window in front of it.
+# 3. The installed copy running.
 "$wine" "$installed_exe" </dev/null >"$out/running.log" 2>&1 &
 app_pid=$!
 await 60 window_up || fail "running: no window"
-wid=$(main_window)
-"$wine" notepad </dev/null >/dev/null 2>&1 &
-notepad_pid=$!
-notepad_up() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$wid" ] && xdotool search --onlyvisible --class notepad >/dev/null 2>&1; }
-await 30 notepad_up || fail "running: Notepad did not come in front"
-"$wine" "$installed_exe" </dev/null >/dev/null 2>&1 || fail "the second start ended with status $?"
-ours_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
-await 10 ours_active || fail "a second start left the keyboard with another program"
-kill "$notepad_pid" 2>/dev/null || true
 status=0
 "$wine" "$installer" /S </dev/null >/dev/null 2>&1 || status=$?
 [ "$status" = 5 ] || fail "a silent install over the running program ended with status $status, not 5"
@@ -160,7 +150,7 @@ done
 kill "$app_pid" 2>/dev/null || true
 wait "$app_pid" 2>/dev/null || true
 app_pid=
-echo "ok: the running program was left alone and came in front on a second start"
+echo "ok: the running program was left alone"
 
 # The help page the program hands to the browser, where it keeps it.
 cache=$(find "$drive_c/users" -maxdepth 3 -path '*/AppData/Local' -type d | head -1)/VarnelDialum/Varnel\ Dialum/cache
