@@ -13,6 +13,7 @@
 #include "payload/DatabaseLimits.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
 
 namespace vd {
@@ -111,7 +112,9 @@ DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive, const LoadO
   const std::filesystem::path destination = temp.path() / kExtractFolder;
   if (!files.createDirectory(destination)) throw UnpackError("cannot make the unpacking folder");
 
-  WriteArchive(archivePath, archive, files);
+  // A program keeps room for later, larger editions, so a smaller archive arrives behind zeros,
+  // often more of them than the reader looks through for its start: it is moved back first.
+  WriteArchive(archivePath, UnpadArchive(archive), files);
   Extract(archivePath, destination, files);
   files.remove(archivePath);
 

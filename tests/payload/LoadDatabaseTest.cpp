@@ -10,9 +10,11 @@
 #include "TestFiles.h"
 #include "archive/ArchiveWriter.h"
 #include "common/FatalError.h"
+#include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
 
 namespace vd {
@@ -94,6 +96,20 @@ TEST_F(Loading, BuildsImagesAndTablesAndLeavesNothingOnDisk) {
   EXPECT_EQ(database->tables.orgEntryCount, 0);
   EXPECT_GT(database->tables.codeCount, 0);
   EXPECT_TRUE(TempIsEmpty());
+}
+
+// A program keeps room for later editions: an archive padded to the size it reads loads whether
+// the zeros in front are few or more than the reader looks through for an archive's start.
+TEST_F(Loading, LoadsAnArchivePaddedToTheRoomAProgramReserves) {
+  const Bytes archive = Pack(GoodItems());
+  for (const std::size_t room : {archive.size() + 10, std::size_t{1} << 20}) {
+    const std::optional<Bytes> padded = PadArchive(archive, room);
+    ASSERT_TRUE(padded.has_value());
+    const auto database = LoadDatabase(ProgramCarrying(*padded), room, Options());
+    EXPECT_EQ(Bytes(database->FlatImage.bytes().begin(), database->FlatImage.bytes().end()), kFlat)
+        << room;
+    EXPECT_TRUE(TempIsEmpty()) << room;
+  }
 }
 
 // What the user is shown: the text, the caption, the icon and whether the box stays on top.
@@ -282,8 +298,13 @@ namespace {
 // application loads itself.
 TEST(DefaultDatabase, LoadsFromTheExecutableThatCarriesIt) {
   const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "vdtest");
-  const std::size_t archiveSize = fs::file_size(VD_DEFAULT_ARCHIVE);
-  const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, archiveSize, {temp.path(), nullptr});
+  // The program reads the size its build reserved, which leaves room beyond the shipped archive.
+  const std::size_t shippedSize = fs::file_size(VD_DEFAULT_ARCHIVE);
+  const std::optional<std::size_t> archiveSize =
+      FindArchiveSizeMark(testing::ReadBytes(VD_CARRIER_EXECUTABLE));
+  ASSERT_TRUE(archiveSize.has_value());
+  EXPECT_EQ(*archiveSize, std::max<std::size_t>(std::size_t{1} << 20, 2 * shippedSize));
+  const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, *archiveSize, {temp.path(), nullptr});
 
   const fs::path sources = VD_DEFAULT_DATABASE_DIR;
   const auto same = [&](const FileImage& image, const char* name) {

@@ -33,4 +33,18 @@ surname=$(sed -n 2p mytown/residents.csv | cut -d, -f2 | tr -d '"')
 grep -q "	${surname} " rows.txt || fail "the program does not list $surname"
 "$dialum_db" payload unwrap varnel-dialum back.cxf
 cmp -s back.cxf mytown.cxf || fail "unwrap does not give back the packed town"
-echo "publisher guide followed: $rows rows of the new town"
+
+# The next edition is larger than the one the program shipped with, and goes into the program as
+# built, with no rebuild: the build left room for it.
+shipped=$("$dialum_db" payload info "$program" | sed -n 's/^archive: \([0-9]*\) bytes.*/\1/p')
+"$dialum_db" generate --residents 32000 --seed 8 edition2/ >/dev/null
+"$dialum_db" compile edition2/ out2/ >/dev/null 2>&1 || [ $? -eq 2 ] || fail "compile edition 2"
+cp "$help" out2/help.chm
+"$ctxf" a -q -C out2 edition2.cxf indices.vdb flat.vdb org.vdb help.chm >/dev/null
+second=$(stat -c %s edition2.cxf)
+[ "$second" -gt "$shipped" ] || fail "edition 2 ($second bytes) is not larger than the shipped $shipped"
+cp "$program" next-edition
+"$dialum_db" embed next-edition edition2.cxf >embed2.log 2>&1 || fail "embed edition 2: $(cat embed2.log)"
+./next-edition >rows2.txt || fail "the program does not start with edition 2"
+[ "$(wc -l <rows2.txt)" -eq 32000 ] || fail "edition 2 lists $(wc -l <rows2.txt) rows, not 32000"
+echo "publisher guide followed: $rows rows of the new town; a $second-byte edition 2 in a program shipped with $shipped"

@@ -59,7 +59,9 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
     return 1;
   }
   out << "archive size: " << *archiveSize << " bytes (any archive up to this size can be "
-      << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n";
+      << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n"
+      << "  the build reserves the larger of 1 MiB and twice the archive it ships, so that later, "
+         "larger editions fit without a rebuild\n";
   try {
     LoadDatabase(PathFromUtf8(program), *archiveSize);
   } catch (const std::exception& error) {
