@@ -57,13 +57,15 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   disclaimer_->setText(Paragraph(ui::kDisclaimerFirst) + Paragraph(ui::kDisclaimerSecond));
 
   // Which town and which edition: a publisher's programs differ in nothing else a user can see.
-  edition_ =
-      new QLabel(QStringLiteral("Справочник: %1, издание %2")
-                     .arg(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber)),
-                 panel_);
+  edition_ = new QLabel(panel_);
   edition_->setObjectName(QStringLiteral("AboutEdition"));
+  setEdition(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber));
   panel_->move(80, 88);
   PlaceDesigned();
+}
+
+void AboutSheet::setEdition(const QString& town, const QString& number) {
+  edition_->setText(QStringLiteral("Справочник: %1, издание %2").arg(town, number));
 }
 
 void AboutSheet::PlaceDesigned() {

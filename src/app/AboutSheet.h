@@ -18,6 +18,9 @@ class AboutSheet final : public Sheet {
   // The texts grow with the window's; the panel widens with them as far as the page allows and
   // grows as tall as its lines need, the logo keeping its size.
   void setTextSize(int percent);
+  // The town and edition of the directory the program carries (UTF-8); the build's until the
+  // loaded directory names its own.
+  void setEdition(const QString& town, const QString& number);
 
   QFrame* panel() const { return panel_; }
   QLabel* logo() const { return logo_; }

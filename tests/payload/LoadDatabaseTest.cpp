@@ -112,6 +112,27 @@ TEST_F(Loading, LoadsAnArchivePaddedToTheRoomAProgramReserves) {
   }
 }
 
+// The edition travels beside the database files; an archive without it, or with one the program
+// could not show, still loads, and the program names the edition of its build.
+TEST_F(Loading, TakesTheEditionTheArchiveNamesAndLoadsWithoutOne) {
+  struct Case {
+    std::optional<Bytes> text;
+    std::optional<Edition> edition;
+  };
+  const Case cases[] = {
+      {BytesOf("town = Новоград\nedition = 2027.1\n"), Edition{"Новоград", "2027.1"}},
+      {std::nullopt, std::nullopt},
+      {BytesOf("town = \xCD\xEE\xE2\xEE\nedition = 1\n"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Bytes archive = Pack(With(GoodItems(), "edition.txt", c.text));
+    const auto database = LoadDatabase(ProgramCarrying(archive), archive.size(), Options());
+    EXPECT_EQ(database->edition, c.edition);
+    EXPECT_EQ(database->tables.flatCount, 1);
+    EXPECT_TRUE(TempIsEmpty());
+  }
+}
+
 // What the user is shown: the text, the caption, the icon and whether the box stays on top.
 struct Shown {
   std::string text;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -62,8 +63,9 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
       << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n"
       << "  the build reserves the larger of 1 MiB and twice the archive it ships, so that later, "
          "larger editions fit without a rebuild\n";
+  std::optional<Edition> edition;
   try {
-    LoadDatabase(PathFromUtf8(program), *archiveSize);
+    edition = LoadDatabase(PathFromUtf8(program), *archiveSize)->edition;
   } catch (const std::exception& error) {
     out << "payload: missing or damaged (" << error.what() << ")\n";
     return 1;
@@ -74,6 +76,11 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
   out << "payload: present and sound; the application loads it\n"
       << "archive: " << archive.size() << " bytes after " << payload.size() - archive.size()
       << " bytes of padding\n";
+  if (edition) {
+    out << "edition: " << edition->town << ", " << edition->number << '\n';
+  } else {
+    out << "edition: not named in the archive; the program names the one it was built with\n";
+  }
   PrintEntries(archive, out);
   return 0;
 }
