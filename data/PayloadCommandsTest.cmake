@@ -5,7 +5,12 @@
 # is refused. PROGRAM is a program built to carry the default database.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(SIZE "${ARCHIVE}" archive_size)
+file(SIZE "${ARCHIVE}" shipped_size)
+# What the build reserves for the archive: the larger of 1 MiB and twice the shipped one.
+math(EXPR archive_size "${shipped_size} * 2")
+if(archive_size LESS 1048576)
+  set(archive_size 1048576)
+endif()
 
 function(run expected_status)
   execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out

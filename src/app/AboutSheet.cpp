@@ -134,11 +134,9 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   column->addSpacing(kGapAboveEdition);
 
   // Which town and which edition: a publisher's programs differ in nothing else a user can see.
-  edition_ =
-      new QLabel(QStringLiteral("Справочник: %1, издание %2")
-                     .arg(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber)),
-                 panel_);
+  edition_ = new QLabel(panel_);
   edition_->setObjectName(QStringLiteral("AboutEdition"));
+  setEdition(QString::fromUtf8(kEditionTown), QString::fromUtf8(kEditionNumber));
   edition_->setMinimumHeight(kLineHeight);
   auto* editionRow = new QHBoxLayout;
   editionRow->setContentsMargins(kLineIndent, 0, 1, 0);
@@ -149,6 +147,10 @@ AboutSheet::AboutSheet(QWidget* parent) : Sheet(QStringLiteral("AboutSheet"), pa
   ensurePolished();
   layout()->activate();
   panel_->layout()->activate();
+}
+
+void AboutSheet::setEdition(const QString& town, const QString& number) {
+  edition_->setText(QStringLiteral("Справочник: %1, издание %2").arg(town, number));
 }
 
 }  // namespace vd::app

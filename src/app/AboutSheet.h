@@ -17,6 +17,9 @@ class AboutSheet final : public Sheet {
   // The panel stands in the middle of the page. Its texts follow the window's; it widens with
   // them as far as the page allows and grows as tall as its lines need, the logo keeping its size.
   explicit AboutSheet(QWidget* parent = nullptr);
+  // The town and edition of the directory the program carries (UTF-8); the build's until the
+  // loaded directory names its own.
+  void setEdition(const QString& town, const QString& number);
 
   QFrame* panel() const { return panel_; }
   QLabel* logo() const { return logo_; }

@@ -6,9 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "payload/Edition.h"
 
 namespace vd::app {
 
@@ -57,6 +60,10 @@ class DirectoryService {
 
   // The help document's bytes (empty before the load).
   virtual std::span<const std::uint8_t> HelpImage() const = 0;
+
+  // The town and edition the loaded directory names; nullopt before the load and for a directory
+  // that names none (the build's own are shown then).
+  virtual std::optional<Edition> CarriedEdition() const { return std::nullopt; }
 
   // Whether the look-ups compare letters exactly; by default Е and Ё are one letter. Searches
   // nothing: the caller runs the search again.

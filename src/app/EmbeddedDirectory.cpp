@@ -52,6 +52,10 @@ void EmbeddedDirectory::LoadDatabase() {
   state_ = std::move(state);
 }
 
+std::optional<Edition> EmbeddedDirectory::CarriedEdition() const {
+  return database_ ? database_->edition : std::nullopt;
+}
+
 std::size_t EmbeddedDirectory::RunFlatSearch(const FlatFields& f) {
   return Search(*state_, SearchPage::Flat,
                 {{SearchField::FlatSur, &f.surname},

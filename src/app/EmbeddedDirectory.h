@@ -39,6 +39,7 @@ class EmbeddedDirectory final : public DirectoryService {
   RowTexts CodesRow(std::size_t r) const override;
   std::span<const std::uint8_t> HelpImage() const override;
   void SetExactLetters(bool exact) override;
+  std::optional<Edition> CarriedEdition() const override;
 
  private:
   RowTexts Row(int page, std::size_t r) const;

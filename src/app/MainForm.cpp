@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <new>
+#include <optional>
 
 #include "app/Announcer.h"
 #include "app/FocusRing.h"
@@ -220,6 +221,10 @@ void TSingleForm::StartTimerTimer() {
     return;
   }
   if (splash_ != nullptr) splash_->hide();
+  if (const std::optional<Edition> edition = services_.directory->CarriedEdition()) {
+    AboutPage->setEdition(QString::fromStdString(edition->town),
+                          QString::fromStdString(edition->number));
+  }
   FStarted = true;
   StartTimer->stop();
   FormShow();

@@ -13,6 +13,7 @@
 #include "app/SplashForm.h"
 #include "app/UiText.h"
 #include "payload/ExecutablePath.h"
+#include "payload/LoadDatabase.h"
 #include "platform/InterruptCleanup.h"
 
 #ifdef VD_CARRIES_DATABASE
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "VersionText.h"
 
@@ -31,8 +33,17 @@ namespace {
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   if (std::strcmp(argv[1], "--version") == 0) {
-    std::printf("varnel-dialum %s (%s, edition %s)\n", vd::kVersionText, vd::kEditionTown,
-                vd::kEditionNumber);
+    std::string town = vd::kEditionTown;
+    std::string number = vd::kEditionNumber;
+#ifdef VD_CARRIES_DATABASE
+    // An edition embedded after the build names itself; an archive without the text, the build's.
+    if (const auto carried = vd::ReadCarriedEdition(vd::RunningExecutablePath(), vd::ArchiveSize)) {
+      town = carried->town;
+      number = carried->number;
+    }
+#endif
+    std::printf("varnel-dialum %s (%s, edition %s)\n", vd::kVersionText, town.c_str(),
+                number.c_str());
     return 0;
   }
   // Everything else is Qt's (-platform, -style ...).

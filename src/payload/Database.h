@@ -3,11 +3,13 @@
 // the application keeps it until the process ends.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "directory/DirectoryTables.h"
 #include "directory/FileImage.h"
+#include "payload/Edition.h"
 
 namespace vd {
 
@@ -18,6 +20,8 @@ struct DatabaseImages {
   FileImage FlatImage;
   FileImage IndicesImage;
   FileImage HelpImage;
+  // nullopt for an archive that names no edition: the program's own build names it then.
+  std::optional<Edition> edition;
 };
 
 struct Database : DatabaseImages {

@@ -22,15 +22,18 @@ inline constexpr std::uint64_t kMaxFlatFileSize = kFlatEntryCapacity * kMaxRecor
 inline constexpr std::uint64_t kMaxOrgFileSize =
     (kOrgEntryCapacity + kDepartmentCapacity + kOrganisationCapacity) * kMaxRecordBytes;
 inline constexpr std::uint64_t kMaxHelpFileSize = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kMaxDatabaseContents =
-    kMaxIndicesFileSize + kMaxFlatFileSize + kMaxOrgFileSize + kMaxHelpFileSize;
+inline constexpr std::uint64_t kMaxDatabaseContents = kMaxIndicesFileSize + kMaxFlatFileSize +
+                                                      kMaxOrgFileSize + kMaxHelpFileSize +
+                                                      kMaxEditionFileSize;
 
-// The bound for one of the four files by its stored name; nullopt for any other name.
+// The bound for one of the four files or the edition text by its stored name; nullopt for any other
+// name.
 constexpr std::optional<std::uint64_t> MaxDatabaseFileSize(std::string_view name) {
   if (name == kIndicesFileName) return kMaxIndicesFileSize;
   if (name == kFlatFileName) return kMaxFlatFileSize;
   if (name == kOrgFileName) return kMaxOrgFileSize;
   if (name == kHelpFileName) return kMaxHelpFileSize;
+  if (name == kEditionFileName) return kMaxEditionFileSize;
   return std::nullopt;
 }
 

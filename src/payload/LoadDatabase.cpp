@@ -1,6 +1,7 @@
 #include "payload/LoadDatabase.h"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,8 +12,10 @@
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "payload/DatabaseLimits.h"
+#include "payload/Edition.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
 
 namespace vd {
@@ -103,6 +106,24 @@ FileImage ReadFileImage(const std::filesystem::path& directory, std::string_view
   return FileImage(std::move(bytes));
 }
 
+// The edition text is optional: archives made before it travelled carry none, and a text the
+// program could not show cleanly is passed over the same way, since the directory itself is sound.
+std::optional<Edition> ReadEditionIfPresent(const std::filesystem::path& directory,
+                                            FileSystem& files) {
+  const std::filesystem::path path = directory / std::filesystem::path(kEditionFileName);
+  std::unique_ptr<InputFile> in = files.openForReading(path);
+  if (!in) return std::nullopt;
+  std::string text;
+  if (in->size() <= kMaxEditionFileSize) {
+    text.resize(static_cast<std::size_t>(in->size()));
+    if (in->readAt(0, reinterpret_cast<std::uint8_t*>(text.data()), text.size()) != text.size())
+      text.clear();
+  }
+  in.reset();
+  files.remove(path);
+  return ParseEdition(text);
+}
+
 DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive, const LoadOptions& options) {
   FileSystem& files = FilesOf(options);
   const PrivateTempDirectory temp(
@@ -112,7 +133,9 @@ DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive, const LoadO
   const std::filesystem::path destination = temp.path() / kExtractFolder;
   if (!files.createDirectory(destination)) throw UnpackError("cannot make the unpacking folder");
 
-  WriteArchive(archivePath, archive, files);
+  // A program keeps room for later, larger editions, so a smaller archive arrives behind zeros,
+  // often more of them than the reader looks through for its start: it is moved back first.
+  WriteArchive(archivePath, UnpadArchive(archive), files);
   Extract(archivePath, destination, files);
   files.remove(archivePath);
 
@@ -121,6 +144,7 @@ DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive, const LoadO
   images.FlatImage = ReadFileImage(destination, kFlatFileName, files);
   images.IndicesImage = ReadFileImage(destination, kIndicesFileName, files);
   images.HelpImage = ReadFileImage(destination, kHelpFileName, files);
+  images.edition = ReadEditionIfPresent(destination, files);
   return images;
 }
 
@@ -142,6 +166,15 @@ std::unique_ptr<Database> LoadDatabase(const std::filesystem::path& executable,
                                        std::size_t archiveSize, const LoadOptions& options) {
   const std::vector<std::uint8_t> payload = ReadPayload(executable, archiveSize, FilesOf(options));
   return LoadDatabaseFromArchive(std::span(payload).first(archiveSize), options);
+}
+
+std::optional<Edition> ReadCarriedEdition(const std::filesystem::path& executable,
+                                          std::size_t archiveSize) {
+  try {
+    return LoadDatabase(executable, archiveSize)->edition;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace vd

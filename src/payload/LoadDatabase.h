@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "directory/FileImage.h"
 #include "payload/Database.h"
+#include "payload/Edition.h"
 #include "platform/FileSystem.h"
 
 namespace vd {
@@ -36,6 +38,12 @@ std::unique_ptr<Database> LoadDatabaseFromArchive(std::span<const std::uint8_t> 
 // extracted; an entry that fails its check fails the load.
 DatabaseImages UnpackDatabase(std::span<const std::uint8_t> archive,
                               const LoadOptions& options = {});
+
+// The edition the payload of `executable` names, for a caller that needs only that (the program's
+// --version). nullopt when it names none or does not load; the load's own failures are for the
+// start-up to show.
+std::optional<Edition> ReadCarriedEdition(const std::filesystem::path& executable,
+                                          std::size_t archiveSize);
 
 // Reads directory/name whole and deletes it. Missing, unreadable or empty: UnpackError.
 FileImage ReadFileImage(const std::filesystem::path& directory, std::string_view name,

@@ -133,7 +133,7 @@ EmbedResult EmbedPayload(const fs::path& executable, std::span<const std::uint8_
   std::vector<std::uint8_t> check = payload;
   try {
     UnscramblePayload(check);
-    LoadDatabaseFromArchive(std::span(check).first(*expected));
+    result.edition = LoadDatabaseFromArchive(std::span(check).first(*expected))->edition;
   } catch (const std::exception& error) {
     throw EmbedError("the program would not load this archive (" + std::string(error.what()) +
                      "); the program was left as it was");

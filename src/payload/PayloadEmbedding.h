@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "payload/Edition.h"
+
 namespace vd {
 
 enum class EmbedOutcome { Appended, Replaced };
 
 struct EmbedResult {
   EmbedOutcome outcome = EmbedOutcome::Appended;
-  std::size_t archiveSize = 0;  // what the program reads
-  std::size_t padding = 0;      // bytes put in front of the archive to reach that size
+  std::size_t archiveSize = 0;     // what the program reads
+  std::size_t padding = 0;         // bytes put in front of the archive to reach that size
+  std::optional<Edition> edition;  // what the program will name; nullopt: its build's
 };
 
 class EmbedError : public std::runtime_error {

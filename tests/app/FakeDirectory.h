@@ -161,6 +161,7 @@ class FakeDirectory final : public DirectoryService {
     return {c.region, c.settlement, c.mask};
   }
   void SetExactLetters(bool exact) override { exactLetters = exact; }
+  std::optional<Edition> CarriedEdition() const override { return loaded ? edition : std::nullopt; }
   std::span<const std::uint8_t> HelpImage() const override {
     return {reinterpret_cast<const std::uint8_t*>(help.data()), help.size()};
   }
@@ -171,6 +172,7 @@ class FakeDirectory final : public DirectoryService {
   // Rows the reverse look-up reports beyond the real ones, to reach its cap.
   std::size_t phoneExtra = 0;
   bool loaded = false;
+  std::optional<Edition> edition;  // what the loaded directory names
   bool exactLetters = false;
   std::optional<UserFacingError> failure;
   std::function<void()> onLoad;

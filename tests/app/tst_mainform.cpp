@@ -88,6 +88,7 @@ class MainFormTest : public QObject {
   void helpRewritesTheFileOnEveryClick_data();
   void helpRewritesTheFileOnEveryClick();
   void aboutPageTexts();
+  void aboutPageNamesTheLoadedEdition();
   void contextMenuIsRussian();
   void captionBarHintsMenuAndRollUp();
 };
@@ -543,6 +544,27 @@ void MainFormTest::aboutPageTexts() {
   h.Start();
   QCOMPARE(about->logo()->pixmap().size(), QSize(350, 100));
   QCOMPARE(about->logo()->pixmap().toImage(), h.splash->logo().toImage());
+}
+
+// A program given a later edition after its build names that edition; a directory that names
+// none leaves the build's.
+void MainFormTest::aboutPageNamesTheLoadedEdition() {
+  const QString built =
+      QStringLiteral("Справочник: %1, издание %2")
+          .arg(QString::fromUtf8(vd::kEditionTown), QString::fromUtf8(vd::kEditionNumber));
+  {
+    Harness h;
+    h.dir.edition = vd::Edition{"Новоград", "2027.2"};
+    QCOMPARE(h.form->AboutPage->edition()->text(), built);
+    h.Start();
+    QCOMPARE(h.form->AboutPage->edition()->text(),
+             QStringLiteral("Справочник: Новоград, издание 2027.2"));
+  }
+  {
+    Harness h;
+    h.Start();
+    QCOMPARE(h.form->AboutPage->edition()->text(), built);
+  }
 }
 
 void MainFormTest::contextMenuIsRussian() {

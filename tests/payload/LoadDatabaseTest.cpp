@@ -10,9 +10,11 @@
 #include "TestFiles.h"
 #include "archive/ArchiveWriter.h"
 #include "common/FatalError.h"
+#include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
 #include "support/Locations.h"
 
@@ -95,6 +97,41 @@ TEST_F(Loading, BuildsImagesAndTablesAndLeavesNothingOnDisk) {
   EXPECT_EQ(database->tables.orgEntryCount, 0);
   EXPECT_GT(database->tables.codeCount, 0);
   EXPECT_TRUE(TempIsEmpty());
+}
+
+// A program keeps room for later editions: an archive padded to the size it reads loads whether
+// the zeros in front are few or more than the reader looks through for an archive's start.
+TEST_F(Loading, LoadsAnArchivePaddedToTheRoomAProgramReserves) {
+  const Bytes archive = Pack(GoodItems());
+  for (const std::size_t room : {archive.size() + 10, std::size_t{1} << 20}) {
+    const std::optional<Bytes> padded = PadArchive(archive, room);
+    ASSERT_TRUE(padded.has_value());
+    const auto database = LoadDatabase(ProgramCarrying(*padded), room, Options());
+    EXPECT_EQ(Bytes(database->FlatImage.bytes().begin(), database->FlatImage.bytes().end()), kFlat)
+        << room;
+    EXPECT_TRUE(TempIsEmpty()) << room;
+  }
+}
+
+// The edition travels beside the database files; an archive without it, or with one the program
+// could not show, still loads, and the program names the edition of its build.
+TEST_F(Loading, TakesTheEditionTheArchiveNamesAndLoadsWithoutOne) {
+  struct Case {
+    std::optional<Bytes> text;
+    std::optional<Edition> edition;
+  };
+  const Case cases[] = {
+      {BytesOf("town = Новоград\nedition = 2027.1\n"), Edition{"Новоград", "2027.1"}},
+      {std::nullopt, std::nullopt},
+      {BytesOf("town = \xCD\xEE\xE2\xEE\nedition = 1\n"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const Bytes archive = Pack(With(GoodItems(), "edition.txt", c.text));
+    const auto database = LoadDatabase(ProgramCarrying(archive), archive.size(), Options());
+    EXPECT_EQ(database->edition, c.edition);
+    EXPECT_EQ(database->tables.flatCount, 1);
+    EXPECT_TRUE(TempIsEmpty());
+  }
 }
 
 // What the user is shown: the text, the caption, the icon and whether the box stays on top.
@@ -285,9 +322,13 @@ namespace {
 // application loads itself.
 TEST(DefaultDatabase, LoadsFromTheExecutableThatCarriesIt) {
   const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "vdtest");
-  const std::size_t archiveSize = fs::file_size(test::Location("DEFAULT_ARCHIVE"));
-  const auto database =
-      LoadDatabase(test::Location("CARRIER_EXECUTABLE"), archiveSize, {temp.path(), nullptr});
+  // The program reads the size its build reserved, which leaves room beyond the shipped archive.
+  const std::size_t shippedSize = fs::file_size(test::Location("DEFAULT_ARCHIVE"));
+  const std::string carrier = test::Location("CARRIER_EXECUTABLE");
+  const std::optional<std::size_t> archiveSize = FindArchiveSizeMark(testing::ReadBytes(carrier));
+  ASSERT_TRUE(archiveSize.has_value());
+  EXPECT_EQ(*archiveSize, std::max<std::size_t>(std::size_t{1} << 20, 2 * shippedSize));
+  const auto database = LoadDatabase(carrier, *archiveSize, {temp.path(), nullptr});
 
   const fs::path sources = test::Location("DEFAULT_DATABASE_DIR");
   const auto same = [&](const FileImage& image, const char* name) {

@@ -33,4 +33,28 @@ surname=$(sed -n 2p mytown/residents.csv | cut -d, -f2 | tr -d '"')
 grep -q "	${surname} " rows.txt || fail "the program does not list $surname"
 "$dialum_db" payload unwrap varnel-dialum back.cxf
 cmp -s back.cxf mytown.cxf || fail "unwrap does not give back the packed town"
-echo "publisher guide followed: $rows rows of the new town"
+
+# The next edition is larger than the one the program shipped with, and goes into the program as
+# built, with no rebuild: the build left room for it.
+shipped=$("$dialum_db" payload info "$program" | sed -n 's/^archive: \([0-9]*\) bytes.*/\1/p')
+"$dialum_db" generate --residents 32000 --seed 8 edition2/ >/dev/null
+"$dialum_db" compile edition2/ out2/ >/dev/null 2>&1 || [ $? -eq 2 ] || fail "compile edition 2"
+cp "$help" out2/help.chm
+printf 'town = Новоград\nedition = 2027.2\n' >out2/edition.txt
+"$ctxf" a -q -C out2 edition2.cxf indices.vdb flat.vdb org.vdb help.chm edition.txt >/dev/null
+second=$(stat -c %s edition2.cxf)
+[ "$second" -gt "$shipped" ] || fail "edition 2 ($second bytes) is not larger than the shipped $shipped"
+cp "$program" next-edition
+"$dialum_db" embed next-edition edition2.cxf >embed2.log 2>&1 || fail "embed edition 2: $(cat embed2.log)"
+./next-edition >rows2.txt || fail "the program does not start with edition 2"
+[ "$(wc -l <rows2.txt)" -eq 32000 ] || fail "edition 2 lists $(wc -l <rows2.txt) rows, not 32000"
+# It names its own town and edition; the first town's archive named none, so that program keeps
+# the ones it was built with.
+./next-edition --version | grep -q '(Новоград, edition 2027.2)$' ||
+  fail "edition 2 is not named: $(./next-edition --version)"
+built=$("$program" --version | sed 's/^[^(]*//')
+[ "$(./varnel-dialum --version | sed 's/^[^(]*//')" = "$built" ] ||
+  fail "a town without an edition text is not named as the build's $built"
+grep -q 'edition: Новоград, 2027.2' <("$dialum_db" payload info next-edition) ||
+  fail "payload info does not name edition 2"
+echo "publisher guide followed: $rows rows of the new town; a $second-byte edition 2 in a program shipped with $shipped"

@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ArchiveTestSupport.h"
+#include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
@@ -300,7 +303,13 @@ TEST(WindowsLoad, PrivateTemporaryDirectoryIsGoneAfterALoad) {
   ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp.path().c_str()));
   EXPECT_EQ(UserTemporaryDirectory(), temp.path());
   {
-    const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, fs::file_size(VD_DEFAULT_ARCHIVE));
+    // The program reads the size its build reserved, named in its own bytes.
+    std::ifstream program(VD_CARRIER_EXECUTABLE, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(program)),
+                                          std::istreambuf_iterator<char>());
+    const std::optional<std::size_t> archiveSize = FindArchiveSizeMark(bytes);
+    ASSERT_TRUE(archiveSize.has_value());
+    const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, *archiveSize);
     EXPECT_GT(database->tables.flatCount, 0);
   }
   SetEnvironmentVariableW(L"TMP", savedLength > 0 ? saved.data() : nullptr);

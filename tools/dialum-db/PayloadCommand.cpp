@@ -16,6 +16,7 @@
 #include "PayloadInfo.h"
 #include "archive/ArchiveFormat.h"
 #include "payload/ArchiveSizeMark.h"
+#include "payload/Edition.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "platform/PathText.h"
@@ -135,6 +136,13 @@ void AddEmbedCommand(CLI::App& app) {
         std::cout << " padded to the program's " << result.archiveSize << " bytes";
       }
       std::cout << "; the program loads it\n";
+      if (result.edition) {
+        std::cout << "It names the directory: " << result.edition->town << ", edition "
+                  << result.edition->number << '\n';
+      } else {
+        std::cout << "The archive names no town and edition (" << kEditionFileName
+                  << "): the program keeps naming the ones it was built with\n";
+      }
     });
   });
 }

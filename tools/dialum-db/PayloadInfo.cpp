@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -54,9 +55,12 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
     return 1;
   }
   out << "archive size: " << *archiveSize << " bytes (any archive up to this size can be "
-      << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n";
+      << "embedded; the payload is its last " << PayloadSizeFor(*archiveSize) << " bytes)\n"
+      << "  the build reserves the larger of 1 MiB and twice the archive it ships, so that later, "
+         "larger editions fit without a rebuild\n";
+  std::optional<Edition> edition;
   try {
-    LoadDatabase(PathFromUtf8(program), *archiveSize);
+    edition = LoadDatabase(PathFromUtf8(program), *archiveSize)->edition;
   } catch (const std::exception& error) {
     out << "payload: missing or damaged (" << error.what() << ")\n";
     return 1;
@@ -67,6 +71,11 @@ int PrintPayloadInfo(const std::string& program, std::ostream& out) {
   out << "payload: present and sound; the application loads it\n"
       << "archive: " << archive.size() << " bytes after " << payload.size() - archive.size()
       << " bytes of padding\n";
+  if (edition) {
+    out << "edition: " << edition->town << ", " << edition->number << '\n';
+  } else {
+    out << "edition: not named in the archive; the program names the one it was built with\n";
+  }
   PrintEntries(archive, out);
   return 0;
 }

@@ -3,6 +3,7 @@
 // fields and prints the list: one tab-separated UTF-8 line per row, running number first.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,12 @@ void PrintResidentialList(const vd::SearchState& state) {
 int main(int argc, char** argv) {
   vd::RemoveTemporariesOnInterrupt();
   if (argc > 1 && std::string_view(argv[1]) == "--version") {
-    std::cout << "varnel-dialum-cli " << vd::kVersionText << " (" << vd::kEditionTown
-              << ", edition " << vd::kEditionNumber << ")\n";
+    // An edition embedded after the build names itself; an archive without the text, the build's.
+    const std::optional<vd::Edition> carried =
+        vd::ReadCarriedEdition(vd::RunningExecutablePath(), vd::ArchiveSize);
+    std::cout << "varnel-dialum-cli " << vd::kVersionText << " ("
+              << (carried ? carried->town : vd::kEditionTown) << ", edition "
+              << (carried ? carried->number : vd::kEditionNumber) << ")\n";
     return 0;
   }
   if (argc > 1) {
