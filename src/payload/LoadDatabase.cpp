@@ -111,7 +111,8 @@ FileImage ReadFileImage(const std::filesystem::path& directory, std::string_view
 std::optional<Edition> ReadEditionIfPresent(const std::filesystem::path& directory,
                                             FileSystem& files) {
   const std::filesystem::path path = directory / std::filesystem::path(kEditionFileName);
-  std::unique_ptr<InputFile> in = files.openForReading(path);
+  std::error_code absent;
+  std::unique_ptr<InputFile> in = files.openInput(path, absent);
   if (!in) return std::nullopt;
   std::string text;
   if (in->size() <= kMaxEditionFileSize) {
