@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HouseText.h"
+#include "QuotedCell.h"
 #include "SourceLetters.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
@@ -12,7 +13,7 @@ namespace vd::dialumdb {
 namespace {
 
 std::string Quoted(std::string_view utf8) {
-  return "\"" + std::string(utf8) + "\"";
+  return QuotedCell(utf8);
 }
 
 // The first UTF-8 character of text that Windows-1251 cannot write, for the error message.

@@ -1,6 +1,7 @@
 #include "SheetFile.h"
 
 #include "FileIo.h"
+#include "SheetBudget.h"
 #include "SpreadsheetCells.h"
 
 namespace vd::dialumdb {
@@ -28,6 +29,10 @@ std::optional<CsvTable> ReadSheetFile(const std::filesystem::path& path, const s
     diagnostics.Error(name, 0, 0,
                       "this dialum-db reads CSV only; save the sheet as CSV (UTF-8 or "
                       "Windows-1251, with ; or , between fields) and import that");
+    return std::nullopt;
+  }
+  if (const std::string tooLarge = FileSizeProblem(path); !tooLarge.empty()) {
+    diagnostics.Error(name, 0, 0, tooLarge);
     return std::nullopt;
   }
   std::string bytes;

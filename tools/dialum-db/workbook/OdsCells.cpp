@@ -2,6 +2,7 @@
 // for several ("repeated"), paragraphs of a cell are its lines, and numbers are taken from their
 // stored value rather than their formatted text.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "SheetRows.h"
@@ -34,6 +35,22 @@ bool IsNumberType(const std::optional<std::string>& type) {
   return type == "float" || type == "percentage" || type == "currency";
 }
 
+// a * b, or past every limit when that does not fit.
+std::size_t Times(std::size_t a, std::size_t b) {
+  return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b;
+}
+
+std::size_t Plus(std::size_t a, std::size_t b) {
+  return a > SIZE_MAX - b ? SIZE_MAX : a + b;
+}
+
+// A cell of a row as the file gives it: the same text in `span` columns from `column` on.
+struct RowCell {
+  std::size_t column = 0;
+  std::size_t span = 0;
+  std::string text;
+};
+
 class OdsSheet {
  public:
   explicit OdsSheet(const std::string& xml) : reader_(xml) {}
@@ -45,29 +62,35 @@ class OdsSheet {
         return std::move(rows_).Table(problem);
       }
     }
-    problem = reader_.failed() ? "the workbook's content.xml is not well-formed XML"
-                               : "the workbook holds no sheet";
+    problem = reader_.failed() ? NotWellFormed() : "the workbook holds no sheet";
     return std::nullopt;
   }
 
  private:
+  std::string NotWellFormed() const {
+    return "the workbook's content.xml is not well-formed XML" + reader_.FaultPlace();
+  }
+
   bool ReadTable(std::string& problem) {
     const int tableDepth = reader_.depth();
     if (reader_.IsEmptyElement()) return true;
     while (reader_.Next()) {
       const XmlPull::Node node = reader_.node();
       if (node == XmlPull::Node::End && reader_.depth() == tableDepth) return true;
-      if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row")) {
-        if (!ReadRow(problem)) return false;
+      if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row") && !ReadRow()) {
+        break;
       }
     }
-    problem = "the workbook's content.xml is not well-formed XML";
+    problem = !rows_.problem().empty() ? rows_.problem() : NotWellFormed();
     return false;
   }
 
-  bool ReadRow(std::string& problem) {
+  // Repeated cells and rows are counted against the budget before they are made.
+  bool ReadRow() {
     const std::size_t repeats = Count(reader_, kTable, "number-rows-repeated");
-    std::vector<std::pair<std::size_t, std::string>> cells;  // column, text
+    std::vector<RowCell> cells;
+    std::size_t rowCells = 0;
+    std::size_t rowBytes = 0;
     std::size_t column = 1;
     if (!reader_.IsEmptyElement()) {
       const int rowDepth = reader_.depth();
@@ -77,12 +100,16 @@ class OdsSheet {
         if (node == XmlPull::Node::Start &&
             (reader_.Is(kTable, "table-cell") || reader_.Is(kTable, "covered-table-cell"))) {
           const std::size_t span = Count(reader_, kTable, "number-columns-repeated");
-          std::string text = ReadCell();
+          auto text = ReadCell();
+          if (!text) return false;
           // A run of empty cells is how a sheet fills a row to its end: it is skipped, not made.
-          if (!text.empty()) {
-            for (std::size_t k = 0; k < span && column + k <= kSheetColumnLimit; ++k) {
-              cells.emplace_back(column + k, text);
-            }
+          const std::size_t kept =
+              column > kSheetColumnLimit ? 0 : std::min(span, kSheetColumnLimit + 1 - column);
+          if (!IsBlankCell(*text) && kept != 0) {
+            rowCells += kept;
+            rowBytes = Plus(rowBytes, Times(kept, text->size()));
+            if (!rows_.budget().Allows(rowCells, rowBytes)) return false;
+            cells.push_back({column, kept, std::move(*text)});
           }
           column += span;
         }
@@ -90,14 +117,11 @@ class OdsSheet {
     }
     // Empty rows repeated to the sheet's end are skipped the same way.
     const std::size_t copies = cells.empty() ? 0 : repeats;
-    // Refused before it is made, not once memory holds most of it.
-    const bool tooMany = copies != 0 && cells.size() > kSheetCellLimit / copies;
+    if (!rows_.budget().Allows(Times(copies, rowCells), Times(copies, rowBytes))) return false;
     for (std::size_t copy = 0; copy < copies; ++copy) {
-      for (const auto& [at, text] : cells) {
-        if (tooMany || !rows_.Set(row_ + copy, at, text)) {
-          problem = "the workbook's sheet has more than " + std::to_string(kSheetRowLimit) +
-                    " rows or " + std::to_string(kSheetCellLimit) + " cells";
-          return false;
+      for (const RowCell& cell : cells) {
+        for (std::size_t k = 0; k < cell.span; ++k) {
+          if (!rows_.Set(row_ + copy, cell.column + k, cell.text)) return false;
         }
       }
     }
@@ -106,7 +130,8 @@ class OdsSheet {
   }
 
   // The cell's number as stored, or its paragraphs as lines; notes attached to it are left out.
-  std::string ReadCell() {
+  // nullopt when the cell's text grows past a cell's limit.
+  std::optional<std::string> ReadCell() {
     const auto type = reader_.Attribute(kOffice, "value-type");
     const auto value = reader_.Attribute(kOffice, "value");
     if (reader_.IsEmptyElement()) return IsNumberType(type) ? value.value_or("") : "";
@@ -115,6 +140,11 @@ class OdsSheet {
     int paragraphs = 0;
     int paragraphDepth = -1;  // text outside a paragraph is the writer's indentation
     int annotationDepth = -1;
+    const auto add = [&](std::size_t count, char c) {
+      if (!rows_.budget().FitsCell(text.size(), count)) return false;
+      text.append(count, c);
+      return true;
+    };
     while (reader_.Next()) {
       const XmlPull::Node node = reader_.node();
       if (node == XmlPull::Node::End && reader_.depth() == cellDepth) break;
@@ -122,21 +152,25 @@ class OdsSheet {
         if (node == XmlPull::Node::End && reader_.depth() == annotationDepth) annotationDepth = -1;
         continue;
       }
+      bool fits = true;
       if (node == XmlPull::Node::Start && reader_.Is(kOffice, "annotation")) {
         if (!reader_.IsEmptyElement()) annotationDepth = reader_.depth();
       } else if (reader_.Is(kText, "p")) {
         const bool opens = node == XmlPull::Node::Start;
-        if (opens && paragraphs++ != 0) text += '\n';
+        if (opens && paragraphs++ != 0) fits = add(1, '\n');
         paragraphDepth = opens && !reader_.IsEmptyElement() ? reader_.depth() : -1;
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "s")) {
-        text.append(std::min<std::size_t>(Count(reader_, kText, "c"), 1000), ' ');
+        fits = add(std::min<std::size_t>(Count(reader_, kText, "c"), 1000), ' ');
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "tab")) {
-        text += '\t';
+        fits = add(1, '\t');
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "line-break")) {
-        text += '\n';
+        fits = add(1, '\n');
       } else if (node == XmlPull::Node::Text && paragraphDepth >= 0) {
-        text += reader_.Text();
+        const std::string more = reader_.Text();
+        fits = rows_.budget().FitsCell(text.size(), more.size());
+        if (fits) text += more;
       }
+      if (!fits) return std::nullopt;
     }
     if (IsNumberType(type) && value) return *value;
     return text;

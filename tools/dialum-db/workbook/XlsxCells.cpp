@@ -1,6 +1,7 @@
 // The first sheet of an .xlsx workbook: xl/workbook.xml names the sheets in their order, its
 // relationships give the first one's part, and the cells of that part refer to the shared strings
 // by number.
+#include <string_view>
 #include <vector>
 
 #include "SheetRows.h"
@@ -17,8 +18,8 @@ constexpr std::string_view kRelationship =
 constexpr std::string_view kPackageRelationships =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 
-std::string NotWellFormed(const std::string& part) {
-  return "the workbook's part " + part + " is not well-formed XML";
+std::string NotWellFormed(const std::string& part, const XmlPull& reader) {
+  return "the workbook's part " + part + " is not well-formed XML" + reader.FaultPlace();
 }
 
 // The relationship id of the first sheet.
@@ -29,7 +30,8 @@ std::optional<std::string> FirstSheetId(const std::string& xml, std::string& pro
       if (auto id = reader.Attribute(kRelationship, "id")) return id;
     }
   }
-  problem = reader.failed() ? NotWellFormed("xl/workbook.xml") : "the workbook names no sheet";
+  problem =
+      reader.failed() ? NotWellFormed("xl/workbook.xml", reader) : "the workbook names no sheet";
   return std::nullopt;
 }
 
@@ -46,22 +48,53 @@ std::optional<std::string> RelationshipTarget(const std::string& xml, const std:
     if (target.empty()) break;
     return target.front() == '/' ? target.substr(1) : "xl/" + target;
   }
-  problem = reader.failed() ? NotWellFormed("xl/_rels/workbook.xml.rels")
+  problem = reader.failed() ? NotWellFormed("xl/_rels/workbook.xml.rels", reader)
                             : "the workbook's first sheet has no part";
   return std::nullopt;
 }
 
+// Every shared string once, one after the other: a cell names its string by number, and a file
+// whose cells all name one long string must not make a copy per cell before the budget sees it.
+class SharedTexts {
+ public:
+  bool Add() {
+    if (ends_.size() >= kSheetCellLimit) return false;
+    ends_.push_back(bytes_.size());
+    return true;
+  }
+  bool Append(std::string_view text) {
+    if (ends_.empty() || text.size() > kCellTextLimit - (bytes_.size() - Start(ends_.size() - 1))) {
+      return false;
+    }
+    bytes_ += text;
+    ends_.back() = bytes_.size();
+    return true;
+  }
+  std::size_t size() const noexcept { return ends_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(bytes_).substr(Start(i), ends_[i] - Start(i));
+  }
+
+ private:
+  std::size_t Start(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
 // The text of every <si>: its <t> elements in order, the phonetic guides (<rPh>) left out.
-std::optional<std::vector<std::string>> SharedStrings(const std::string& xml,
-                                                      std::string& problem) {
-  std::vector<std::string> strings;
+std::optional<SharedTexts> SharedStrings(const std::string& xml, std::string& problem) {
+  SharedTexts strings;
   XmlPull reader(xml);
   int phoneticDepth = -1;
   bool inText = false;
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
     if (node == XmlPull::Node::Start && reader.Is(kMain, "si")) {
-      strings.emplace_back();
+      if (!strings.Add()) {
+        problem =
+            "the workbook has more than " + std::to_string(kSheetCellLimit) + " shared strings";
+        return std::nullopt;
+      }
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "rPh") &&
                !reader.IsEmptyElement()) {
       phoneticDepth = reader.depth();
@@ -70,12 +103,16 @@ std::optional<std::vector<std::string>> SharedStrings(const std::string& xml,
       phoneticDepth = -1;
     } else if (reader.Is(kMain, "t")) {
       inText = node == XmlPull::Node::Start && !reader.IsEmptyElement();
-    } else if (node == XmlPull::Node::Text && inText && phoneticDepth < 0 && !strings.empty()) {
-      strings.back() += reader.Text();
+    } else if (node == XmlPull::Node::Text && inText && phoneticDepth < 0 && strings.size() != 0) {
+      if (!strings.Append(reader.Text())) {
+        problem = "a shared string of the workbook holds more than " +
+                  std::to_string(kCellTextLimit) + " bytes of text";
+        return std::nullopt;
+      }
     }
   }
   if (reader.failed()) {
-    problem = NotWellFormed("xl/sharedStrings.xml");
+    problem = NotWellFormed("xl/sharedStrings.xml", reader);
     return std::nullopt;
   }
   return strings;
@@ -110,7 +147,7 @@ struct Cell {
 };
 
 std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& part,
-                                   const std::vector<std::string>& shared, std::string& problem) {
+                                   const SharedTexts& shared, std::string& problem) {
   SheetRows rows;
   XmlPull reader(xml);
   std::size_t row = 0;
@@ -118,7 +155,7 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
   Cell cell;
   enum class In { Nothing, Value, InlineText } in = In::Nothing;
   const auto readCell = [&]() -> bool {
-    std::string text = cell.value;
+    std::string_view text = cell.value;
     if (cell.type == "s" && !cell.value.empty()) {
       const std::size_t index = NumberOr(cell.value, shared.size());
       if (index >= shared.size()) return false;
@@ -126,13 +163,25 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     } else if (cell.type == "inlineStr") {
       text = cell.inline_;
     }
-    return rows.Set(row, cell.column, std::move(text));
+    return rows.Set(row, cell.column, text);
   };
   const auto finishCell = [&]() {
     if (readCell()) return true;
-    problem = "the workbook's cell in row " + std::to_string(row) + ", column " +
-              std::to_string(cell.column) + " cannot be read";
+    problem = !rows.problem().empty()
+                  ? rows.problem()
+                  : "the workbook's cell in row " + std::to_string(row) + ", column " +
+                        std::to_string(cell.column) + " cannot be read";
     return false;
+  };
+  // A value or inline text grows by the text nodes it is made of, up to a cell's limit.
+  const auto append = [&](std::string& to) {
+    const std::string more = reader.Text();
+    if (!rows.budget().FitsCell(to.size(), more.size())) {
+      problem = rows.problem();
+      return false;
+    }
+    to += more;
+    return true;
   };
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
@@ -152,13 +201,13 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     } else if (reader.Is(kMain, "t")) {
       in = node == XmlPull::Node::Start && !reader.IsEmptyElement() ? In::InlineText : In::Nothing;
     } else if (node == XmlPull::Node::Text && in == In::Value) {
-      cell.value += reader.Text();
+      if (!append(cell.value)) break;
     } else if (node == XmlPull::Node::Text && in == In::InlineText) {
-      cell.inline_ += reader.Text();
+      if (!append(cell.inline_)) break;
     }
   }
   if (reader.failed()) {
-    problem = NotWellFormed(part);
+    problem = NotWellFormed(part, reader);
     return std::nullopt;
   }
   if (!problem.empty()) return std::nullopt;
@@ -181,10 +230,11 @@ std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& prob
   if (!relationships) return std::nullopt;
   const auto part = RelationshipTarget(*relationships, *id, problem);
   if (!part) return std::nullopt;
-  std::vector<std::string> shared;
-  std::string ignored;
+  SharedTexts shared;
   // A workbook whose cells are all numbers or inline texts has no shared strings.
-  if (const auto sharedXml = zip->Read("xl/sharedStrings.xml", ignored)) {
+  if (zip->Has("xl/sharedStrings.xml")) {
+    const auto sharedXml = zip->Read("xl/sharedStrings.xml", problem);
+    if (!sharedXml) return std::nullopt;
     auto strings = SharedStrings(*sharedXml, problem);
     if (!strings) return std::nullopt;
     shared = std::move(*strings);
