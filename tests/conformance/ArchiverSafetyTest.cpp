@@ -151,7 +151,9 @@ TEST_F(ArchiverSafety, AFileSizeLimitLeavesNoTemporary) {
     const Result result = run("(ulimit -f 200 && \"$CTXF\" " + std::string(r.arguments) + ")");
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find("ctxf: "), std::string::npos) << result.err;
-    if (fs::exists(r.writes)) EXPECT_EQ(Temporaries(r.writes), std::vector<std::string>{});
+    if (fs::exists(r.writes)) {
+      EXPECT_EQ(Temporaries(r.writes), std::vector<std::string>{});
+    }
     EXPECT_FALSE(fs::exists(r.made));
   }
 }

@@ -57,8 +57,9 @@ TEST(SheetBudget, CsvBeyondALimitIsRefusedNamingIt) {
   }
 }
 
-// Blank lines are left out as they are read, so a file of them costs nothing to keep.
-TEST(SheetBudget, CsvBlankLinesAreNotKept) {
+// Blank lines are left out as they are read and are not charged to the budget (more of them than
+// the rows may be cells wide in all), yet they count for the line numbers.
+TEST(SheetBudget, CsvBlankLinesCostNothingButCountAsLines) {
   Diagnostics diagnostics;
   const auto table =
       ParseCsv("a,b\n" + std::string(kSheetFieldLimit + 1, '\n') + "1,2\n", "t.csv", diagnostics);
