@@ -2,13 +2,14 @@
 # Peak memory and time of `dialum-db import` on a real town's sheet (32,768 residents as .xlsx)
 # against sheets shaped to cost far more than they weigh, as CSV, .xlsx and .ods: each hostile
 # sheet must be refused within a small multiple of what the real town takes. The sheets are made
-# here (Python's zipfile); peak RSS comes from /usr/bin/time -v.
+# here (Python's zipfile); peak RSS and CPU time (user + system, which a loaded machine changes
+# less than the wall-clock time) come from /usr/bin/time -v. DIALUM_DB names another build's tool.
 #
 # Usage: bash bench/sheet-budget.sh [BUILD_DIR]
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
-tool="$build/bin/dialum-db"
+tool=${DIALUM_DB:-$build/bin/dialum-db}
 [[ -x "$tool" ]] || { echo "sheet-budget.sh: build the dialum-db target first" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "sheet-budget.sh: /usr/bin/time is missing (package time)" >&2; exit 1; }
 
@@ -80,20 +81,43 @@ with open(f"{out}/blank-lines.csv", "w") as f:
     f.write("Фамилия,Телефон\n" + "\n" * (30 << 20))
 with open(f"{out}/wide-rows.csv", "w") as f:
     f.write("a;b\n" + (";" * 16383 + "x\n") * 1500)
+
+# --previous: 2,048 organisations of one name in the last edition, 160,000 of that name, all
+# moved, in the new sheet: each new one looks for the gone ones of its name.
+import os
+os.makedirs(f"{out}/previous")
+tables = {
+    "localities": "id,name\n0,ВАРНЕЛ\n",
+    "streets": "id,locality_id,name\n0,0,УЛ. МИРА\n",
+    "residents": "phone,surname,initials,street_id,house,flat\n",
+    "organisations": "id,name,street_id,house,office\n" +
+                     "".join(f"{i},КАФЕ,0,1,{i + 1}\n" for i in range(2048)),
+    "departments": "id,name\n",
+    "organisation_lines": "phone,organisation_id,department_id\n",
+}
+for name, text in tables.items():
+    with open(f"{out}/previous/{name}.csv", "w", encoding="utf-8") as f:
+        f.write(text)
+with open(f"{out}/many-orgs.csv", "w", encoding="utf-8") as f:
+    f.write("Организация,Телефон,Населённый пункт,Улица,Дом,Офис\n")
+    for i in range(160_000):
+        f.write(f"КАФЕ,{10000 + i % 90000},ВАРНЕЛ,УЛ. МИРА,{2 + i // 1000},{1 + i % 1000}\n")
+with open(f"{out}/few-residents.csv", "w", encoding="utf-8") as f:
+    f.write("Фамилия,Инициалы,Телефон,Населённый пункт,Улица,Дом\nКОВАЛЁВ,ИП,23456,ВАРНЕЛ,УЛ. МИРА,1\n")
 PY
 
-measure() { # sheet -> "seconds peak-MiB status"
+measure() { # residents' sheet [organisations' sheet, import options] -> "seconds peak-MiB status"
   local log="$work/time.log" status=0
-  /usr/bin/time -v "$tool" import -q "$work/$1" "$work/org.csv" "$work/out" >/dev/null 2>"$log" ||
-    status=$?
+  /usr/bin/time -v "$tool" import -q "${@:3}" "$work/$1" "$work/${2:-org.csv}" "$work/out" \
+    >/dev/null 2>"$log" || status=$?
   awk -F': ' -v status="$status" '
-    /Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = t[n] + (n > 1 ? t[n-1] * 60 : 0) }
+    /User time \(seconds\)|System time \(seconds\)/ { s += $2 }
     /Maximum resident set size/ { m = $2 / 1024 }
-    END { printf "%.2f %.0f %d", s, m, status }' "$log"
+    END { printf "%.2f %.0f %d\n", s, m, status }' "$log"
 }
 
 read -r town_s town_mb town_status < <(measure town.xlsx)
-printf "%-20s %8s %8s %10s %10s %6s\n" sheet bytes seconds "peak MiB" "x town" status
+printf "%-20s %8s %8s %10s %10s %6s\n" sheet bytes "CPU s" "peak MiB" "x town" status
 printf "%-20s %8s %8s %10s %10s %6s\n" town.xlsx "$(stat -c %s "$work/town.xlsx")" "$town_s" \
   "$town_mb" 1.00 "$town_status"
 for sheet in last-column.xlsx shared-string.xlsx empty-shared.xlsx large-part.xlsx spaces.ods \
@@ -102,3 +126,9 @@ for sheet in last-column.xlsx shared-string.xlsx empty-shared.xlsx large-part.xl
   printf "%-20s %8s %8s %10s %10s %6s\n" "$sheet" "$(stat -c %s "$work/$sheet")" "$s" "$mb" \
     "$(awk -v a="$mb" -v b="$town_mb" 'BEGIN { printf "%.2f", a / b }')" "$status"
 done
+
+# The previous edition's ids for 160,000 new organisations (refused in the end: the directory
+# holds 2,048); the time is the matching by name.
+read -r s mb status < <(measure few-residents.csv many-orgs.csv --previous "$work/previous")
+printf "%-20s %8s %8s %10s %10s %6s\n" "--previous 160000" "$(stat -c %s "$work/many-orgs.csv")" \
+  "$s" "$mb" "$(awk -v a="$mb" -v b="$town_mb" 'BEGIN { printf "%.2f", a / b }')" "$status"
