@@ -111,7 +111,7 @@ TEST(HostileImport, PreviousTablesAreHeldToTheLimitsOfCompile) {
 TEST(HostileImport, LinksInSharedStickyFoldersAreFollowedAsTheKernelWould) {
   const struct {
     LinkPlace place;
-    uid_t user;
+    std::uint32_t user;
     bool follows;
   } cases[] = {
       {{1001, 0, true}, 1000, false},    // another user's link in /tmp

@@ -11,7 +11,7 @@
 
 namespace vd::dialumdb {
 
-bool MayFollowLink(const LinkPlace& place, uid_t user) {
+bool MayFollowLink(const LinkPlace& place, std::uint32_t user) {
   return !place.sharedSticky || place.linkOwner == user || place.linkOwner == place.folderOwner;
 }
 

@@ -4,20 +4,20 @@
 // and it is refused as the kernel's protected_symlinks would refuse it.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
 
 namespace vd::dialumdb {
 
+// User ids as the system gives them (uid_t, which Windows lacks).
 struct LinkPlace {
-  uid_t linkOwner = 0;
-  uid_t folderOwner = 0;      // of the folder the link is in
-  bool sharedSticky = false;  // that folder is writable by all and has the sticky bit
+  std::uint32_t linkOwner = 0;
+  std::uint32_t folderOwner = 0;  // of the folder the link is in
+  bool sharedSticky = false;      // that folder is writable by all and has the sticky bit
 };
 
 // False for a link another user made in a shared sticky folder they do not own.
-bool MayFollowLink(const LinkPlace& place, uid_t user);
+bool MayFollowLink(const LinkPlace& place, std::uint32_t user);
 
 // Throws std::runtime_error naming the link when the path passes through one that may not be
 // followed; otherwise makes the folder and every one above it that is missing.
