@@ -8,6 +8,11 @@ CMAKE_ARGS ?=
 
 export QT_QPA_PLATFORM ?= offscreen
 
+# The compiler cache keys on paths relative to the checkout, so that a fresh clone in another folder
+# reuses what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
+
 .PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows \
         test-windows-window bench \
         fuzz package windows-package install clean format

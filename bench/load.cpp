@@ -21,6 +21,7 @@
 #include "payload/LoadDatabase.h"
 #include "payload/Payload.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-const fs::path kBuildData = fs::path(VD_BINARY_DIR) / "data";
+const fs::path kBuildData = fs::path(test::Location("BINARY_DIR")) / "data";
 
 Bytes ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -110,7 +111,8 @@ void BM_LoadStep1_ReadPayloadFile(benchmark::State& state) {
   Fixture& f = Shared(state);
   Bytes buffer(f.scrambled.size());
   for (auto _ : state) {
-    auto in = LocalFileSystem().openForReading(f.programPath);
+    std::error_code error;
+    auto in = LocalFileSystem().openInput(f.programPath, error);
     const std::uint64_t size = in->size();
     in->readAt(size - buffer.size(), buffer.data(), buffer.size());
     benchmark::DoNotOptimize(buffer.data());

@@ -42,6 +42,7 @@
 #include "directory/FileImage.h"
 #include "directory/QueryNormalise.h"
 #include "directory/SearchState.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -90,7 +91,8 @@ class BenchDirectory {
 
   // Runs the builder into a private folder; false when it is not built or fails.
   bool GenerateWithBuilder() {
-    const std::filesystem::path tool = std::filesystem::path(VD_BINARY_DIR) / "bin" / "dialum-db";
+    const std::filesystem::path tool =
+        std::filesystem::path(test::Location("BINARY_DIR")) / "bin" / "dialum-db";
     if (!std::filesystem::exists(tool)) return false;
     std::string folder = (std::filesystem::temp_directory_path() / "vd-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return false;

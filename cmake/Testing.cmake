@@ -13,6 +13,54 @@ function(vd_windows_test_shims target)
   endif()
 endfunction()
 
+# vd_test_locations(TARGET NAME VALUE [NAME VALUE...]): paths that a test program finds with
+# vd::test::Location("NAME") (tests/support/Locations.h), empty for a name it was not given. They go
+# into a source file of the program's own, not onto its compile line: every other object then
+# compiles the same whichever folder the checkout is in, and the compiler cache serves a fresh
+# clone elsewhere. Values may hold generator expressions such as $<TARGET_FILE:ctxf>.
+function(vd_test_locations target)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "vd_test_locations(${target}): NAME VALUE pairs expected")
+  endif()
+  while(pairs)
+    list(POP_FRONT pairs name value)
+    set_property(TARGET ${target} APPEND PROPERTY VD_TEST_LOCATIONS "{\"${name}\", R\"(${value})\"},")
+  endwhile()
+  get_property(generated TARGET ${target} PROPERTY VD_TEST_LOCATIONS_SOURCE)
+  if(generated)
+    return()
+  endif()
+  get_property(binary_dir TARGET ${target} PROPERTY BINARY_DIR)
+  set(source ${binary_dir}/${target}-locations.cpp)
+  set_property(TARGET ${target} PROPERTY VD_TEST_LOCATIONS_SOURCE ${source})
+  file(GENERATE OUTPUT ${source} CONTENT "// Written by the build: where this test program finds what it needs.
+#include \"support/Locations.h\"
+
+namespace vd::test {
+
+std::string Location(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    std::string_view value;
+  };
+  static constexpr Entry kEntries[] = {
+    $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:${target},VD_TEST_LOCATIONS>,\n    >>
+  };
+  for (const Entry& entry : kEntries) {
+    if (entry.name == name) return std::string(entry.value);
+  }
+  return {};
+}
+
+}  // namespace vd::test
+")
+  target_sources(${target} PRIVATE ${source})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # vd_add_core_test(NAME SOURCES... [LIBS lib...] [TIMEOUT seconds])
 # A GoogleTest executable of the core layers. Labelled "core", so that the sanitizer build runs it.
 function(vd_add_core_test name)
@@ -23,9 +71,7 @@ function(vd_add_core_test name)
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vd_test_support GTest::gtest
                                         GTest::gtest_main GTest::gmock vd_options)
-  target_compile_definitions(${name} PRIVATE
-    VD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VD_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  vd_test_locations(${name} SOURCE_DIR "${PROJECT_SOURCE_DIR}" BINARY_DIR "${PROJECT_BINARY_DIR}")
   if(VD_WINDOWS_CROSS)
     vd_windows_test_shims(${name})
     # Under Wine every start of a program costs a good fraction of a second, so each test program

@@ -69,7 +69,9 @@ ExtractionResult ArchiveReader::ExtractSelected(const fs::path& destination, boo
 }
 
 void ArchiveReader::ShowProgress(const ArchiveEntry& entry) {
-  Emit(output_, "\r -> " + DisplayName(entry.name, console_) + " ");
+  const std::string name = DisplayName(entry.name, console_);
+  Emit(output_, "\r -> " + name + " ");
+  if (output_.entryStarted) output_.entryStarted(name);
 }
 
 // Among thousands of entries the summary alone would leave the user searching for the bad one.

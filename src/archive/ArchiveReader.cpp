@@ -81,15 +81,26 @@ void ArchiveReader::OpenArchive(const fs::path& name) {
     archiveName_.clear();
     const std::string given = PathToUtf8(name);
     const fs::path alternative = EndsWithCxf(given) ? name : PathFromUtf8(given + ".cxf");
-    std::unique_ptr<InputFile> file = files_.openForReading(name);
+    std::error_code error;
+    std::unique_ptr<InputFile> file = files_.openInput(name, error);
     archiveName_ = name;
-    if (!file) {
-      file = files_.openForReading(alternative);
+    if (!file && alternative != name) {
+      std::error_code alternativeError;
+      file = files_.openInput(alternative, alternativeError);
       archiveName_ = alternative;
+      // The name as given is what the user meant, unless only the one with ".cxf" is there.
+      if (!file && error == std::errc::no_such_file_or_directory &&
+          alternativeError != std::errc::no_such_file_or_directory) {
+        error = alternativeError;
+      } else if (!file) {
+        archiveName_ = name;
+      }
     }
     if (!file) {
+      FatalError failure(FatalCode::CannotOpenArchive);
+      failure.explain(EscapeForTerminal(PathToUtf8(archiveName_)) + ": " + error.message());
       archiveName_.clear();
-      FatalExit(FatalCode::CannotOpenArchive);
+      throw failure;
     }
     const std::uint64_t length = file->size();
     if (length < kMinArchiveFileSize || length > kMaxArchiveFileSize) {

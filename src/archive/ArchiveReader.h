@@ -33,6 +33,8 @@ struct ReaderOutput {
   std::function<void(std::string_view)> problem;
   // The stored name (Windows-1251) of an entry whose data failed their CRC check.
   std::function<void(std::string_view)> crcFailed;
+  // An entry's data begin: its name as the progress shows it, for a display of its own.
+  std::function<void(std::string_view)> entryStarted;
 };
 
 struct ReaderOptions {

@@ -1,6 +1,7 @@
 #include "archive/EntrySource.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "archive/ArchiveWriter.h"
 
@@ -40,7 +41,9 @@ class FileBytes final : public EntrySource {
   void read(std::uint64_t offset, std::span<std::uint8_t> out) override {
     // A file that shrinks while it is packed must not leave stale bytes in the archive.
     if (file_->readAt(offset, out.data(), out.size()) != out.size()) {
-      throw ArchiveInputError(name_ + ": cannot be read whole");
+      const std::error_code reason = file_->lastError();
+      throw ArchiveInputError(name_ + ": cannot be read whole: " +
+                              (reason ? reason.message() : "it became shorter while it was read"));
     }
   }
 

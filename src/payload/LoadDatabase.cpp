@@ -81,8 +81,9 @@ FileImage ReadFileImage(const std::filesystem::path& directory, std::string_view
                         FileSystem& files) {
   const std::filesystem::path path = directory / std::filesystem::path(name);
   const std::string what(name);
-  std::unique_ptr<InputFile> in = files.openForReading(path);
-  if (!in) throw UnpackError("cannot open " + what);
+  std::error_code error;
+  std::unique_ptr<InputFile> in = files.openInput(path, error);
+  if (!in) throw UnpackError("cannot open " + what + ": " + error.message());
   const std::uint64_t size = in->size();
   if (size == 0) throw UnpackError(what + " is empty");
 

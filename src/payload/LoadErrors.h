@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "common/UserFacingError.h"
@@ -37,15 +38,19 @@ constexpr std::string_view PayloadFailureText(PayloadFailure failure) noexcept {
 
 class PayloadError : public UserFacingError {
  public:
-  explicit PayloadError(PayloadFailure failure)
+  // reason: the system's, when one is known (why the file would not open or read).
+  explicit PayloadError(PayloadFailure failure, std::error_code reason = {})
       : UserFacingError(std::string(PayloadFailureText(failure)),
                         MessageStyle{std::string(kLoadErrorCaption), MessageIcon::Error, false}),
-        failure_(failure) {}
+        failure_(failure),
+        reason_(reason) {}
 
   PayloadFailure failure() const noexcept { return failure_; }
+  const std::error_code& reason() const noexcept { return reason_; }
 
  private:
   PayloadFailure failure_;
+  std::error_code reason_;
 };
 
 inline constexpr std::string_view kUnpackErrorText = "Ошибка распаковки базы данных.";

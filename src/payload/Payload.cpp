@@ -30,8 +30,9 @@ Trailer BigEndianTrailer(std::uint32_t crc) noexcept {
 
 std::vector<std::uint8_t> ReadPayload(const std::filesystem::path& file, std::size_t archiveSize,
                                       FileSystem& files) {
-  std::unique_ptr<InputFile> input = files.openForReading(file);
-  if (!input) throw PayloadError(PayloadFailure::Open);
+  std::error_code error;
+  std::unique_ptr<InputFile> input = files.openInput(file, error);
+  if (!input) throw PayloadError(PayloadFailure::Open, error);
   // No file holds a payload whose size does not even fit the counter.
   if (archiveSize > std::numeric_limits<std::size_t>::max() - kPayloadTrailerSize) {
     throw PayloadError(PayloadFailure::Size);

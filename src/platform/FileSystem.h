@@ -101,8 +101,6 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // nullptr when the file cannot be opened for reading.
-  virtual std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) = 0;
   // Creates or truncates; nullptr on failure.
   virtual std::unique_ptr<InPlaceOutputFile> createForWriting(
       const std::filesystem::path& path) = 0;
@@ -125,9 +123,10 @@ class FileSystem {
   virtual bool setReadOnly(const std::filesystem::path& path, bool readOnly) = 0;
 
   // Opens a regular file for reading without blocking on what is not one (a FIFO, a device); the
-  // kind is decided on the opened file, after any link was followed. nullptr with the reason.
+  // kind is decided on the opened file, after any link was followed. nullptr with the reason: the
+  // only way to open a file for reading, so that every caller can say why it failed.
   virtual std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
-                                               std::error_code& error);
+                                               std::error_code& error) = 0;
   // What `path` names after following links (Missing for a dangling link).
   virtual PathKind kindAfterLinks(const std::filesystem::path& path);
   // The directory a user named (links in its path are the user's choice), made with its parents

@@ -3,7 +3,7 @@
 // those. The safe ways in (openInput, kindAfterLinks, openDirectory, availableSpace) go to the
 // target too, so no wrapper can lose them by forgetting one. A wrapper whose overrides of the
 // basic calls must also reach those ways asks for FileSystem's own versions, built on the calls
-// here, by name.
+// here, by name. Reading has one way in only, openInput, which a wrapper overrides itself.
 #pragma once
 
 #include "platform/FileSystem.h"
@@ -21,9 +21,6 @@ class ForwardingFileSystem : public FileSystem {
   explicit ForwardingFileSystem(FileSystem& target, SafeCalls safe = SafeCalls::Forwarded)
       : target_(target), safe_(safe) {}
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
-    return target_.openForReading(path);
-  }
   std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override {
     return target_.createForWriting(path);
   }
@@ -52,7 +49,7 @@ class ForwardingFileSystem : public FileSystem {
 
   std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
                                        std::error_code& error) override {
-    return forwarded() ? target_.openInput(path, error) : FileSystem::openInput(path, error);
+    return target_.openInput(path, error);
   }
   PathKind kindAfterLinks(const std::filesystem::path& path) override {
     return forwarded() ? target_.kindAfterLinks(path) : FileSystem::kindAfterLinks(path);

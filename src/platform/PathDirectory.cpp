@@ -100,16 +100,6 @@ bool MakeDirectories(FileSystem& files, const fs::path& path) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> FileSystem::openInput(const fs::path& path, std::error_code& error) {
-  std::unique_ptr<InputFile> file = openForReading(path);
-  if (!file) {
-    error = std::make_error_code(kindOf(path) == PathKind::Missing
-                                     ? std::errc::no_such_file_or_directory
-                                     : std::errc::io_error);
-  }
-  return file;
-}
-
 PathKind FileSystem::kindAfterLinks(const fs::path& path) {
   if (isDirectory(path)) return PathKind::Directory;
   const PathKind kind = kindOf(path);

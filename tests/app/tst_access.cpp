@@ -26,6 +26,7 @@
 #include "app/QtTranslations.h"
 #include "app/ResultCount.h"
 #include "app/ResultView.h"
+#include "support/Locations.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -411,7 +412,7 @@ void AccessTest::countIsAnnounced() {
 
 // Every key the window answers, its shortcuts and the keys its controls take, is in the help.
 void AccessTest::helpNamesEveryShortcut() {
-  QFile file(QStringLiteral(VD_HELP_DOCUMENT));
+  QFile file(QString::fromStdString(vd::test::Location("HELP_DOCUMENT")));
   QVERIFY(file.open(QIODevice::ReadOnly));
   QString help = QString::fromUtf8(file.readAll());
   help.remove(QRegularExpression(QStringLiteral("<[^>]*>")));

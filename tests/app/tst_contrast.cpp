@@ -25,6 +25,7 @@
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
 #include "app/LinkLabel.h"
+#include "support/Locations.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -102,7 +103,7 @@ Measure Labelled(W* widget) {
 }
 
 QString HelpStyle() {
-  QFile file(QStringLiteral(VD_HELP_DOCUMENT));
+  QFile file(QString::fromStdString(vd::test::Location("HELP_DOCUMENT")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QString html = QString::fromUtf8(file.readAll());
   const auto from = html.indexOf(QLatin1String("<style>"));

@@ -11,6 +11,7 @@
 #include "directory/SearchState.h"
 #include "payload/LoadDatabase.h"
 #include "payload/LoadErrors.h"
+#include "support/Locations.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -79,9 +80,9 @@ void EmbeddedTest::listsFollowTheSearchState() {
   QFETCH(int, item);
   QFETCH(int, field);
   QFETCH(int, sortColumn);
-  RealWindow w(QStringLiteral(VD_APP_EXE));
+  RealWindow w(QString::fromStdString(vd::test::Location("APP_EXE")));
   QVERIFY(w.failures.empty());
-  const auto database = vd::LoadDatabase(VD_APP_EXE, vd::ArchiveSize);
+  const auto database = vd::LoadDatabase(vd::test::Location("APP_EXE"), vd::ArchiveSize);
   const auto oracle = std::make_unique<vd::SearchState>(database->tables);
   // The window takes Ё and Е for one letter unless told otherwise; so does its oracle.
   oracle->setLetterMatching(vd::LetterMatching::YoAsYe);
@@ -131,7 +132,7 @@ void EmbeddedTest::listsFollowTheSearchState() {
 void EmbeddedTest::damagedPayloadStopsTheStart() {
   QTemporaryDir dir;
   const QString copy = dir.filePath(QStringLiteral("varnel-dialum"));
-  QVERIFY(QFile::copy(QStringLiteral(VD_APP_EXE), copy));
+  QVERIFY(QFile::copy(QString::fromStdString(vd::test::Location("APP_EXE")), copy));
   {
     QFile f(copy);
     QVERIFY(f.open(QIODevice::ReadWrite));

@@ -9,6 +9,7 @@
 #include "FakeDirectory.h"
 #include "app/Looks.h"
 #include "app/SingleInstance.h"
+#include "support/Locations.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -128,14 +129,14 @@ void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
 
   QProcess first;
   first.setProcessEnvironment(env);
-  first.start(QStringLiteral(VD_APP_EXE), {});
+  first.start(QString::fromStdString(vd::test::Location("APP_EXE")), {});
   QVERIFY(first.waitForStarted(5000));
   const QString lock = InstanceLockPath(runtime.path());
   QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 10000);
 
   QProcess second;
   second.setProcessEnvironment(env);
-  second.start(QStringLiteral(VD_APP_EXE), {});
+  second.start(QString::fromStdString(vd::test::Location("APP_EXE")), {});
   QVERIFY(second.waitForFinished(10000));
   QCOMPARE(second.exitStatus(), QProcess::NormalExit);
   QCOMPARE(second.exitCode(), 0);
@@ -147,7 +148,7 @@ void StartupTest::secondCopyLeavesAtOnceWhileTheFirstRuns() {
   // A copy that was killed leaves its lock behind; the next start takes it over.
   QProcess third;
   third.setProcessEnvironment(env);
-  third.start(QStringLiteral(VD_APP_EXE), {});
+  third.start(QString::fromStdString(vd::test::Location("APP_EXE")), {});
   QVERIFY(third.waitForStarted(5000));
   // Only the holder of the lock listens: an answer to a knock is the new copy running as the one.
   QTRY_VERIFY_WITH_TIMEOUT(SingleInstance(runtime.path()).KnockAtRunningCopy(500), 10000);
@@ -184,7 +185,7 @@ void StartupTest::secondStartKnocksAtTheRunningCopy() {
 
   QProcess second;
   second.setProcessEnvironment(Private(runtime.path()));
-  second.start(QStringLiteral(VD_APP_EXE), {});
+  second.start(QString::fromStdString(vd::test::Location("APP_EXE")), {});
   QVERIFY(second.waitForStarted(5000));
   // The second copy waits for the answer, which this process gives from its event loop.
   QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);

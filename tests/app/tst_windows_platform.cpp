@@ -12,6 +12,7 @@
 #include "app/QSettingsStore.h"
 #include "app/SingleInstance.h"
 #include "platform/KeyboardLayout.h"
+#include "support/Locations.h"
 
 using namespace vd::app;
 
@@ -135,7 +136,7 @@ class WindowsPlatformTest : public QObject {
 
       // The real program, started while this copy runs: no window, status 0, one knock here.
       QProcess second;
-      second.start(QStringLiteral(VD_APP_EXE), {});
+      second.start(QString::fromStdString(vd::test::Location("APP_EXE")), {});
       QVERIFY(second.waitForStarted(10000));
       QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 30000);
       QCOMPARE(second.exitStatus(), QProcess::NormalExit);

@@ -175,8 +175,9 @@ class BadSectorInput final : public InputFile {
 
 }  // namespace
 
-std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const fs::path& path) {
-  std::unique_ptr<InputFile> inner = target().openForReading(path);
+std::unique_ptr<InputFile> FaultyFileSystem::openInput(const fs::path& path,
+                                                       std::error_code& error) {
+  std::unique_ptr<InputFile> inner = target().openInput(path, error);
   if (!inner || !badSector) return inner;
   return std::make_unique<BadSectorInput>(std::move(inner), *badSector);
 }

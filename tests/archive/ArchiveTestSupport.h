@@ -95,7 +95,8 @@ class FaultyFileSystem : public ForwardingFileSystem {
   // Files opened for reading fail with an I/O error on the bytes of this range (a bad sector).
   std::optional<std::pair<std::uint64_t, std::uint64_t>> badSector;
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
+  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                       std::error_code& error) override;
 
   std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override;
   bool createDirectory(const std::filesystem::path& path) override;

@@ -13,6 +13,7 @@
 
 #include "common/Crc32.h"
 #include "support/Files.h"
+#include "support/Locations.h"
 #include "support/Shell.h"
 
 namespace vd {
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef VD_CTXF_PATH
+#ifdef VD_HAS_CTXF
 
 using test::ReadText;
 using test::WriteText;
@@ -49,7 +50,7 @@ class ArchiverCommand : public ::testing::Test {
 
   // Runs ctxf with `arguments` (already quoted for the shell) in the scratch folder.
   Result ctxf(const std::string& arguments) {
-    return shell("'" VD_CTXF_PATH "' " + arguments);
+    return shell("'" + test::Location("CTXF_PATH") + "' " + arguments);
   }
 
   Result shell(const std::string& line) {
@@ -194,7 +195,8 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
   EXPECT_EQ(missing.err.rfind("ctxf: Cannot open archive!\nctxf: nowhere: ", 0), 0u) << missing.err;
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 2) << missing.err;
   // A directory that points past the end: the reader's bare "I/O error" gets its second line too.
-  fs::copy_file(VD_CONFORMANCE_DIR "/../../files/data/bad-directory-offset.cxf", root_ / "cut.cxf");
+  fs::copy_file(test::Location("SOURCE_DIR") + "/tests/files/data/bad-directory-offset.cxf",
+                root_ / "cut.cxf");
   const Result cut = ctxf("t cut.cxf");
   EXPECT_EQ(cut.status, 1);
   EXPECT_EQ(cut.err, "ctxf: I/O error\nctxf: cut.cxf: the file ends at byte " +
@@ -212,7 +214,7 @@ TEST_F(ArchiverCommand, FatalErrorsAndUsage) {
       << unmade.err;
   const Result folder = ctxf("l src");
   EXPECT_EQ(folder.status, 1);
-  EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: it is a folder\n");
+  EXPECT_EQ(folder.err, "ctxf: Cannot open archive!\nctxf: src: Is a directory\n");
   EXPECT_EQ(ctxf("").status, 3);
   EXPECT_EQ(ctxf("x").status, 3);
   EXPECT_EQ(ctxf("a -m7 b.cxf src").status, 3);
@@ -343,8 +345,8 @@ TEST_F(ArchiverCommand, ProgressOfAddingTotalsOnlyWhatIsAdded) {
   WriteText(root_ / "pack" / "b.txt", std::string(500, 'b'));
   WriteText(root_ / "pack" / "old.cxf", std::string(5000, 'o'));
   WriteText(root_ / "pack" / "\xE6\x97\xA5.txt", std::string(3000, 'j'));  // not in Windows-1251
-  const Result shown =
-      shell("script -qec \"'" VD_CTXF_PATH "' a -m0 pack/old.cxf pack\" /dev/null");
+  const Result shown = shell("script -qec \"'" + test::Location("CTXF_PATH") +
+                             "' a -m0 pack/old.cxf pack\" /dev/null");
   ASSERT_EQ(shown.status, 2) << shown.out;
   EXPECT_NE(shown.out.find("100%  600 B of 600 B"), std::string::npos) << shown.out;
 }
@@ -355,7 +357,9 @@ TEST_F(ArchiverCommand, ProgressOnlyOnATerminal) {
   EXPECT_EQ(ctxf("t a.cxf").err, "");
   if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
   const auto onTerminal = [&](const std::string& arguments) {
-    return shell("script -qec \"'" VD_CTXF_PATH "' " + arguments + "\" /dev/null").out;
+    return shell("script -qec \"'" + test::Location("CTXF_PATH") + "' " + arguments +
+                 "\" /dev/null")
+        .out;
   };
   const std::string shown = onTerminal("t a.cxf");
   EXPECT_NE(shown.find("100%  "), std::string::npos) << shown;
@@ -374,7 +378,8 @@ TEST_F(ArchiverCommand, ProgressOnATerminalTotalsWhatIsReadAndLeavesTheSummaryWh
   ASSERT_EQ(ctxf("a -q -m1 --solid s.cxf solid").status, 0);
   const auto archiveSize = static_cast<double>(fs::file_size(root_ / "s.cxf"));
   // script(1) gives the run a terminal of its own.
-  const Result shown = shell("script -qc \"'" VD_CTXF_PATH "' t s.cxf\" /dev/null");
+  const Result shown =
+      shell("script -qc \"'" + test::Location("CTXF_PATH") + "' t s.cxf\" /dev/null");
   ASSERT_EQ(shown.status, 0) << shown.out;
   const std::regex summary("\r?\nTested 31 file\\(s\\) in [0-9]+\\.[0-9]+ s\r?\n");
   EXPECT_TRUE(std::regex_search(shown.out, summary)) << shown.out;

@@ -23,6 +23,7 @@
 
 #include "BombArchives.h"
 #include "support/Files.h"
+#include "support/Locations.h"
 #include "support/PosixOnly.h"
 #include "support/Shell.h"
 
@@ -31,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef VD_CTXF_PATH
+#ifdef VD_HAS_CTXF
 
 using test::ReadText;
 using test::WriteText;
@@ -49,7 +50,7 @@ class ArchiverSafety : public ::testing::Test {
 
   // Runs a shell line in the scratch folder with $CTXF naming the archiver.
   Result run(const std::string& line) {
-    return test::RunShellIn(root_, "CTXF='" VD_CTXF_PATH "' && " + line);
+    return test::RunShellIn(root_, "CTXF='" + test::Location("CTXF_PATH") + "' && " + line);
   }
   Result ctxf(const std::string& arguments) { return run("\"$CTXF\" " + arguments); }
 
@@ -163,6 +164,7 @@ TEST_F(ArchiverSafety, AFileSizeLimitLeavesNoTemporary) {
 // nohup does.
 pid_t StartArchiver(const fs::path& folder, const std::vector<std::string>& arguments,
                     bool ignoreHangUp) {
+  const std::string ctxf = test::Location("CTXF_PATH");
   const pid_t child = ::fork();
   if (child != 0) return child;
   if (ignoreHangUp) ::signal(SIGHUP, SIG_IGN);
@@ -170,10 +172,10 @@ pid_t StartArchiver(const fs::path& folder, const std::vector<std::string>& argu
   if (::chdir(folder.c_str()) != 0 || quiet < 0) ::_exit(126);
   ::dup2(quiet, 1);
   ::dup2(quiet, 2);
-  std::vector<char*> argv{const_cast<char*>(VD_CTXF_PATH)};
+  std::vector<char*> argv{const_cast<char*>(ctxf.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(VD_CTXF_PATH, argv.data());
+  ::execv(ctxf.c_str(), argv.data());
   ::_exit(127);
 }
 

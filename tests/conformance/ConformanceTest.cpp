@@ -18,6 +18,7 @@
 #include "archive/ArchiveReader.h"
 #include "common/FatalError.h"
 #include "support/Files.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 using test::ReadText;
 using test::ScratchDirectory;
 
-const fs::path kDataDir = VD_CONFORMANCE_DIR;
+const fs::path kDataDir = test::Location("CONFORMANCE_DIR");
 constexpr std::string_view kCrcReport = "\nSeveral CRC errors detected.";
 // Every file of the set carries this stamp (2021-06-15 10:20:30), as seconds since 1970.
 constexpr std::int64_t kStampSeconds = 1623752430;
@@ -119,10 +120,10 @@ struct ToolRun {
   std::string err;
 };
 
-#ifdef VD_CTXF_PATH
+#ifdef VD_HAS_CTXF
 ToolRun RunArchiver(const ConformanceCase& c, const fs::path& scratch) {
-  std::string command = "cd '" + kDataDir.string() + "' && '" VD_CTXF_PATH "' x '" + c.archive +
-                        "' -o '" + (scratch / "tool").string() + "'";
+  std::string command = "cd '" + kDataDir.string() + "' && '" + test::Location("CTXF_PATH") +
+                        "' x '" + c.archive + "' -o '" + (scratch / "tool").string() + "'";
   for (const std::string& pattern : Patterns(c.selection)) command += " '" + pattern + "'";
   command += " >'" + (scratch / "stdout").string() + "' 2>'" + (scratch / "stderr").string() + "'";
   ToolRun run;
@@ -185,7 +186,7 @@ TEST_P(Conformance, ExtractsAsListed) {
     }
   }
 
-#ifdef VD_CTXF_PATH
+#ifdef VD_HAS_CTXF
 #ifdef _WIN32
   GTEST_SKIP() << "decoded and checked; the archiver's own run is a POSIX shell line, which "
                   "cmd.exe reads otherwise";

@@ -16,13 +16,14 @@
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
 #include "support/Files.h"
+#include "support/Locations.h"
 
 namespace vd::test {
 
 namespace fs = std::filesystem;
 
 fs::path FixtureDir() {
-  return fs::path(VD_SOURCE_DIR) / "tests" / "files" / "data";
+  return fs::path(test::Location("SOURCE_DIR")) / "tests" / "files" / "data";
 }
 
 Bytes ReadFixture(const std::string& name) {

@@ -35,10 +35,13 @@ class MemoryFiles final : public FileSystem {
     directories_.clear();
   }
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override {
+  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                       std::error_code& error) override {
     const Bytes* bytes = find(path);
-    if (bytes == nullptr) return nullptr;
-    return std::make_unique<Input>(*bytes);
+    if (bytes != nullptr) return std::make_unique<Input>(*bytes);
+    error = std::make_error_code(isDirectory(path) ? std::errc::is_a_directory
+                                                   : std::errc::no_such_file_or_directory);
+    return nullptr;
   }
   std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override {
     if (isDirectory(path)) return nullptr;

@@ -18,6 +18,7 @@
 #include "archive/model/RangeEncoder.h"
 #include "common/ByteSource.h"
 #include "common/Crc32.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -50,7 +51,7 @@ struct Archive {
 // Archives that start with their header (no leading bytes), as the ones used here do.
 Archive openArchive(const std::string& name) {
   Archive a;
-  a.bytes = readFile(std::string(VD_SOURCE_DIR) + "/tests/conformance/data/archives/" + name);
+  a.bytes = readFile(test::Location("SOURCE_DIR") + "/tests/conformance/data/archives/" + name);
   const Bytes& d = a.bytes;
   EXPECT_GE(d.size(), 22u) << name;
   if (d.size() < 22) return a;

@@ -15,11 +15,14 @@ class FaultyFileSystem final : public ForwardingFileSystem {
   FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem(), SafeCalls::FromBasicCalls) {}
 
   // Each hook, when set, answers in place of the real call.
-  std::function<std::unique_ptr<InputFile>(const Path&)> onOpenForReading;
+  std::function<std::unique_ptr<InputFile>(const Path&)> onOpenInput;
   std::function<std::unique_ptr<InPlaceOutputFile>(const Path&)> onCreateForWriting;
 
-  std::unique_ptr<InputFile> openForReading(const Path& p) override {
-    return onOpenForReading ? onOpenForReading(p) : target().openForReading(p);
+  std::unique_ptr<InputFile> openInput(const Path& p, std::error_code& error) override {
+    if (!onOpenInput) return target().openInput(p, error);
+    std::unique_ptr<InputFile> file = onOpenInput(p);
+    if (!file) error = std::make_error_code(std::errc::io_error);
+    return file;
   }
   std::unique_ptr<InPlaceOutputFile> createForWriting(const Path& p) override {
     return onCreateForWriting ? onCreateForWriting(p) : target().createForWriting(p);

@@ -14,6 +14,7 @@
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -206,16 +207,18 @@ TEST_F(Loading, FileFailuresOnTheWayAreTheUnpackingError) {
        }},
       {"extracted help file reads short",
        [&](testing::FaultyFileSystem& files) {
-         files.onOpenForReading = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
+         files.onOpenInput = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
            if (isHelp(p)) return std::make_unique<testing::ShortReadFile>(kHelp.size(), 3);
-           return LocalFileSystem().openForReading(p);
+           std::error_code error;
+           return LocalFileSystem().openInput(p, error);
          };
        }},
       {"no memory for the help file",
        [&](testing::FaultyFileSystem& files) {
-         files.onOpenForReading = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
+         files.onOpenInput = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
            if (isHelp(p)) return std::make_unique<testing::ShortReadFile>(~std::uint64_t{0}, 0);
-           return LocalFileSystem().openForReading(p);
+           std::error_code error;
+           return LocalFileSystem().openInput(p, error);
          };
        }},
   };
@@ -274,7 +277,7 @@ TEST_F(Loading, ReadFileImageTakesTheFileWholeAndDeletesIt) {
 }  // namespace
 }  // namespace vd
 
-#ifdef VD_CARRIER_EXECUTABLE
+#ifdef VD_HAS_CARRIER_EXECUTABLE
 namespace vd {
 namespace {
 
@@ -282,10 +285,11 @@ namespace {
 // application loads itself.
 TEST(DefaultDatabase, LoadsFromTheExecutableThatCarriesIt) {
   const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "vdtest");
-  const std::size_t archiveSize = fs::file_size(VD_DEFAULT_ARCHIVE);
-  const auto database = LoadDatabase(VD_CARRIER_EXECUTABLE, archiveSize, {temp.path(), nullptr});
+  const std::size_t archiveSize = fs::file_size(test::Location("DEFAULT_ARCHIVE"));
+  const auto database =
+      LoadDatabase(test::Location("CARRIER_EXECUTABLE"), archiveSize, {temp.path(), nullptr});
 
-  const fs::path sources = VD_DEFAULT_DATABASE_DIR;
+  const fs::path sources = test::Location("DEFAULT_DATABASE_DIR");
   const auto same = [&](const FileImage& image, const char* name) {
     EXPECT_EQ(Bytes(image.bytes().begin(), image.bytes().end()), testing::ReadBytes(sources / name))
         << name;

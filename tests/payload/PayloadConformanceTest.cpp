@@ -10,12 +10,13 @@
 #include "TestFiles.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kSetDir = fs::path(VD_SOURCE_DIR) / "tests" / "conformance" / "data";
+const fs::path kSetDir = fs::path(test::Location("SOURCE_DIR")) / "tests" / "conformance" / "data";
 
 struct PayloadCase {
   std::string id;

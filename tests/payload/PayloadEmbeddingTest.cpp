@@ -13,6 +13,7 @@
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -25,7 +26,7 @@ using testing::Concat;
 // A whole directory (the four files the loader needs), as a plain archive.
 Bytes DatabaseArchive() {
   const fs::path file =
-      fs::path(VD_SOURCE_DIR) / "tests" / "files" / "data" / "good-database.payload";
+      fs::path(test::Location("SOURCE_DIR")) / "tests" / "files" / "data" / "good-database.payload";
   const std::size_t archiveSize = fs::file_size(file) - kPayloadTrailerSize;
   Bytes payload = ReadPayload(file, archiveSize);
   payload.resize(archiveSize);
@@ -33,7 +34,7 @@ Bytes DatabaseArchive() {
 }
 
 Bytes OtherArchive() {
-  return testing::ReadBytes(fs::path(VD_SOURCE_DIR) / "tests" / "files" / "data" /
+  return testing::ReadBytes(fs::path(test::Location("SOURCE_DIR")) / "tests" / "files" / "data" /
                             "good-stored.cxf");
 }
 

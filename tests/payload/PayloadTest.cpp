@@ -163,7 +163,7 @@ TEST(PayloadRead, FailuresOfTheFileLayerKeepTheirOwnErrors) {
   };
   for (const Case& c : cases) {
     testing::FaultyFileSystem files;
-    files.onOpenForReading = [&](const std::filesystem::path&) {
+    files.onOpenInput = [&](const std::filesystem::path&) {
       return std::make_unique<testing::ShortReadFile>(c.length, c.delivered);
     };
     try {

@@ -12,6 +12,7 @@
 
 #include "SearchFixture.h"
 #include "support/Files.h"
+#include "support/Locations.h"
 
 namespace vd {
 namespace {
@@ -47,8 +48,8 @@ class QueryCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     // A build with the tools builds this one before the test: missing, it is a fault.
-#ifdef VD_DIALUM_DB
-    tool_ = VD_DIALUM_DB;
+#ifdef VD_HAS_DIALUM_DB
+    tool_ = test::Location("DIALUM_DB");
     ASSERT_TRUE(std::filesystem::exists(tool_)) << tool_;
 #else
     GTEST_SKIP() << "this build leaves the tools out";

@@ -30,7 +30,7 @@ TEST(Csv, ReadsWhatSpreadsheetsWrite) {
   EXPECT_EQ(table->records[2].fields, (Fields{"3", "ДВЕ\nСТРОКИ"}));
   EXPECT_EQ(table->records[2].line, 6u);
   EXPECT_EQ(table->records[3].fields, (Fields{"4", ""}));
-  EXPECT_EQ(table->records[3].line, 8u) << "a quoted line break counts as a line";
+  EXPECT_EQ(table->records[3].line, 7u) << "a quoted line break starts no new row";
   EXPECT_EQ(table->records[4].fields, (Fields{"5", "last line without its line feed"}));
 }
 
@@ -85,7 +85,7 @@ TEST(Csv, WrittenRowsReadBackUnchanged) {
   ASSERT_TRUE(table.has_value());
   ASSERT_EQ(table->records.size(), 2u);
   EXPECT_EQ(table->records[0].fields, tricky);
-  EXPECT_EQ(table->records[1].line, 4u);
+  EXPECT_EQ(table->records[1].line, 3u) << "the line break inside a field starts no new row";
 }
 
 // A spreadsheet must show these as text, and compiling them again must give them back.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScratchDirectory.h"
+#include "support/Locations.h"
 #include "support/Shell.h"
 
 namespace vd::dialumdb::testing {
@@ -14,7 +15,7 @@ namespace vd::dialumdb::testing {
 inline vd::test::ShellResult RunDialumDb(const ScratchDirectory& dir,
                                          const std::string& arguments) {
   vd::test::ShellResult result =
-      vd::test::RunShellIn(dir.path(), std::string(VD_DIALUM_DB_EXE) + " " + arguments);
+      vd::test::RunShellIn(dir.path(), vd::test::Location("DIALUM_DB_EXE") + " " + arguments);
   std::erase(result.out, '\r');
   std::erase(result.err, '\r');
   return result;

@@ -16,6 +16,7 @@
 #include "SheetFile.h"
 #include "common/Utf8.h"
 #include "directory/DirectoryTables.h"
+#include "support/Locations.h"
 #ifdef VD_TEST_WORKBOOKS
 #include "WorkbookBytes.h"
 #endif
@@ -30,19 +31,19 @@ namespace {
 using testing::RunDialumDb;
 using testing::ScratchDirectory;
 
-const std::filesystem::path kSheets = VD_SHEETS_DIR;
+const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
 // A message that quotes a cell shows its start, cut on a character's boundary, and its size.
 TEST(HostileImport, MessagesQuoteAFewDozenCharactersOfACell) {
   const std::string huge = "Ж" + std::string(100'000, 'x');
   Diagnostics diagnostics;
-  const CsvRecord record{2, {huge, huge, "Ёлка\n" + huge}};
+  const CsvRecord record{2, {huge, huge, "Ёлка\n" + huge}, {}, false};
   const ColumnNumbers columns = {{"phone", 1}, {"initials", 2}, {"surname", 3}};
   CellReader reader("t.csv", record, columns, diagnostics);
   reader.Phone("phone");
   reader.Initials("initials");
   reader.Text("surname");
-  const CsvRecord header{1, {huge}};
+  const CsvRecord header{1, {huge}, {}, false};
   MatchSheetHeader(header, ResidentSheetColumns(), "t.csv", diagnostics);
   ASSERT_GE(diagnostics.items().size(), 4u);
   for (const Diagnostic& d : diagnostics.items()) {
@@ -58,6 +59,10 @@ TEST(HostileImport, MessagesQuoteAFewDozenCharactersOfACell) {
   EXPECT_NE(FormatDiagnostic(diagnostics.items()[2]).find("\"Ёлка\\n"), std::string::npos)
       << "a line break in a quoted cell is shown escaped: "
       << FormatDiagnostic(diagnostics.items()[2]);
+  // Invisible characters of the part shown are named, in a cell cut short as in a whole one.
+  EXPECT_EQ(QuotedCell("6\u00A052"), "\"6<U+00A0>52\"");
+  EXPECT_EQ(QuotedCell("\u00A0" + std::string(100, 'x')),
+            "\"<U+00A0>" + std::string(39, 'x') + "\xE2\x80\xA6\" (102 bytes)");
 }
 
 #ifdef VD_TEST_WORKBOOKS

@@ -13,6 +13,7 @@
 #include "SheetImport.h"
 #include "SheetText.h"
 #include "SourceWriter.h"
+#include "support/Locations.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using testing::RunDialumDb;
 using testing::ScratchDirectory;
 
-const std::filesystem::path kSheets = VD_SHEETS_DIR;
+const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
 struct Imported {
   Diagnostics diagnostics;
@@ -308,14 +309,15 @@ TEST(ImportCommand, ReportGroupsProblemsAndStatusSaysHowItWent) {
   auto run = RunDialumDb(dir, "import " + sheets + " " + (dir.path() / "out").string());
   EXPECT_EQ(run.status, 1);
   std::string report = Printed(run);
-  EXPECT_NE(report.find("error (5\xC3\x97): phone: \"\xE2\x80\xA6\" is not a phone number\n"
-                        "  residents.csv:2:1: error: phone: \"x0\" is not a phone number\n"
-                        "  residents.csv:3:1: error: phone: \"x1\" is not a phone number\n"
-                        "  residents.csv:4:1: error: phone: \"x2\" is not a phone number\n"
-                        "  ... and 2 more\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.find("error (5\xC3\x97): phone: \"\xE2\x80\xA6\" is not a phone number\n"
+                  "  residents.csv:2:A (Телефон): error: phone: \"x0\" is not a phone number\n"
+                  "  residents.csv:3:A (Телефон): error: phone: \"x1\" is not a phone number\n"
+                  "  residents.csv:4:A (Телефон): error: phone: \"x2\" is not a phone number\n"
+                  "  ... and 2 more\n"),
+      std::string::npos)
       << report;
-  EXPECT_NE(report.find("residents.csv:7:6: error: house:"), std::string::npos) << report;
+  EXPECT_NE(report.find("residents.csv:7:F (Дом): error: house:"), std::string::npos) << report;
   EXPECT_NE(report.find("\\033[31m"), std::string::npos) << report;
   EXPECT_EQ(report.find('\x1B'), std::string::npos) << report;
   EXPECT_NE(report.find("total: 7 errors, 0 warnings\n"), std::string::npos) << report;

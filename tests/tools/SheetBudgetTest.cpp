@@ -70,7 +70,7 @@ TEST(SheetBudget, CsvBlankLinesCostNothingButCountAsLines) {
 }
 
 // Lines ended by a lone CR, as old Mac programs end them, are lines; a CR LF is one line end, and
-// the line numbers count each.
+// the row numbers count each, as a spreadsheet does (a line break inside quotes starts no row).
 TEST(SheetBudget, CsvLinesEndedByALoneCarriageReturn) {
   struct Case {
     const char* text;
@@ -78,7 +78,7 @@ TEST(SheetBudget, CsvLinesEndedByALoneCarriageReturn) {
     std::vector<std::pair<std::size_t, Fields>> records;
   } cases[] = {
       {"id,name\r1,A\r\r2,B", {"id", "name"}, {{2, {"1", "A"}}, {4, {"2", "B"}}}},
-      {"id,name\r1,\"x\ry\"\r2,B\r", {"id", "name"}, {{2, {"1", "x\ry"}}, {4, {"2", "B"}}}},
+      {"id,name\r1,\"x\ry\"\r2,B\r", {"id", "name"}, {{2, {"1", "x\ry"}}, {3, {"2", "B"}}}},
       {"sep=;\rid;name\r1;A,B\r\n2;C", {"id", "name"}, {{3, {"1", "A,B"}}, {4, {"2", "C"}}}},
   };
   for (const Case& c : cases) {
@@ -107,6 +107,13 @@ std::string InlineCell(const std::string& reference, const std::string& text) {
 std::string OdsCell(const std::string& paragraph, const std::string& repeated = "1") {
   return "<table:table-cell table:number-columns-repeated=\"" + repeated + "\"><text:p>" +
          paragraph + "</text:p></table:table-cell>";
+}
+
+// The first sheet of a workbook, as the tests here build them.
+std::optional<CsvTable> FirstSheet(const std::string& bytes, bool ods, std::string& problem) {
+  auto sheets = ods ? OdsSheets(bytes, problem) : XlsxSheets(bytes, problem);
+  if (!sheets || sheets->empty()) return std::nullopt;
+  return std::move(sheets->front().table);
 }
 
 struct RefusedWorkbook {
@@ -171,13 +178,35 @@ TEST(SheetBudget, WorkbooksBeyondALimitAreRefusedNamingIt) {
                       OdsCell("x", std::to_string(kSheetColumnLimit)) + "</table:table-row>");
        },
        true, "cells that hold text"},
+      {"a long cell merged across its row",
+       [] {
+         return XlsxOf("<row r=\"1\">" + InlineCell("A1", std::string(30000, 'x')) +
+                       "</row><mergeCell ref=\"A1:XFD1\"/>");
+       },
+       false, "MiB of text in all"},
+      {"one merged range laid over a row again and again",
+       [] {
+         return XlsxOf("<row r=\"1\">" + InlineCell("A1", "x") + "</row>" +
+                       Repeated("<mergeCell ref=\"A1:C1\"/>", kSheetCellLimit / 3 + 1));
+       },
+       false, "merged cells cover more than"},
+      {"more merged ranges than a sheet has cells for",
+       [] { return XlsxOf(Repeated("<mergeCell ref=\"A1:B1\"/>", kSheetCellLimit / 2 + 1)); },
+       false, "merged cells cover more than"},
+      {"sheets that each keep to the budget, but not together",
+       [] {
+         // Two sheets of 20 MiB of text each.
+         const std::string sheet = "<table:table-row table:number-rows-repeated=\"20\">" +
+                                   OdsCell(std::string(1024, 'x'), "1024") + "</table:table-row>";
+         return OdsOf(sheet + "</table:table><table:table table:name=\"2\">" + sheet);
+       },
+       true, "MiB of text in all"},
   };
   for (const RefusedWorkbook& workbook : workbooks) {
     SCOPED_TRACE(workbook.shape);
     std::string problem;
     const std::string bytes = workbook.make();
-    const auto table =
-        workbook.ods ? OdsFirstSheet(bytes, problem) : XlsxFirstSheet(bytes, problem);
+    const auto table = FirstSheet(bytes, workbook.ods, problem);
     EXPECT_FALSE(table.has_value());
     EXPECT_NE(problem.find(workbook.limit), std::string::npos) << problem;
   }
@@ -189,7 +218,7 @@ TEST(SheetBudget, XlsxRowsGivenOutOfOrderAreJoined) {
                            InlineCell("B2", "b2") + "</row>" + "<row r=\"3\">" +
                            InlineCell("C3", "c3") + "</row>";
   std::string problem;
-  const auto table = XlsxFirstSheet(XlsxOf(rows), problem);
+  const auto table = FirstSheet(XlsxOf(rows), false, problem);
   ASSERT_TRUE(table.has_value()) << problem;
   EXPECT_EQ(table->header.line, 2u);
   EXPECT_EQ(table->header.fields, (Fields{"", "b2"}));
@@ -213,7 +242,7 @@ TEST(SheetBudget, OdsFaultPastTheFirstChunkHasAReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
     std::string problem;
-    EXPECT_FALSE(OdsFirstSheet(OdsOf(c.rows), problem).has_value());
+    EXPECT_FALSE(FirstSheet(OdsOf(c.rows), true, problem).has_value());
     EXPECT_NE(problem.find("content.xml is not well-formed XML (line 50"), std::string::npos)
         << problem;
   }

@@ -1,11 +1,9 @@
 #include "Commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -25,30 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Why the system would not open the archive: the bare "Cannot open archive!" leaves a user
-// guessing between a mistyped name, a folder and a file they may not read.
-std::string OpenFailureReason(const fs::path& archive) {
-  std::error_code error;
-  const fs::file_status status = fs::status(archive, error);
-  if (error) return error.message();
-  if (fs::is_directory(status)) return "it is a folder";
-  if (!fs::is_regular_file(status)) return "it is not a regular file";
-  errno = 0;
-  std::ifstream probe(archive, std::ios::binary);
-  if (probe) return "it could not be read";
-  return errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
-}
-
 // The message is the system's own text. Where it is bare, a second line names the file and the
 // system's reason; with -v another tells the developer where a fatal error was found.
-int ReportFailure(const std::exception& error, bool verbose, const fs::path* archive = nullptr) {
+int ReportFailure(const std::exception& error, bool verbose) {
   std::cout.flush();
   std::cerr << "ctxf: " << error.what() << '\n';
   const auto* fatal = dynamic_cast<const FatalError*>(&error);
-  if (fatal && archive && fatal->code() == FatalCode::CannotOpenArchive) {
-    std::cerr << "ctxf: " << EscapeForTerminal(PathToUtf8(*archive)) << ": "
-              << OpenFailureReason(*archive) << '\n';
-  }
   // Where the reader's message is bare, it says which file and why in a line of its own.
   if (fatal && !fatal->explanation().empty()) std::cerr << "ctxf: " << fatal->explanation() << '\n';
   if (fatal && verbose) {
@@ -121,7 +101,7 @@ int ListArchive(const fs::path& archive, bool verbose) {
     }
     return kExitOk;
   } catch (const std::exception& error) {
-    return ReportFailure(error, verbose, &archive);
+    return ReportFailure(error, verbose);
   }
 }
 
@@ -167,13 +147,8 @@ int ExtractArchive(const ExtractRequest& request) {
       std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
       std::cout.flush();
     }
-    constexpr std::string_view kEntryLine = "\r -> ";
-    if (text.starts_with(kEntryLine)) {
-      std::string_view name = text.substr(kEntryLine.size());
-      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-      meter.entry(name);
-    }
   };
+  options.output.entryStarted = [&meter](std::string_view name) { meter.entry(name); };
   options.output.problem = [&meter](std::string_view line) {
     std::cout.flush();
     meter.clear();
@@ -219,7 +194,7 @@ int ExtractArchive(const ExtractRequest& request) {
   } catch (const std::exception& error) {
     meter.finish();
     if (!request.quiet) std::cout << '\n';
-    return ReportFailure(error, request.verbose, &request.archive);
+    return ReportFailure(error, request.verbose);
   }
 }
 

@@ -29,8 +29,8 @@ class CountingInput : public InputFile {
 CountingFiles::CountingFiles(std::function<void(std::uint64_t)> bytesRead)
     : ForwardingFileSystem(LocalFileSystem()), bytesRead_(std::move(bytesRead)) {}
 
-std::unique_ptr<InputFile> CountingFiles::openForReading(const fs::path& path) {
-  std::unique_ptr<InputFile> file = target().openForReading(path);
+std::unique_ptr<InputFile> CountingFiles::openInput(const fs::path& path, std::error_code& error) {
+  std::unique_ptr<InputFile> file = target().openInput(path, error);
   if (!file) return nullptr;
   return std::make_unique<CountingInput>(std::move(file), bytesRead_);
 }

@@ -13,7 +13,8 @@ class CountingFiles : public ForwardingFileSystem {
  public:
   explicit CountingFiles(std::function<void(std::uint64_t)> bytesRead);
 
-  std::unique_ptr<InputFile> openForReading(const std::filesystem::path& path) override;
+  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
+                                       std::error_code& error) override;
 
  private:
   std::function<void(std::uint64_t)> bytesRead_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "CellBlanks.h"
 #include "HouseText.h"
+#include "PersonName.h"
 #include "QuotedCell.h"
 #include "SourceLetters.h"
 #include "common/Cp1251.h"
@@ -66,8 +68,21 @@ bool CellReader::IsEmpty(std::string_view column) const {
   return !Has(column) || TrimBlanks(Cell(column)).empty();
 }
 
+bool CellReader::IsDate(std::string_view column) {
+  const auto date = record_.dates.find(ColumnNumber(column));
+  if (date == record_.dates.end()) return false;
+  const bool number = column == "house" || column == "flat" || column == "office";
+  const char* retype = column == "phone" ? "the number again (2-34-56 or 23456)"
+                       : number          ? "the number again"
+                                         : "the text again";
+  Problem(column, "the sheet holds a date or time here, shown as " + Quoted(date->second) +
+                      ", not what was typed; give the cells the Text format and type " + retype);
+  return true;
+}
+
 std::optional<std::uint32_t> CellReader::Number(std::string_view column, std::uint64_t limit,
                                                 const char* allowed) {
+  if (IsDate(column)) return std::nullopt;
   const std::string_view cell = TrimBlanks(Cell(column));
   if (cell.empty()) return Problem(column, "is empty; " + std::string(allowed));
   std::uint64_t value = 0;
@@ -88,6 +103,7 @@ std::optional<std::uint16_t> CellReader::Id(std::string_view column, std::size_t
 }
 
 std::optional<std::uint32_t> CellReader::Phone(std::string_view column) {
+  if (IsDate(column)) return std::nullopt;
   const std::string_view cell = TrimBlanks(Cell(column));
   std::string digits;
   for (const char c : cell) {
@@ -135,6 +151,7 @@ std::optional<std::uint16_t> CellReader::Flat(std::string_view column) {
 }
 
 std::optional<std::string> CellReader::Text(std::string_view column) {
+  if (IsDate(column)) return std::nullopt;
   const std::string_view cell = TrimBlanks(Cell(column));
   if (!IsValidUtf8(cell)) {
     return Problem(column, Quoted(cell) +
@@ -162,34 +179,56 @@ std::optional<std::string> CellReader::Text(std::string_view column) {
   return CyrillicWords(column, Cp1251ToUpper(*cp1251));
 }
 
-// A Latin letter inside a Cyrillic word (КOВАЛЁВ with a Latin O) looks right and can never be
-// typed in the search field: the look-alikes are read as their Cyrillic twins.
+// A Latin letter inside a Cyrillic word (КOВАЛЁВ with a Latin O), or a word of Latin letters
+// that all look Cyrillic beside Cyrillic words (OOO «ВЕКТОР»), looks right and can never be typed
+// in the search field: the look-alikes are read as their Cyrillic twins. A "?" inside a word is
+// what a spreadsheet writes for a letter its encoding could not hold.
 std::string CellReader::CyrillicWords(std::string_view column, std::string text) {
+  const bool anyCyrillic = std::any_of(
+      text.begin(), text.end(), [](char c) { return IsCyrillic(static_cast<unsigned char>(c)); });
   bool mixed = false;
+  bool lookAlike = false;
+  bool question = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    question |= text[i] == '?' && ((i > 0 && IsLetter(text[i - 1])) ||
+                                   (i + 1 < text.size() && IsLetter(text[i + 1])));
+  }
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
     bool cyrillic = false;
     bool latin = false;
-    while (end < text.size() && IsLetter(text[end])) {
+    while (end < text.size() && (IsLetter(text[end]) || text[end] == '?')) {
       cyrillic |= IsCyrillic(static_cast<unsigned char>(text[end]));
       latin |= IsLatin(static_cast<unsigned char>(text[end]));
       ++end;
     }
-    if (cyrillic && latin) {
-      const std::string word =
-          CyrillicLookAlikes(std::string_view(text).substr(start, end - start));
-      text.replace(start, end - start, word);
-      mixed = true;
+    const std::string_view word = std::string_view(text).substr(start, end - start);
+    const std::string cyrillicWord = CyrillicLookAlikes(word);
+    const bool allTwins = latin && !cyrillic && anyCyrillic &&
+                          std::none_of(cyrillicWord.begin(), cyrillicWord.end(), [](char c) {
+                            return IsLatin(static_cast<unsigned char>(c));
+                          });
+    if ((cyrillic && latin) || allTwins) {
+      text.replace(start, end - start, cyrillicWord);
+      mixed |= cyrillic;
+      lookAlike |= allTwins;
     }
     start = end + 1;
   }
-  if (mixed) {
+  if (mixed || lookAlike) {
     const bool latinLeft = std::any_of(
         text.begin(), text.end(), [](char c) { return IsLatin(static_cast<unsigned char>(c)); });
-    Warn(column,
-         Quoted(TrimBlanks(Cell(column))) + " has Latin letters inside a Cyrillic word; read as " +
-             Quoted(Cp1251ToUtf8(text)) + (latinLeft ? ", which still holds Latin letters" : ""));
+    Warn(column, Quoted(Cell(column)) +
+                     (mixed ? " has Latin letters inside a Cyrillic word"
+                            : " has a word in Latin letters that look Cyrillic") +
+                     "; read as " + Quoted(Cp1251ToUtf8(text)) +
+                     (latinLeft ? ", which still holds Latin letters" : ""));
+  }
+  if (question) {
+    Warn(column, Quoted(Cell(column)) +
+                     " has \"?\" inside a word, which is what a spreadsheet saves for a letter "
+                     "its encoding cannot hold; type the letter again");
   }
   return text;
 }
@@ -197,12 +236,28 @@ std::string CellReader::CyrillicWords(std::string_view column, std::string text)
 std::optional<std::string> CellReader::Initials(std::string_view column) {
   auto text = Text(column);
   if (!text) return std::nullopt;
-  std::erase_if(*text, [](char c) { return c == '.' || c == ' '; });
-  const auto other = std::find_if(text->begin(), text->end(), [](char c) { return !IsLetter(c); });
-  if (other != text->end()) {
-    return Problem(column, Quoted(TrimBlanks(Cell(column))) + " holds " +
+  return CheckedInitials(column, *text);
+}
+
+std::optional<std::string> CellReader::CheckedInitials(std::string_view column, std::string text) {
+  std::erase_if(text, [](char c) { return c == '.' || c == ' '; });
+  const auto other = std::find_if(text.begin(), text.end(), [](char c) { return !IsLetter(c); });
+  if (other != text.end()) {
+    return Problem(column, Quoted(Cell(column)) + " holds " +
                                Quoted(Cp1251ToUtf8(std::string(1, *other))) +
                                ", which is not a letter; initials are letters only");
+  }
+  // Initials are Cyrillic; "I.P." typed on a Latin keyboard would never be found.
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return IsLatin(static_cast<unsigned char>(c)); })) {
+    const std::string cyrillic = CyrillicLookAlikes(text);
+    const bool latinLeft = std::any_of(cyrillic.begin(), cyrillic.end(), [](char c) {
+      return IsLatin(static_cast<unsigned char>(c));
+    });
+    Warn(column, Quoted(Cell(column)) + " gives initials in Latin letters; read as " +
+                     Quoted(Cp1251ToUtf8(cyrillic)) +
+                     (latinLeft ? ", which still holds Latin letters" : ""));
+    text = cyrillic;
   }
   return text;
 }
@@ -211,8 +266,13 @@ std::optional<std::string> CellReader::FirstLetter(std::string_view column) {
   if (IsEmpty(column)) return std::string();
   auto text = Text(column);
   if (!text) return std::nullopt;
-  const auto letter = std::find_if(text->begin(), text->end(), IsLetter);
-  return letter == text->end() ? std::string() : std::string(1, *letter);
+  const auto initial = NameInitial(*text);
+  if (!initial) {
+    return Problem(column, Quoted(Cell(column)) +
+                               " is not one name; write the name alone (Иван, Анна-Мария) or its "
+                               "initial (И.)");
+  }
+  return initial;
 }
 
 void CellReader::Warn(std::string_view column, const std::string& message) {

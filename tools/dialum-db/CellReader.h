@@ -43,6 +43,9 @@ class CellReader {
   std::optional<std::string> Initials(std::string_view column);
   // The first letter of the cell's text, upper case; empty for an empty cell.
   std::optional<std::string> FirstLetter(std::string_view column);
+  // Initials made from the cell at `column` (upper-case Windows-1251), checked as the initials
+  // column is: letters only, Latin letters warned about and read as their Cyrillic twins.
+  std::optional<std::string> CheckedInitials(std::string_view column, std::string text);
 
   void Warn(std::string_view column, const std::string& message);
   std::nullopt_t Problem(std::string_view column, const std::string& message);
@@ -51,6 +54,9 @@ class CellReader {
   std::string_view Cell(std::string_view column) const;
   std::size_t ColumnNumber(std::string_view column) const;
   std::string CyrillicWords(std::string_view column, std::string text);
+  // Reports a cell that a workbook holds as a date or a time: nothing read from it is what the
+  // clerk typed.
+  bool IsDate(std::string_view column);
 
   std::string_view file_;
   const CsvRecord& record_;

@@ -32,9 +32,13 @@ std::size_t PastLineEnd(std::string_view text, std::size_t i) {
 }
 
 // Spreadsheets set up for a Russian locale separate fields with semicolons, some save with tabs;
-// the header row tells.
+// the first line that has any of them tells (a sheet may start with an empty line or a title).
 char FieldSeparator(std::string_view text) {
-  const std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+  std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+  while (header.find_first_of(",;\t") == std::string_view::npos && header.size() < text.size()) {
+    text.remove_prefix(PastLineEnd(text, header.size()));
+    header = text.substr(0, text.find_first_of("\r\n"));
+  }
   char separator = ',';
   auto most = std::count(header.begin(), header.end(), ',');
   for (const char candidate : {';', '\t'}) {
@@ -61,7 +65,9 @@ class CsvParser {
     std::optional<CsvTable> table;
     while (i_ < text_.size()) {
       CsvRecord record;
-      record.line = line_;
+      // A record's place is its row as a spreadsheet counts it: a line break inside a quoted
+      // field starts no new row (the quote messages still count the text's lines).
+      record.line = row_++;
       if (!ReadRecord(record)) return std::nullopt;
       // Blank lines cost nothing: only the rows kept are charged.
       const bool keep = !table || !IsBlankRecord(record);
@@ -90,6 +96,7 @@ class CsvParser {
     separator_ = text_[4];
     i_ = PastLineEnd(text_, 5);
     line_ = 2;
+    row_ = 2;
   }
 
   bool ReadRecord(CsvRecord& record) {
@@ -173,7 +180,8 @@ class CsvParser {
   Diagnostics& diagnostics_;
   char separator_;
   std::size_t i_ = 0;
-  std::size_t line_ = 1;
+  std::size_t line_ = 1;  // of the text
+  std::size_t row_ = 1;   // of the sheet
   SheetBudget budget_;
 };
 

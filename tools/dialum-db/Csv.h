@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +23,17 @@ namespace vd::dialumdb {
 struct CsvRecord {
   std::size_t line = 0;  // where the record starts
   std::vector<std::string> fields;
+  // What only a workbook knows: cells it holds as dates or times (1-based column -> the value as
+  // the sheet shows it), and whether the row is hidden.
+  std::map<std::size_t, std::string> dates;
+  bool hidden = false;
 };
 
 struct CsvTable {
   CsvRecord header;
-  std::vector<CsvRecord> records;  // blank lines and rows of empty fields are left out
+  std::vector<CsvRecord> records;       // blank lines and rows of empty fields are left out
+  std::set<std::size_t> hiddenColumns;  // 1-based, from a workbook
+  std::string sheet;                    // the workbook's sheet it was read from
 };
 
 // nullopt (with an error reported) when the text is not a well-formed table.

@@ -16,7 +16,13 @@ struct Diagnostic {
   std::size_t line = 0;    // 1-based; 0 when the problem concerns the whole file
   std::size_t column = 0;  // 1-based field number; 0 when the problem concerns the whole line
   std::string message;     // UTF-8
+  // A sheet's column is shown as the spreadsheet shows it: its letter and its header.
+  bool lettered = false;
+  std::string header;
 };
+
+// 1 -> "A", 27 -> "AA".
+std::string ColumnLetters(std::size_t column);
 
 // "residents.csv:17:5: error: house: ..."
 std::string FormatDiagnostic(const Diagnostic& diagnostic);
@@ -28,6 +34,8 @@ class Diagnostics {
 
   // Diagnostics of a table that was made from another file are reported at that file.
   void RenameFile(std::string_view from, const std::string& to);
+  // The columns of `file`, a sheet, are shown by letter and header (headers[0] is column A's).
+  void LetterColumns(std::string_view file, const std::vector<std::string>& headers);
 
   bool hasErrors() const noexcept { return errorCount_ != 0; }
   std::size_t errorCount() const noexcept { return errorCount_; }

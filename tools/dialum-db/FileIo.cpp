@@ -28,7 +28,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   if (!in) Fail("read", path, error);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in->size()));
   if (in->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
-    Fail("read", path, std::make_error_code(std::errc::io_error));
+    // The system's reason when it gave one; otherwise the file shrank while it was read.
+    const std::error_code reason = in->lastError();
+    if (reason) Fail("read", path, reason);
+    throw std::runtime_error("cannot read " + EscapeForTerminal(PathToUtf8(path)) +
+                             ": it became shorter while it was read");
   }
   return bytes;
 }

@@ -8,8 +8,11 @@
 #include "Commands.h"
 #include "DatabaseOutput.h"
 #include "DirectoryCompiler.h"
+#include "FileIo.h"
 #include "PathArguments.h"
 #include "Report.h"
+#include "SheetArguments.h"
+#include "SheetColumns.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
 #include "SourceWriter.h"
@@ -26,19 +29,23 @@ struct ImportOptions {
   std::string previous;
   std::string compileTo;
   std::string encoding = "auto";
+  std::string report;
   bool quiet = false;
   bool strict = false;
+  bool includeHidden = false;
 };
 
 std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding encoding,
-                                    Diagnostics& diagnostics, bool quiet) {
-  const std::filesystem::path path = PathFromUtf8(utf8Path);
+                                    std::span<const SheetColumn> expected, Diagnostics& diagnostics,
+                                    bool quiet) {
+  const auto [file, sheetName] = SplitSheetPath(utf8Path);
+  const std::filesystem::path path = PathFromUtf8(file);
   SheetInput sheet;
   sheet.name = PathToUtf8(path.filename());
   std::string note;
-  auto table = ReadSheetFile(path, sheet.name, encoding, diagnostics, note);
+  auto table = ReadSheetFile(path, sheet.name, encoding, diagnostics, note, {sheetName, expected});
   if (!table) return std::nullopt;
-  if (!quiet && !note.empty()) std::cerr << sheet.name << ": read as " << note << '\n';
+  if (!quiet && !note.empty()) std::cerr << sheet.name << ": " << note << '\n';
   sheet.table = std::move(*table);
   return sheet;
 }
@@ -63,16 +70,30 @@ void RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
   const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
   Diagnostics diagnostics;
-  const auto residents = ReadSheet(options.residents, encoding, diagnostics, options.quiet);
-  const auto organisations = ReadSheet(options.organisations, encoding, diagnostics, options.quiet);
+  auto residents =
+      ReadSheet(options.residents, encoding, ResidentSheetColumns(), diagnostics, options.quiet);
+  auto organisations = ReadSheet(options.organisations, encoding, OrganisationSheetColumns(),
+                                 diagnostics, options.quiet);
   std::optional<EncodedDirectory> encoded;
   SourceTables tables;
+  if (residents && organisations && residents->name == organisations->name) {
+    // Both sheets from one workbook: the places name the sheet too.
+    residents->name += ":" + residents->table.sheet;
+    organisations->name += ":" + organisations->table.sheet;
+  }
   if (residents && organisations) {
-    tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics);
+    tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics,
+                          {options.includeHidden});
     encoded = CompileSourceTables(tables, diagnostics);
     RenameTableFiles(diagnostics, residents->name, organisations->name);
+    for (const auto& [sheet, headers] : tables.sheetHeaders) {
+      diagnostics.LetterColumns(sheet, headers);
+    }
   }
   PrintReport(diagnostics, std::cerr, options.quiet);
+  if (!options.report.empty()) {
+    WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics));
+  }
   const int status = ReportStatus(diagnostics, options.strict);
   if (!encoded || status == 1) {
     std::cerr << "dialum-db: "
@@ -102,17 +123,21 @@ void AddImportCommand(CLI::App& app) {
       "phone line) into the six source tables in OUT_DIR, giving localities, streets, "
       "organisations and departments their ids. The sheets are CSV files (UTF-8 or Windows-1251, "
       "separated by ; , or tabs)" +
-          std::string(ReadsSpreadsheetFiles() ? " or .xlsx and .ods workbooks (the first sheet)"
-                                              : "; this build reads CSV only") +
+          std::string(
+              ReadsSpreadsheetFiles()
+                  ? " or .xlsx and .ods workbooks (the sheet named, else the one with the headers)"
+                  : "; this build reads CSV only") +
           "; columns are found by their headers, in Russian or English, in any order. Problems "
           "are reported by kind; when any is an error, nothing is written. Ends with status 2 "
           "when there were warnings.");
-  command->add_option("RESIDENTS", options->residents, "the residents' sheet")
+  command
+      ->add_option("RESIDENTS", options->residents,
+                   "the residents' sheet; a workbook's sheet may be named as book.xlsx:Абоненты")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingSheetFile());
   command->add_option("ORGANISATIONS", options->organisations, "the organisations' sheet")
       ->required()
-      ->check(CLI::ExistingFile);
+      ->check(ExistingSheetFile());
   command
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the six tables (created if missing)")
@@ -124,6 +149,12 @@ void AddImportCommand(CLI::App& app) {
   command->add_option("--compile", options->compileTo,
                       "also compile: write indices.vdb, flat.vdb and org.vdb to this directory");
   AddTableReadingOptions(*command, options->encoding, options->strict);
+  command->add_flag("--include-hidden", options->includeHidden,
+                    "import the rows and columns hidden in a workbook too (they are left out, "
+                    "with a warning, by default)");
+  command->add_option("--report", options->report,
+                      "also write every problem, one a row, to this CSV file (UTF-8) to work "
+                      "through in a spreadsheet");
   command->add_flag("-q,--quiet", options->quiet, "print errors only");
   command->callback([options] { RunImport(*options); });
 }

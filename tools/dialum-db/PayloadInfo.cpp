@@ -2,7 +2,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -31,11 +30,7 @@ std::vector<std::uint8_t> ReadProgram(const std::string& path) {
 void PrintEntries(std::span<const std::uint8_t> archive, std::ostream& out) {
   const PrivateTempDirectory temp(PrivateTempDirectory::SystemTempParent(), "dialum-db");
   const fs::path file = temp.path() / "payload.cxf";
-  {
-    std::ofstream copy(file, std::ios::binary);
-    copy.write(reinterpret_cast<const char*>(archive.data()),
-               static_cast<std::streamsize>(archive.size()));
-  }
+  WriteWholeFile(file, archive.data(), archive.size());
   ArchiveReader reader;
   reader.OpenArchive(file);
   reader.ReadDirectory();

@@ -1,6 +1,6 @@
 // A cell's text as a message quotes it: in quotes, and cut after a few dozen characters, so that
 // a cell of megabytes makes a line of a message, not megabytes of them. Control characters are
-// escaped when the message is printed (FormatDiagnostic).
+// escaped when the message is printed (FormatDiagnostic); invisible ones are named (U+00A0).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "Csv.h"
 #include "common/TerminalText.h"
 
 namespace vd::dialumdb {
@@ -87,6 +88,23 @@ void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet) 
   if (errors + warnings != 0) {
     out << "total: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << '\n';
   }
+}
+
+std::string ReportTable(const Diagnostics& diagnostics) {
+  std::string table(kUtf8ByteOrderMark);
+  // Semicolons and CRLF, as a spreadsheet set up for Russian on Windows reads a CSV file.
+  const CsvStyle style{';', "\r\n"};
+  AppendCsvRow(table, {"file", "row", "column", "header", "severity", "message"}, style);
+  const auto number = [](std::size_t n) { return n == 0 ? std::string() : std::to_string(n); };
+  for (const Diagnostic& d : diagnostics.items()) {
+    const std::string column =
+        d.lettered && d.column != 0 ? ColumnLetters(d.column) : number(d.column);
+    AppendCsvRow(table,
+                 {d.file, number(d.line), column, d.header,
+                  d.severity == Diagnostic::Severity::Error ? "error" : "warning", d.message},
+                 style);
+  }
+  return table;
 }
 
 int ReportStatus(const Diagnostics& diagnostics, bool strict) {

@@ -1,5 +1,6 @@
 #include "SheetColumns.h"
 
+#include "CellBlanks.h"
 #include "QuotedCell.h"
 #include "common/Cp1251.h"
 
@@ -37,7 +38,7 @@ const std::vector<SheetColumn>& ResidentColumns() {
       PhoneColumn(),
       {"surname", false, {"Фамилия", "Surname", "Last name", "Family name"}},
       {"full_name", false, {"ФИО", "Фамилия Имя Отчество", "Full name"}},
-      {"initials", false, {"Инициалы", "Initials"}},
+      {"initials", false, {"Инициалы", "И.О.", "Initials"}},
       {"first_name", false, {"Имя", "First name", "Given name"}},
       {"patronymic", false, {"Отчество", "Patronymic", "Middle name"}},
       LocalityColumn(),
@@ -99,7 +100,8 @@ std::span<const SheetColumn> OrganisationSheetColumns() {
 
 std::string NormalisedHeader(std::string_view utf8) {
   // A header that Windows-1251 cannot write matches nothing; it still needs a stable form.
-  const std::string cp1251 = Utf8ToCp1251(utf8).value_or(std::string(utf8));
+  const std::string collapsed = CollapseBlanks(utf8);
+  const std::string cp1251 = Utf8ToCp1251(collapsed).value_or(collapsed);
   std::string out;
   for (char c : Cp1251ToUpper(cp1251)) {
     if (c == '\xA8') c = '\xC5';  // Ё -> Е

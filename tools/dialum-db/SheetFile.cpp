@@ -1,7 +1,10 @@
 #include "SheetFile.h"
 
+#include <string_view>
+
 #include "FileIo.h"
 #include "SheetBudget.h"
+#include "SheetLayout.h"
 #include "SpreadsheetCells.h"
 
 namespace vd::dialumdb {
@@ -13,7 +16,111 @@ std::string LowerExtension(const std::filesystem::path& path) {
   return extension;
 }
 
+// Files a spreadsheet program saves that this tool cannot read, known by their first bytes: named
+// with advice, rather than read as text in some code page.
+std::optional<std::string> UnreadableFormat(std::string_view bytes, bool workbook) {
+  const auto starts = [&](std::string_view magic) { return bytes.starts_with(magic); };
+  if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    return "the file is an old-style workbook (.xls, of Excel 97 to 2003), which this tool cannot "
+           "read; open it in the spreadsheet program and save it as .xlsx, .ods or CSV";
+  }
+  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    return "the file is UTF-16 text (\"Unicode text\"), which this tool cannot read; save the "
+           "sheet as CSV (UTF-8 or Windows-1251) or as .xlsx";
+  }
+  if (!workbook && starts("PK\x03\x04")) {
+    return "the file is a zip archive, not CSV text: a workbook saved under another name? Name it "
+           ".xlsx or .ods as it is, or save the sheet as CSV";
+  }
+  if (starts("%PDF") || starts("{\\rtf")) {
+    return "the file is a document, not a sheet; save the sheet from the spreadsheet program as "
+           ".xlsx, .ods or CSV";
+  }
+  // Text has no NUL bytes; UTF-16 without its mark has one in every other byte.
+  if (!workbook && bytes.substr(0, 4096).find('\0') != std::string_view::npos) {
+    return "the file holds NUL bytes, so it is no CSV text (UTF-16, or a binary file); save the "
+           "sheet as CSV (UTF-8 or Windows-1251) or as .xlsx";
+  }
+  return std::nullopt;
+}
+
+std::string SheetNames(const std::vector<WorkbookSheet>& sheets) {
+  std::string names;
+  for (const WorkbookSheet& sheet : sheets) {
+    names += (names.empty() ? "\u00AB" : ", \u00AB") + sheet.name + "\u00BB";
+  }
+  return names;
+}
+
+bool IsEmpty(const CsvTable& table) {
+  return table.header.fields.empty() && table.records.empty();
+}
+
+// The sheet asked for by name, or the one whose header row names the most expected columns.
+WorkbookSheet* ChooseSheet(std::vector<WorkbookSheet>& sheets, const SheetChoice& choice) {
+  if (!choice.sheet.empty()) {
+    for (WorkbookSheet& sheet : sheets) {
+      if (sheet.name == choice.sheet) return &sheet;
+    }
+    return nullptr;
+  }
+  WorkbookSheet* best = nullptr;
+  std::size_t bestScore = 0;
+  for (WorkbookSheet& sheet : sheets) {
+    if (IsEmpty(sheet.table)) continue;
+    const std::size_t score = HeaderScore(sheet.table, choice.expected);
+    if (!best || score > bestScore) {
+      best = &sheet;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+std::optional<CsvTable> ReadWorkbook(std::string_view bytes, bool xlsx, const std::string& name,
+                                     Diagnostics& diagnostics, std::string& note,
+                                     const SheetChoice& choice) {
+  std::string problem;
+  auto sheets = xlsx ? XlsxSheets(bytes, problem) : OdsSheets(bytes, problem);
+  if (!sheets) {
+    diagnostics.Error(name, 0, 0, problem);
+    return std::nullopt;
+  }
+  WorkbookSheet* sheet = ChooseSheet(*sheets, choice);
+  if (!sheet) {
+    diagnostics.Error(name, 0, 0,
+                      choice.sheet.empty()
+                          ? "every sheet of the workbook is empty; a sheet needs at least its "
+                            "header row"
+                          : "the workbook has no sheet \u00AB" + choice.sheet +
+                                "\u00BB; its sheets are " + SheetNames(*sheets));
+    return std::nullopt;
+  }
+  if (IsEmpty(sheet->table)) {
+    diagnostics.Error(
+        name, 0, 0,
+        "the sheet \u00AB" + sheet->name + "\u00BB is empty; it needs at least its header row");
+    return std::nullopt;
+  }
+  note = "read the sheet \u00AB" + sheet->name + "\u00BB";
+  CsvTable table = std::move(sheet->table);
+  table.sheet = sheet->name;
+  return table;
+}
+
 }  // namespace
+
+std::pair<std::string, std::string> SplitSheetPath(const std::string& utf8Path) {
+  for (const std::string_view extension : {".xlsx:", ".ods:"}) {
+    std::string lower = utf8Path;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::size_t at = lower.rfind(extension);
+    if (at == std::string::npos) continue;
+    const std::size_t colon = at + extension.size() - 1;
+    return {utf8Path.substr(0, colon), utf8Path.substr(colon + 1)};
+  }
+  return {utf8Path, ""};
+}
 
 bool ReadsSpreadsheetFiles() {
   return kSpreadsheetCellsBuilt;
@@ -21,7 +128,7 @@ bool ReadsSpreadsheetFiles() {
 
 std::optional<CsvTable> ReadSheetFile(const std::filesystem::path& path, const std::string& name,
                                       SheetEncoding encoding, Diagnostics& diagnostics,
-                                      std::string& note) {
+                                      std::string& note, const SheetChoice& choice) {
   note.clear();
   const std::string extension = LowerExtension(path);
   const bool workbook = extension == ".xlsx" || extension == ".ods";
@@ -42,15 +149,15 @@ std::optional<CsvTable> ReadSheetFile(const std::filesystem::path& path, const s
     diagnostics.Error(name, 0, 0, error.what());
     return std::nullopt;
   }
+  if (const auto unreadable = UnreadableFormat(bytes, workbook)) {
+    diagnostics.Error(name, 0, 0, *unreadable);
+    return std::nullopt;
+  }
   if (workbook) {
-    std::string problem;
-    auto table =
-        extension == ".xlsx" ? XlsxFirstSheet(bytes, problem) : OdsFirstSheet(bytes, problem);
-    if (!table) diagnostics.Error(name, 0, 0, problem);
-    return table;
+    return ReadWorkbook(bytes, extension == ".xlsx", name, diagnostics, note, choice);
   }
   const SheetText text = DecodeSheetText(bytes, encoding);
-  note = SheetEncodingName(text.read);
+  note = std::string("read as ") + SheetEncodingName(text.read);
   return ParseCsv(text.utf8, name, diagnostics);
 }
 

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "CellReader.h"
+#include "NearDuplicates.h"
+#include "PersonName.h"
 #include "SheetColumns.h"
 #include "SourceFormat.h"
+#include "common/Cp1251.h"
 #include "directory/DirectoryTables.h"
 
 namespace vd::dialumdb {
@@ -176,28 +179,32 @@ std::optional<Place> ReadPlace(CellReader& r, const char* flatColumn) {
 }
 
 // Initials from their own column, else from the first name and patronymic, else from the words
-// after the surname in a full name.
+// after the surname in a full name. Made initials get the checks of the initials column.
 std::string ReadName(CellReader& r, std::string& surname) {
   if (r.Has("surname")) {
     surname = r.Text("surname").value_or("");
   } else {
     const std::string full = r.Text("full_name").value_or("");
-    surname = full.substr(0, full.find(' '));
-    std::string initials;
-    bool wordStart = false;
-    for (const char c : full) {
-      if (c == ' ' || c == '.') {
-        wordStart = true;
-      } else if (wordStart) {
-        initials += c;
-        wordStart = false;
-      }
+    const auto name = SplitFullName(full);
+    if (!name) {
+      r.Problem("full_name", "\"" + Cp1251ToUtf8(full) +
+                                 "\" is not a surname followed by a first name and patronymic "
+                                 "or their initials; write it as \"Иванов Иван Петрович\" or "
+                                 "\"Иванов И.П.\", and any note in a column of its own");
+      return "";
     }
-    return initials;
+    surname = name->surname;
+    if (r.ok() && surname.empty()) r.Problem("full_name", "is empty; every entry needs a surname");
+    return r.CheckedInitials("full_name", name->initials).value_or("");
   }
   if (r.ok() && surname.empty()) r.Problem("surname", "is empty; every entry needs a surname");
   if (!r.IsEmpty("initials")) return r.Initials("initials").value_or("");
-  return r.FirstLetter("first_name").value_or("") + r.FirstLetter("patronymic").value_or("");
+  const std::string first = r.FirstLetter("first_name").value_or("");
+  const std::string patronymic = r.FirstLetter("patronymic").value_or("");
+  if (first.empty() && patronymic.empty()) return "";
+  return r
+      .CheckedInitials(r.IsEmpty("first_name") ? "patronymic" : "first_name", first + patronymic)
+      .value_or("");
 }
 
 template <typename Row>
@@ -239,11 +246,47 @@ void MapColumns(SourceTables& tables, const ColumnNumbers& residents,
   lines["department_id"] = number(organisations, "department");
 }
 
+std::size_t ColumnOf(const ColumnNumbers& columns, std::string_view key) {
+  const auto it = columns.find(key);
+  return it == columns.end() ? 0 : it->second;
+}
+
+void SeePlace(NearDuplicates& near, const Place& place, const std::string& file, std::size_t line,
+              const ColumnNumbers& columns) {
+  near.See(NameKind::Locality, "", place.locality, {file, line, ColumnOf(columns, "locality")});
+  near.See(NameKind::Street, FoldedName(NameKind::Locality, place.locality), place.street,
+           {file, line, ColumnOf(columns, "street")});
+}
+
+void WarnNearDuplicates(const std::vector<ImportedResident>& people, const std::string& peopleFile,
+                        const ColumnNumbers& peopleColumns, const std::vector<ImportedLine>& lines,
+                        const std::string& linesFile, const ColumnNumbers& lineColumns,
+                        Diagnostics& diagnostics) {
+  NearDuplicates near(diagnostics);
+  for (const ImportedResident& row : people) {
+    SeePlace(near, row.place, peopleFile, row.line, peopleColumns);
+  }
+  for (const ImportedLine& row : lines) {
+    SeePlace(near, row.place, linesFile, row.line, lineColumns);
+    near.See(NameKind::Organisation, "", row.organisation,
+             {linesFile, row.line, ColumnOf(lineColumns, "organisation")});
+  }
+}
+
 }  // namespace
 
-SourceTables ImportSheets(const SheetInput& residents, const SheetInput& organisations,
-                          const DirectorySource* previous, Diagnostics& diagnostics) {
+SourceTables ImportSheets(const SheetInput& residentSheet, const SheetInput& organisationSheet,
+                          const DirectorySource* previous, Diagnostics& diagnostics,
+                          const SheetLayoutOptions& layout) {
   SourceTables tables;
+  const SheetInput residents{residentSheet.name,
+                             LayOutSheet(residentSheet.table, ResidentSheetColumns(),
+                                         residentSheet.name, layout, diagnostics)};
+  const SheetInput organisations{organisationSheet.name,
+                                 LayOutSheet(organisationSheet.table, OrganisationSheetColumns(),
+                                             organisationSheet.name, layout, diagnostics)};
+  tables.sheetHeaders[residents.name] = residents.table.header.fields;
+  tables.sheetHeaders[organisations.name] = organisations.table.header.fields;
   const SheetHeader residentHeader =
       MatchSheetHeader(residents.table.header, ResidentSheetColumns(), residents.name, diagnostics);
   const SheetHeader orgHeader = MatchSheetHeader(
@@ -279,6 +322,8 @@ SourceTables ImportSheets(const SheetInput& residents, const SheetInput& organis
         return row;
       });
   MapColumns(tables, residentHeader.columns, orgHeader.columns);
+  WarnNearDuplicates(people, residents.name, residentHeader.columns, lines, organisations.name,
+                     orgHeader.columns, diagnostics);
   if (diagnostics.hasErrors()) return tables;
 
   const PreviousIds old = IdsOf(previous);

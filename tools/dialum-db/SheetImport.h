@@ -10,6 +10,7 @@
 #include "Csv.h"
 #include "Diagnostics.h"
 #include "DirectorySource.h"
+#include "SheetLayout.h"
 #include "SourceReader.h"
 
 namespace vd::dialumdb {
@@ -22,8 +23,10 @@ struct SheetInput {
 // Cell problems are reported at the sheets' lines and columns; the result's column map gives the
 // source tables' columns the sheet's numbers, and its rows the sheet's lines, so that the checks of
 // the compiler point into the sheets too (see RenameTableFiles).
+// The sheets are laid out first (see LayOutSheet).
 SourceTables ImportSheets(const SheetInput& residents, const SheetInput& organisations,
-                          const DirectorySource* previous, Diagnostics& diagnostics);
+                          const DirectorySource* previous, Diagnostics& diagnostics,
+                          const SheetLayoutOptions& layout = {});
 
 // Reports about the six tables moved to the sheets they were made from.
 void RenameTableFiles(Diagnostics& diagnostics, const std::string& residents,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "DirectorySource.h"
@@ -20,6 +21,8 @@ struct SourceTables {
   // File name -> column name -> 1-based column number in that file, for later diagnostics.
   std::map<std::string, std::map<std::string, std::size_t, std::less<>>, std::less<>> columns;
   SheetEncoding encoding = SheetEncoding::Detect;
+  // Sheet name -> the texts of its header row, when the tables were imported from sheets.
+  std::map<std::string, std::vector<std::string>, std::less<>> sheetHeaders;
 
   std::size_t ColumnOf(std::string_view file, std::string_view column) const;
 };

@@ -7,12 +7,12 @@ namespace vd::dialumdb {
 
 const bool kSpreadsheetCellsBuilt = false;
 
-std::optional<CsvTable> XlsxFirstSheet(std::string_view, std::string& problem) {
+std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view, std::string& problem) {
   problem = "this dialum-db reads CSV only";
   return std::nullopt;
 }
-std::optional<CsvTable> OdsFirstSheet(std::string_view bytes, std::string& problem) {
-  return XlsxFirstSheet(bytes, problem);
+std::optional<std::vector<WorkbookSheet>> OdsSheets(std::string_view bytes, std::string& problem) {
+  return XlsxSheets(bytes, problem);
 }
 
 }  // namespace vd::dialumdb

@@ -47,10 +47,6 @@ class StdOutputFile final : public InPlaceOutputFile {
 
 class StdFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
-    std::error_code ignored;
-    return posix::OpenInput(path, ignored);
-  }
   std::unique_ptr<InputFile> openInput(const fs::path& path, std::error_code& error) override {
     return posix::OpenInput(path, error);
   }

@@ -177,10 +177,11 @@ class PosixPendingFile final : public PendingFile {
     if (prepared_) return true;
     if (!fd_.valid()) return fail(std::make_error_code(std::errc::bad_file_descriptor));
     if (!flush()) return false;
-    // Stamp and rights go on the open file: the name might already lead somewhere else.
+    // Stamp and rights go on the open file: the name might already lead somewhere else. A date
+    // that cannot be set fails the write, as a right that cannot be set does.
     if (stamp.modified) {
       const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(*stamp.modified), 0}};
-      ::futimens(fd_.get(), times);
+      if (::futimens(fd_.get(), times) != 0) return fail(LastSystemError());
     }
     mode_t mode = NewFileRights();
     struct stat old {};
@@ -393,8 +394,14 @@ PathKind KindAfterLinks(const fs::path& path) {
 std::unique_ptr<DirectoryHandle> OpenDirectory(const fs::path& path, bool create,
                                                std::error_code& error) {
   if (create) {
-    std::error_code ignored;
-    fs::create_directories(path, ignored);
+    // The reason a missing folder could not be made (a parent without write permission) is the
+    // one to give, not the "No such file" of the open that follows.
+    std::error_code made;
+    fs::create_directories(path, made);
+    if (made) {
+      error = made;
+      return nullptr;
+    }
   }
   const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {

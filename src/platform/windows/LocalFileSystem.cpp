@@ -131,11 +131,6 @@ std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& e
 
 class WinFileSystem final : public FileSystem {
  public:
-  std::unique_ptr<InputFile> openForReading(const fs::path& path) override {
-    std::error_code ignored;
-    return OpenReadable(path, ignored);
-  }
-
   std::unique_ptr<InPlaceOutputFile> createForWriting(const fs::path& path) override {
     Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));

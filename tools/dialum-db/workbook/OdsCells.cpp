@@ -1,4 +1,4 @@
-// The first sheet of an .ods workbook: content.xml holds every table; rows and cells may stand
+// The sheets of an .ods workbook: content.xml holds every table; rows and cells may stand
 // for several ("repeated"), paragraphs of a cell are its lines, and numbers are taken from their
 // stored value rather than their formatted text.
 #include <algorithm>
@@ -44,26 +44,54 @@ std::size_t Plus(std::size_t a, std::size_t b) {
   return a > SIZE_MAX - b ? SIZE_MAX : a + b;
 }
 
-// A cell of a row as the file gives it: the same text in `span` columns from `column` on.
+bool IsDateType(const std::optional<std::string>& type) {
+  return type == "date" || type == "time";
+}
+
+// "collapse" (hidden) or "filter" (left out by a filter); the default is "visible".
+bool IsHidden(const XmlPull& reader) {
+  const auto visibility = reader.Attribute(kTable, "visibility");
+  return visibility && *visibility != "visible";
+}
+
+struct OdsCell {
+  std::string text;
+  bool date = false;
+  std::size_t rowsSpanned = 1;
+  std::size_t columnsSpanned = 1;
+};
+
+// A cell of a row as the file gives it: the same cell in `span` columns from `column` on.
 struct RowCell {
   std::size_t column = 0;
   std::size_t span = 0;
-  std::string text;
+  OdsCell cell;
 };
 
 class OdsSheet {
  public:
   explicit OdsSheet(const std::string& xml) : reader_(xml) {}
 
-  std::optional<CsvTable> Read(std::string& problem) {
+  std::optional<std::vector<WorkbookSheet>> Read(std::string& problem) {
+    std::vector<WorkbookSheet> sheets;
     while (reader_.Next()) {
       if (reader_.node() == XmlPull::Node::Start && reader_.Is(kTable, "table")) {
+        const std::string name = reader_.Attribute(kTable, "name").value_or("");
+        // The sheets of a workbook share one budget.
+        rows_ = SheetRows(rows_.budget());
+        row_ = 1;
+        column_ = 1;
         if (!ReadTable(problem)) return std::nullopt;
-        return std::move(rows_).Table(problem);
+        auto table = std::move(rows_).Table(problem);
+        if (!table) return std::nullopt;
+        sheets.push_back({name, std::move(*table)});
       }
     }
-    problem = reader_.failed() ? NotWellFormed() : "the workbook holds no sheet";
-    return std::nullopt;
+    if (reader_.failed() || sheets.empty()) {
+      problem = reader_.failed() ? NotWellFormed() : "the workbook holds no sheet";
+      return std::nullopt;
+    }
+    return sheets;
   }
 
  private:
@@ -77,17 +105,28 @@ class OdsSheet {
     while (reader_.Next()) {
       const XmlPull::Node node = reader_.node();
       if (node == XmlPull::Node::End && reader_.depth() == tableDepth) return true;
-      if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row") && !ReadRow()) {
-        break;
+      if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row")) {
+        if (!ReadRow()) break;
+      } else if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-column")) {
+        ReadColumn();
       }
     }
     problem = !rows_.problem().empty() ? rows_.problem() : NotWellFormed();
     return false;
   }
 
+  void ReadColumn() {
+    const std::size_t repeats = Count(reader_, kTable, "number-columns-repeated");
+    if (IsHidden(reader_) && column_ <= kSheetColumnLimit) {
+      rows_.HideColumns(column_, column_ + std::min(repeats, kSheetColumnLimit) - 1);
+    }
+    column_ += std::min(repeats, kSheetColumnLimit + 1);
+  }
+
   // Repeated cells and rows are counted against the budget before they are made.
   bool ReadRow() {
     const std::size_t repeats = Count(reader_, kTable, "number-rows-repeated");
+    const bool hidden = IsHidden(reader_);
     std::vector<RowCell> cells;
     std::size_t rowCells = 0;
     std::size_t rowBytes = 0;
@@ -100,16 +139,16 @@ class OdsSheet {
         if (node == XmlPull::Node::Start &&
             (reader_.Is(kTable, "table-cell") || reader_.Is(kTable, "covered-table-cell"))) {
           const std::size_t span = Count(reader_, kTable, "number-columns-repeated");
-          auto text = ReadCell();
-          if (!text) return false;
+          auto cell = ReadCell();
+          if (!cell) return false;
           // A run of empty cells is how a sheet fills a row to its end: it is skipped, not made.
           const std::size_t kept =
               column > kSheetColumnLimit ? 0 : std::min(span, kSheetColumnLimit + 1 - column);
-          if (!IsBlankCell(*text) && kept != 0) {
+          if (!IsBlankCell(cell->text) && kept != 0) {
             rowCells += kept;
-            rowBytes = Plus(rowBytes, Times(kept, text->size()));
+            rowBytes = Plus(rowBytes, Times(kept, cell->text.size()));
             if (!rows_.budget().Allows(rowCells, rowBytes)) return false;
-            cells.push_back({column, kept, std::move(*text)});
+            cells.push_back({column, kept, std::move(*cell)});
           }
           column += span;
         }
@@ -121,20 +160,47 @@ class OdsSheet {
     for (std::size_t copy = 0; copy < copies; ++copy) {
       for (const RowCell& cell : cells) {
         for (std::size_t k = 0; k < cell.span; ++k) {
-          if (!rows_.Set(row_ + copy, cell.column + k, cell.text)) return false;
+          if (!PutCell(row_ + copy, cell.column + k, cell.cell)) return false;
         }
       }
     }
+    if (hidden && copies != 0) rows_.HideRows(row_, Plus(row_, copies - 1));
     row_ += repeats;
     return !reader_.failed();
   }
 
+  bool PutCell(std::size_t row, std::size_t column, const OdsCell& cell) {
+    if (!rows_.Set(row, column, cell.text)) return false;
+    if (cell.date && !rows_.MarkDate(row, column, cell.text)) return false;
+    if (cell.rowsSpanned > 1 || cell.columnsSpanned > 1) {
+      rows_.Merge(row, column, Plus(row, cell.rowsSpanned - 1),
+                  Plus(column, cell.columnsSpanned - 1));
+    }
+    return true;
+  }
+
   // The cell's number as stored, or its paragraphs as lines; notes attached to it are left out.
-  // nullopt when the cell's text grows past a cell's limit.
-  std::optional<std::string> ReadCell() {
+  // nullopt when the cell's text grows past a cell's limit. A date or a time keeps the text the
+  // sheet shows for it.
+  std::optional<OdsCell> ReadCell() {
     const auto type = reader_.Attribute(kOffice, "value-type");
+    OdsCell cell;
+    cell.date = IsDateType(type);
+    cell.rowsSpanned = Count(reader_, kTable, "number-rows-spanned");
+    cell.columnsSpanned = Count(reader_, kTable, "number-columns-spanned");
     const auto value = reader_.Attribute(kOffice, "value");
-    if (reader_.IsEmptyElement()) return IsNumberType(type) ? value.value_or("") : "";
+    // A date saved without its shown text still is a date.
+    const std::string dateValue =
+        reader_.Attribute(kOffice, "date-value")
+            .value_or(reader_.Attribute(kOffice, "time-value").value_or(""));
+    const auto stored = [&] {
+      if (cell.date) return dateValue;
+      return IsNumberType(type) && value ? NumberText(*value) : std::string();
+    };
+    if (reader_.IsEmptyElement()) {
+      cell.text = stored();
+      return cell;
+    }
     const int cellDepth = reader_.depth();
     std::string text;
     int paragraphs = 0;
@@ -172,18 +238,19 @@ class OdsSheet {
       }
       if (!fits) return std::nullopt;
     }
-    if (IsNumberType(type) && value) return *value;
-    return text;
+    cell.text = (IsNumberType(type) && value) || text.empty() ? stored() : std::move(text);
+    return cell;
   }
 
   XmlPull reader_;
   SheetRows rows_;
   std::size_t row_ = 1;
+  std::size_t column_ = 1;  // of the column descriptions
 };
 
 }  // namespace
 
-std::optional<CsvTable> OdsFirstSheet(std::string_view bytes, std::string& problem) {
+std::optional<std::vector<WorkbookSheet>> OdsSheets(std::string_view bytes, std::string& problem) {
   const auto zip = ZipEntries::Open(bytes);
   if (!zip) {
     problem = "the file is not an .ods workbook (it is no zip file)";

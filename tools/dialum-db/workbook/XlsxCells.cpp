@@ -1,11 +1,15 @@
-// The first sheet of an .xlsx workbook: xl/workbook.xml names the sheets in their order, its
-// relationships give the first one's part, and the cells of that part refer to the shared strings
+// The sheets of an .xlsx workbook: xl/workbook.xml names the sheets in their order, its
+// relationships give each one's part, and the cells of that part refer to the shared strings
 // by number.
+#include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "SheetDates.h"
 #include "SheetRows.h"
 #include "SpreadsheetCells.h"
+#include "XlsxStyles.h"
 #include "XmlPull.h"
 #include "ZipEntries.h"
 
@@ -22,35 +26,56 @@ std::string NotWellFormed(const std::string& part, const XmlPull& reader) {
   return "the workbook's part " + part + " is not well-formed XML" + reader.FaultPlace();
 }
 
-// The relationship id of the first sheet.
-std::optional<std::string> FirstSheetId(const std::string& xml, std::string& problem) {
+struct SheetEntry {
+  std::string name;
+  std::string id;  // of its relationship
+};
+
+// The sheets the workbook names, in their order.
+std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, std::string& problem) {
+  std::vector<SheetEntry> sheets;
   XmlPull reader(xml);
   while (reader.Next()) {
     if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "sheet")) {
-      if (auto id = reader.Attribute(kRelationship, "id")) return id;
+      if (auto id = reader.Attribute(kRelationship, "id")) {
+        sheets.push_back({reader.Attribute("", "name").value_or(""), std::move(*id)});
+      }
     }
   }
-  problem =
-      reader.failed() ? NotWellFormed("xl/workbook.xml", reader) : "the workbook names no sheet";
-  return std::nullopt;
+  if (reader.failed() || sheets.empty()) {
+    problem =
+        reader.failed() ? NotWellFormed("xl/workbook.xml", reader) : "the workbook names no sheet";
+    return std::nullopt;
+  }
+  return sheets;
 }
 
-// The part a relationship points to, as a member name of the zip file.
-std::optional<std::string> RelationshipTarget(const std::string& xml, const std::string& id,
-                                              std::string& problem) {
+// The workbook's relationships: id -> the part it points to, as a member name of the zip file;
+// empty for a relationship that is no worksheet (a chart sheet). Read once, however many sheets
+// the workbook names.
+std::optional<std::unordered_map<std::string, std::string>> RelationshipTargets(
+    const std::string& xml, std::string& problem) {
+  std::unordered_map<std::string, std::string> targets;
   XmlPull reader(xml);
   while (reader.Next()) {
     if (reader.node() != XmlPull::Node::Start ||
-        !reader.Is(kPackageRelationships, "Relationship") || reader.Attribute("", "Id") != id) {
+        !reader.Is(kPackageRelationships, "Relationship")) {
       continue;
     }
     const std::string target = reader.Attribute("", "Target").value_or("");
-    if (target.empty()) break;
-    return target.front() == '/' ? target.substr(1) : "xl/" + target;
+    if (target.empty()) continue;
+    const bool worksheet =
+        reader.Attribute("", "Type").value_or("/worksheet").ends_with("/worksheet");
+    targets.emplace(reader.Attribute("", "Id").value_or(""), !worksheet ? std::string()
+                                                             : target.front() == '/'
+                                                                 ? target.substr(1)
+                                                                 : "xl/" + target);
   }
-  problem = reader.failed() ? NotWellFormed("xl/_rels/workbook.xml.rels", reader)
-                            : "the workbook's first sheet has no part";
-  return std::nullopt;
+  if (reader.failed()) {
+    problem = NotWellFormed("xl/_rels/workbook.xml.rels", reader);
+    return std::nullopt;
+  }
+  return targets;
 }
 
 // Every shared string once, one after the other: a cell names its string by number, and a file
@@ -139,16 +164,39 @@ std::size_t NumberOr(const std::optional<std::string>& text, std::size_t fallbac
   return value;
 }
 
+// "B12" -> row 12; 0 when the reference has no digits after its letters.
+std::size_t RowOfReference(std::string_view reference) {
+  const std::size_t digits = reference.find_first_of("0123456789");
+  if (digits == std::string_view::npos) return 0;
+  return NumberOr(std::string(reference.substr(digits)), 0);
+}
+
+// A merged range "A2:A5" to the sheet's rows.
+void MergeRange(SheetRows& rows, std::string_view range) {
+  const std::size_t colon = range.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view first = range.substr(0, colon);
+  const std::string_view last = range.substr(colon + 1);
+  rows.Merge(RowOfReference(first), ColumnOfReference(first), RowOfReference(last),
+             ColumnOfReference(last));
+}
+
+bool IsTrue(const std::optional<std::string>& flag) {
+  return flag == "1" || flag == "true";
+}
+
 struct Cell {
   std::size_t column = 0;
   std::string type;
+  std::size_t style = 0;
   std::string value;    // <v>
   std::string inline_;  // <is><t>
 };
 
 std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& part,
-                                   const SharedTexts& shared, std::string& problem) {
-  SheetRows rows;
+                                   const SharedTexts& shared, const std::vector<DateKind>& styles,
+                                   SheetBudget& budget, std::string& problem) {
+  SheetRows rows(budget);
   XmlPull reader(xml);
   std::size_t row = 0;
   std::size_t nextColumn = 1;
@@ -156,14 +204,26 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
   enum class In { Nothing, Value, InlineText } in = In::Nothing;
   const auto readCell = [&]() -> bool {
     std::string_view text = cell.value;
+    std::string number;
     if (cell.type == "s" && !cell.value.empty()) {
       const std::size_t index = NumberOr(cell.value, shared.size());
       if (index >= shared.size()) return false;
       text = shared[index];
     } else if (cell.type == "inlineStr") {
       text = cell.inline_;
+    } else if (cell.type == "n") {
+      number = NumberText(text);
+      text = number;
     }
-    return rows.Set(row, cell.column, text);
+    // A number in a date or time format is a day count the clerk never typed.
+    const DateKind date = cell.type == "d"             ? DateKind::DateTime
+                          : cell.type != "n"           ? DateKind::None
+                          : cell.style < styles.size() ? styles[cell.style]
+                                                       : DateKind::None;
+    if (!rows.Set(row, cell.column, text)) return false;
+    if (date == DateKind::None) return true;
+    return rows.MarkDate(row, cell.column,
+                         cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date));
   };
   const auto finishCell = [&]() {
     if (readCell()) return true;
@@ -188,10 +248,21 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     if (node == XmlPull::Node::Start && reader.Is(kMain, "row")) {
       row = NumberOr(reader.Attribute("", "r"), row + 1);
       nextColumn = 1;
+      if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRows(row, row);
+    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "col")) {
+      if (IsTrue(reader.Attribute("", "hidden"))) {
+        rows.HideColumns(NumberOr(reader.Attribute("", "min"), 1),
+                         NumberOr(reader.Attribute("", "max"), 0));
+      }
+    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "mergeCell")) {
+      MergeRange(rows, reader.Attribute("", "ref").value_or(""));
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "c")) {
       const std::size_t column = ColumnOfReference(reader.Attribute("", "r").value_or(""));
-      cell =
-          Cell{column == 0 ? nextColumn : column, reader.Attribute("", "t").value_or("n"), {}, {}};
+      cell = Cell{column == 0 ? nextColumn : column,
+                  reader.Attribute("", "t").value_or("n"),
+                  NumberOr(reader.Attribute("", "s"), 0),
+                  {},
+                  {}};
       nextColumn = cell.column + 1;
       if (reader.IsEmptyElement() && !finishCell()) break;
     } else if (node == XmlPull::Node::End && reader.Is(kMain, "c")) {
@@ -211,12 +282,15 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     return std::nullopt;
   }
   if (!problem.empty()) return std::nullopt;
-  return std::move(rows).Table(problem);
+  auto table = std::move(rows).Table(problem);
+  // The next sheet of the workbook goes on from what this one spent (Table leaves the budget).
+  budget = rows.budget();
+  return table;
 }
 
 }  // namespace
 
-std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& problem) {
+std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view bytes, std::string& problem) {
   const auto zip = ZipEntries::Open(bytes);
   if (!zip) {
     problem = "the file is not an .xlsx workbook (it is no zip file)";
@@ -224,12 +298,10 @@ std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& prob
   }
   const auto workbook = zip->Read("xl/workbook.xml", problem);
   if (!workbook) return std::nullopt;
-  const auto id = FirstSheetId(*workbook, problem);
-  if (!id) return std::nullopt;
+  const auto entries = SheetEntries(*workbook, problem);
+  if (!entries) return std::nullopt;
   const auto relationships = zip->Read("xl/_rels/workbook.xml.rels", problem);
   if (!relationships) return std::nullopt;
-  const auto part = RelationshipTarget(*relationships, *id, problem);
-  if (!part) return std::nullopt;
   SharedTexts shared;
   // A workbook whose cells are all numbers or inline texts has no shared strings.
   if (zip->Has("xl/sharedStrings.xml")) {
@@ -239,9 +311,37 @@ std::optional<CsvTable> XlsxFirstSheet(std::string_view bytes, std::string& prob
     if (!strings) return std::nullopt;
     shared = std::move(*strings);
   }
-  const auto sheet = zip->Read(*part, problem);
-  if (!sheet) return std::nullopt;
-  return SheetCells(*sheet, *part, shared, problem);
+  std::vector<DateKind> styles;
+  // Without styles every cell has the general format; styles that cannot be read are an error,
+  // for without them a date would pass as its day count.
+  if (zip->Has("xl/styles.xml")) {
+    const auto stylesXml = zip->Read("xl/styles.xml", problem);
+    if (!stylesXml) return std::nullopt;
+    auto kinds = CellStyleDateKinds(*stylesXml);
+    if (!kinds) {
+      problem = "the workbook's part xl/styles.xml is not well-formed XML";
+      return std::nullopt;
+    }
+    styles = std::move(*kinds);
+  }
+  const auto targets = RelationshipTargets(*relationships, problem);
+  if (!targets) return std::nullopt;
+  std::vector<WorkbookSheet> sheets;
+  SheetBudget budget;  // shared by all the sheets
+  for (const SheetEntry& entry : *entries) {
+    const auto part = targets->find(entry.id);
+    if (part == targets->end()) {
+      problem = "a sheet of the workbook has no part";
+      return std::nullopt;
+    }
+    if (part->second.empty()) continue;
+    const auto sheet = zip->Read(part->second, problem);
+    if (!sheet) return std::nullopt;
+    auto table = SheetCells(*sheet, part->second, shared, styles, budget, problem);
+    if (!table) return std::nullopt;
+    sheets.push_back({entry.name, std::move(*table)});
+  }
+  return sheets;
 }
 
 }  // namespace vd::dialumdb
