@@ -1,7 +1,7 @@
 // What one sheet may cost, whatever its file's shape: a real town (32,768 residents of ten cells,
-// a 1.1 MB workbook) needs a third of each limit, while a small hostile file that repeats cells,
-// spaces or shared texts, or puts one cell far to the right, is refused before memory fills.
-// Every reader (CSV, .xlsx, .ods) charges what it keeps here before it keeps it.
+// a 1.1 MB workbook) needs at most a third of any limit, while a small hostile file that repeats
+// cells, spaces or shared texts, or puts one cell far to the right, is refused before memory
+// fills. Every reader (CSV, .xlsx, .ods) charges what it keeps here before it keeps it.
 #pragma once
 
 #include <cstddef>
