@@ -1,7 +1,8 @@
 // What one sheet may cost, whatever its file's shape: a real town (32,768 residents of ten cells,
 // a 1.1 MB workbook) needs at most a third of any limit, while a small hostile file that repeats
 // cells, spaces or shared texts, or puts one cell far to the right, is refused before memory
-// fills. Every reader (CSV, .xlsx, .ods) charges what it keeps here before it keeps it.
+// fills. Every reader (CSV, .xlsx, .ods) charges what it keeps here before it keeps it; the
+// sheets of one workbook share one budget.
 #pragma once
 
 #include <cstddef>
