@@ -33,7 +33,8 @@ using testing::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
-// A message that quotes a cell shows its start, cut on a character's boundary, and its size.
+// A message that quotes a cell shows its start, cut on a character's boundary, and its size; the
+// header a place names is cut too.
 TEST(HostileImport, MessagesQuoteAFewDozenCharactersOfACell) {
   const std::string huge = "Ж" + std::string(100'000, 'x');
   Diagnostics diagnostics;
@@ -45,6 +46,8 @@ TEST(HostileImport, MessagesQuoteAFewDozenCharactersOfACell) {
   reader.Text("surname");
   const CsvRecord header{1, {huge}, {}, false};
   MatchSheetHeader(header, ResidentSheetColumns(), "t.csv", diagnostics);
+  // A place names its column's header, cut the same way.
+  diagnostics.LetterColumns("t.csv", record.fields);
   ASSERT_GE(diagnostics.items().size(), 4u);
   for (const Diagnostic& d : diagnostics.items()) {
     const std::string line = FormatDiagnostic(d);

@@ -13,4 +13,8 @@ inline constexpr std::size_t kQuotedCellCharacters = 40;
 
 std::string QuotedCell(std::string_view utf8);
 
+// The same cut without the quotes and the size, for a text that names a place (a column's
+// header), which every problem in that column repeats.
+std::string ShortCell(std::string_view utf8);
+
 }  // namespace vd::dialumdb
