@@ -69,6 +69,37 @@ TEST(HostileImport, MessagesQuoteAFewDozenCharactersOfACell) {
 }
 
 #ifdef VD_TEST_WORKBOOKS
+// A workbook's sheet names go into the list of its sheets and into every place of a sheet's
+// problems: names of any length, and any number of sheets, keep those a line long.
+TEST(HostileImport, SheetNamesInMessagesAndPlacesAreCut) {
+  if (!ReadsSpreadsheetFiles()) GTEST_SKIP() << "this build reads CSV only";
+  const std::string longName(100'000, 'x');
+  const std::string row =
+      "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>";
+  std::string sheets;
+  for (int i = 0; i < 30; ++i) {
+    sheets += "</table:table><table:table table:name=\"" + longName + std::to_string(i) + "\">";
+  }
+  ScratchDirectory dir;
+  dir.Write("book.ods", testing::OdsOf(row + sheets + row));
+  const auto read = [&](const std::string& sheet, Diagnostics& diagnostics, std::string& note) {
+    return ReadSheetFile(dir.path() / "book.ods", "book.ods", SheetEncoding::Detect, diagnostics,
+                         note, {sheet, {}});
+  };
+  Diagnostics diagnostics;
+  std::string note;
+  EXPECT_FALSE(read("none", diagnostics, note).has_value());
+  ASSERT_EQ(diagnostics.items().size(), 1u);
+  EXPECT_LT(diagnostics.items()[0].message.size(), 2000u);
+  EXPECT_NE(diagnostics.items()[0].message.find("(31 sheets)"), std::string::npos);
+
+  Diagnostics none;
+  const auto table = read(longName + "29", none, note);
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->sheet, std::string(kQuotedCellCharacters, 'x') + "\u2026");
+  EXPECT_LT(note.size(), 200u);
+}
+
 // The parser's messages (a huge text node, a raw excerpt of the file) are its own; the user sees
 // only the tool's, each line naming the file or the tool.
 TEST(HostileImport, OnlyTheToolsOwnMessagesReachTheTerminal) {

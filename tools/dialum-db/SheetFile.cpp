@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "FileIo.h"
+#include "QuotedCell.h"
 #include "SheetBudget.h"
 #include "SheetLayout.h"
 #include "SpreadsheetCells.h"
@@ -44,11 +45,15 @@ std::optional<std::string> UnreadableFormat(std::string_view bytes, bool workboo
   return std::nullopt;
 }
 
+// A workbook may name any number of sheets, each at any length: the list shows the first few,
+// each cut as a quoted cell is.
 std::string SheetNames(const std::vector<WorkbookSheet>& sheets) {
+  constexpr std::size_t kListed = 20;
   std::string names;
-  for (const WorkbookSheet& sheet : sheets) {
-    names += (names.empty() ? "\u00AB" : ", \u00AB") + sheet.name + "\u00BB";
+  for (std::size_t i = 0; i < sheets.size() && i < kListed; ++i) {
+    names += (i == 0 ? "\u00AB" : ", \u00AB") + ShortCell(sheets[i].name) + "\u00BB";
   }
+  if (sheets.size() > kListed) names += ", \u2026 (" + std::to_string(sheets.size()) + " sheets)";
   return names;
 }
 
@@ -92,19 +97,22 @@ std::optional<CsvTable> ReadWorkbook(std::string_view bytes, bool xlsx, const st
                       choice.sheet.empty()
                           ? "every sheet of the workbook is empty; a sheet needs at least its "
                             "header row"
-                          : "the workbook has no sheet \u00AB" + choice.sheet +
+                          : "the workbook has no sheet \u00AB" + ShortCell(choice.sheet) +
                                 "\u00BB; its sheets are " + SheetNames(*sheets));
     return std::nullopt;
   }
   if (IsEmpty(sheet->table)) {
-    diagnostics.Error(
-        name, 0, 0,
-        "the sheet \u00AB" + sheet->name + "\u00BB is empty; it needs at least its header row");
+    diagnostics.Error(name, 0, 0,
+                      "the sheet \u00AB" + ShortCell(sheet->name) +
+                          "\u00BB is empty; it needs at least its header row");
     return std::nullopt;
   }
-  note = "read the sheet \u00AB" + sheet->name + "\u00BB";
+  // The sheet's name goes into every place of its problems: a name longer than a spreadsheet
+  // allows is cut.
+  const std::string shown = ShortCell(sheet->name);
+  note = "read the sheet \u00AB" + shown + "\u00BB";
   CsvTable table = std::move(sheet->table);
-  table.sheet = sheet->name;
+  table.sheet = shown;
   return table;
 }
 
