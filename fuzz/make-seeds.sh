@@ -56,4 +56,17 @@ for t in (0x00, 0x11, 0x19, 0x20, 0x31, 0x34, 0x41, 0x51, 0x61):
     save("roundtrip", f"prose-{t:02x}", bytes([0, t, 0x15]) + prose)
     save("roundtrip", f"records-{t:02x}", bytes([6, t, 0x06]) + records)
 save("roundtrip", "stored", bytes([0x30, 0, 0x1a]) + prose[:300])
+
+# The publisher's sheets of the import tests, each to the target of its kind.
+for path in sorted(glob.glob("tests/tools/sheets/*")):
+    kind = {".csv": "sheet_csv", ".xlsx": "sheet_xlsx", ".ods": "sheet_ods"}.get(os.path.splitext(path)[1])
+    if kind:
+        save(kind, os.path.basename(path), read(path))
+
+# The previous edition's tables: the head of each of the default town's tables, between NUL bytes.
+tables = ("localities", "streets", "residents", "organisations", "departments", "organisation_lines")
+def head(name, lines):
+    return b"".join(read(f"data/town/{name}.csv").splitlines(keepends=True)[:lines])
+save("sheet_previous", "town-head", b"\0".join(head(t, 12) for t in tables))
+save("sheet_previous", "town-streets", b"\0".join(head(t, 60 if t == "streets" else 3) for t in tables))
 PY

@@ -28,13 +28,27 @@ if [ -d "$here/corpus/$name" ]; then cp -n "$here/corpus/$name"/* "$corpus"/ 2>/
 case $name in
   archive | block) max_len=131072 ;;
   match) max_len=2048 ;;
+  sheet_xlsx | sheet_ods) max_len=65536 ;;
   *) max_len=16384 ;;
 esac
 
 # The largest model pool is 70 MiB, a solid group at most 16 MiB: 2 GiB leaves a wide margin for
-# the sanitizers. An input that runs 20 s is a hang.
-"$binary" "$corpus" -dict="$here/ctxf.dict" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 \
-  -malloc_limit_mb=2048 -timeout=20 -report_slow_units="$slow" -max_len="$max_len" -print_final_stats=1 \
+# the sanitizers. A sheet's readers keep to the sheet's budget (a real town takes 51 MB), so their
+# cap is low enough that a sheet shaped to take gigabytes is a finding; the sanitizer's quarantine
+# of freed memory is kept small for them, so that the cap measures what the readers hold.
+memory_mb=2048
+dict=$here/ctxf.dict
+case $name in
+  sheet_*)
+    memory_mb=512
+    dict=$here/sheets.dict
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
+    ;;
+esac
+
+# An input that runs 20 s is a hang.
+"$binary" "$corpus" -dict="$dict" -max_total_time="$seconds" -runs="$runs" -rss_limit_mb="$memory_mb" \
+  -malloc_limit_mb="$memory_mb" -timeout=20 -report_slow_units="$slow" -max_len="$max_len" -print_final_stats=1 \
   -artifact_prefix="$findings/" >"$log" 2>&1
 status=$?
 

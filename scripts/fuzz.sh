@@ -15,7 +15,8 @@ cmake --build "$build" --target fuzz_all -j "${JOBS:-2}"
 # that run the model with its large pools are the slow ones. A run that has not finished after
 # its time cap (a loaded machine) stops there without a finding.
 declare -A smoke_runs=([match]=2000 [database]=1000 [payload]=500 [archive]=300 [block]=200
-                       [roundtrip]=80)
+                       [roundtrip]=80 [sheet_csv]=2000 [sheet_xlsx]=1000 [sheet_ods]=1000
+                       [sheet_previous]=500)
 
 shopt -s nullglob
 failed=0

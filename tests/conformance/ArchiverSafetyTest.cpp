@@ -131,6 +131,34 @@ TEST_F(ArchiverSafety, LeftoverTemporariesAreNeverInputs) {
   EXPECT_EQ(ctxf("l a.cxf").out.find(".partial"), std::string::npos);
 }
 
+// A file-size limit (ulimit -f) makes a write fail, not the program end mid-write: the run says
+// what failed and leaves neither a temporary nor a half-made archive or entry.
+TEST_F(ArchiverSafety, AFileSizeLimitLeavesNoTemporary) {
+  std::mt19937_64 noise(7);
+  std::string big(1'000'000, '\0');
+  for (char& byte : big) byte = static_cast<char>(noise());
+  WriteText(root_ / "src" / "big.bin", big);
+  ASSERT_EQ(ctxf("a -m0 big.cxf src").status, 0);
+  const struct {
+    const char* arguments;
+    fs::path writes;  // the folder its temporary is in
+    fs::path made;
+  } runs[] = {
+      {"a -m0 small.cxf src", root_, root_ / "small.cxf"},
+      {"x big.cxf -o out", root_ / "out" / "src", root_ / "out" / "src" / "big.bin"},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.arguments);
+    const Result result = run("(ulimit -f 200 && \"$CTXF\" " + std::string(r.arguments) + ")");
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("ctxf: "), std::string::npos) << result.err;
+    if (fs::exists(r.writes)) {
+      EXPECT_EQ(Temporaries(r.writes), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(fs::exists(r.made));
+  }
+}
+
 #ifndef _WIN32
 // Starts the archiver in the scratch folder, its output thrown away; `ignoreHangUp` starts it as
 // nohup does.

@@ -64,6 +64,30 @@ TEST(InterruptCleanup, AKilledLoaderLeavesNoUnpackedDirectory) {
   }
 }
 
+// An entry the removal cannot take (here, one deeper than it goes) ends the removal instead of
+// keeping it reading the folder for ever with the signals blocked; what was within reach goes,
+// and the program ends as the signal says. The alarm only turns such a loop into a failure here
+// instead of a test that never ends.
+TEST(InterruptCleanup, AnEntryThatCannotGoEndsTheRemoval) {
+  const test::ScratchDirectory parent;
+  const int status = InChild([&] {
+    RemoveTemporariesOnInterrupt();
+    const PrivateTempDirectory unpacked(parent.path(), "vdm");
+    test::WriteText(unpacked.path() / "vdm.tmp", "archive");
+    fs::path deep = unpacked.path();
+    for (int level = 0; level < 8; ++level) deep /= "d";
+    fs::create_directories(deep);
+    test::WriteText(deep / "org.vdb", "bytes");
+    ::alarm(60);
+    ::raise(SIGTERM);
+    ::_exit(3);
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const std::vector<std::string> left = Names(parent.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(Names(parent.path() / left[0]), std::vector<std::string>{"d"});
+}
+
 // A signal that was ignored when the program started stays ignored, and one that arrives while a
 // set is being renamed lands only after the set is whole.
 TEST(InterruptCleanup, IgnoredSignalsStayIgnoredAndDeferredOnesLandAfterwards) {

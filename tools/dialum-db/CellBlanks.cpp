@@ -54,7 +54,8 @@ std::string ShowInvisible(std::string_view utf8) {
     const std::size_t start = i;
     const auto c = NextUtf8(utf8, i);
     if (!c) i = start + 1;
-    if (c && *c != ' ' && (IsUnicodeBlank(*c) || IsInvisible(*c))) {
+    // A tab or a line break is left for the message printer, which escapes it as \t or \n.
+    if (c && *c > 0x20 && (IsUnicodeBlank(*c) || IsInvisible(*c))) {
       out += CodePoint(*c);
     } else {
       out.append(utf8.substr(start, i - start));

@@ -17,7 +17,8 @@ bool IsUnicodeBlank(char32_t c) noexcept;
 std::string CollapseBlanks(std::string_view utf8);
 
 // The text with every character that shows nothing or shows as a plain blank (U+00A0, U+200B, a
-// soft hyphen, a byte-order mark...) written as "<U+00A0>", so a message can name it.
+// soft hyphen, a byte-order mark...) written as "<U+00A0>", so a message can name it. Tabs and
+// line breaks stay: the message printer escapes them (\t, \n).
 std::string ShowInvisible(std::string_view utf8);
 
 }  // namespace vd::dialumdb

@@ -5,6 +5,7 @@
 #include "CellBlanks.h"
 #include "HouseText.h"
 #include "PersonName.h"
+#include "QuotedCell.h"
 #include "SourceLetters.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
@@ -14,7 +15,7 @@ namespace vd::dialumdb {
 namespace {
 
 std::string Quoted(std::string_view utf8) {
-  return "\"" + ShowInvisible(utf8) + "\"";
+  return QuotedCell(utf8);
 }
 
 // The first UTF-8 character of text that Windows-1251 cannot write, for the error message.

@@ -1,9 +1,10 @@
 // Comma-separated tables as spreadsheets write them (or semicolon-separated, as spreadsheets set up
 // for a Russian locale do; the header row decides): a header row, fields quoted with " when they
-// hold a comma, a quote or a line break ("" inside quotes is one quote), CRLF or LF line ends, and
-// an optional UTF-8 byte-order mark at the start. A cell that a spreadsheet would run as a
-// formula (it starts with =, +, -, @, a tab or a carriage return) is written after an apostrophe,
-// which shows it as text, and read back without it.
+// hold a comma, a quote or a line break ("" inside quotes is one quote), CRLF, LF or lone CR line
+// ends (old Mac programs end lines so), and an optional UTF-8 byte-order mark at the start. A
+// cell that a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a carriage
+// return) is written after an apostrophe, which shows it as text, and read back without it. What
+// a table keeps is charged to the sheet's budget (SheetBudget.h) as it is read.
 #pragma once
 
 #include <cstddef>

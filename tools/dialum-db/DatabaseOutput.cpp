@@ -1,12 +1,13 @@
 #include "DatabaseOutput.h"
 
 #include "FileIo.h"
+#include "OutputFolder.h"
 #include "directory/DirectoryFileLoaders.h"
 
 namespace vd::dialumdb {
 
 void WriteDatabaseFiles(const EncodedDirectory& encoded, const std::filesystem::path& out) {
-  std::filesystem::create_directories(out);
+  MakeOutputFolder(out);
   const auto text = [](const std::vector<std::uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
   };

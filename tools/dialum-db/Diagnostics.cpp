@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "QuotedCell.h"
 #include "common/TerminalText.h"
 
 namespace vd::dialumdb {
@@ -43,10 +44,15 @@ void Diagnostics::RenameFile(std::string_view from, const std::string& to) {
 }
 
 void Diagnostics::LetterColumns(std::string_view file, const std::vector<std::string>& headers) {
+  // Every problem of a column repeats its header: a header cell of many kilobytes is cut, so that
+  // it is not copied whole into each.
+  std::vector<std::string> shown;
+  shown.reserve(headers.size());
+  for (const std::string& header : headers) shown.push_back(ShortCell(header));
   for (Diagnostic& d : items_) {
     if (d.file != file || d.column == 0) continue;
     d.lettered = true;
-    d.header = d.column <= headers.size() ? headers[d.column - 1] : std::string();
+    d.header = d.column <= shown.size() ? shown[d.column - 1] : std::string();
   }
 }
 

@@ -51,11 +51,12 @@ std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding e
 }
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
-// with errors could be anything.
+// with errors could be anything, so they pass the checks `compile` makes, limits included.
 std::optional<DirectorySource> ReadPrevious(const std::string& directory) {
   if (directory.empty()) return std::nullopt;
   Diagnostics diagnostics;
   SourceTables tables = ReadSourceTables(PathFromUtf8(directory), diagnostics);
+  if (!diagnostics.hasErrors()) CompileSourceTables(tables, diagnostics);
   if (diagnostics.hasErrors()) {
     PrintReport(diagnostics, std::cerr, true);
     std::cerr << "dialum-db: the previous edition's tables in " << directory

@@ -1,6 +1,7 @@
 #include "SheetColumns.h"
 
 #include "CellBlanks.h"
+#include "QuotedCell.h"
 #include "common/Cp1251.h"
 
 namespace vd::dialumdb {
@@ -125,8 +126,8 @@ SheetHeader MatchSheetHeader(const CsvRecord& header, std::span<const SheetColum
     }
     if (!found) {
       diagnostics.Warning(file, header.line, i + 1,
-                          "the header \"" + header.fields[i] +
-                              "\" names no column the import knows, so the column is left out; "
+                          "the header " + QuotedCell(header.fields[i]) +
+                              " names no column the import knows, so the column is left out; "
                               "the headers it knows are " +
                               NameList(expected));
       continue;
@@ -134,8 +135,8 @@ SheetHeader MatchSheetHeader(const CsvRecord& header, std::span<const SheetColum
     const auto [it, fresh] = result.columns.emplace(std::string(found->key), i + 1);
     if (!fresh) {
       diagnostics.Error(file, header.line, i + 1,
-                        "the header \"" + header.fields[i] + "\" names the same column as column " +
-                            std::to_string(it->second));
+                        "the header " + QuotedCell(header.fields[i]) +
+                            " names the same column as column " + std::to_string(it->second));
       result.ok = false;
     }
   }

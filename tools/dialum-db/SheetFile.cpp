@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "FileIo.h"
+#include "QuotedCell.h"
+#include "SheetBudget.h"
 #include "SheetLayout.h"
 #include "SpreadsheetCells.h"
 
@@ -43,11 +45,15 @@ std::optional<std::string> UnreadableFormat(std::string_view bytes, bool workboo
   return std::nullopt;
 }
 
+// A workbook may name any number of sheets, each at any length: the list shows the first few,
+// each cut as a quoted cell is.
 std::string SheetNames(const std::vector<WorkbookSheet>& sheets) {
+  constexpr std::size_t kListed = 20;
   std::string names;
-  for (const WorkbookSheet& sheet : sheets) {
-    names += (names.empty() ? "\u00AB" : ", \u00AB") + sheet.name + "\u00BB";
+  for (std::size_t i = 0; i < sheets.size() && i < kListed; ++i) {
+    names += (i == 0 ? "\u00AB" : ", \u00AB") + ShortCell(sheets[i].name) + "\u00BB";
   }
+  if (sheets.size() > kListed) names += ", \u2026 (" + std::to_string(sheets.size()) + " sheets)";
   return names;
 }
 
@@ -56,17 +62,16 @@ bool IsEmpty(const CsvTable& table) {
 }
 
 // The sheet asked for by name, or the one whose header row names the most expected columns.
-const WorkbookSheet* ChooseSheet(const std::vector<WorkbookSheet>& sheets,
-                                 const SheetChoice& choice) {
+WorkbookSheet* ChooseSheet(std::vector<WorkbookSheet>& sheets, const SheetChoice& choice) {
   if (!choice.sheet.empty()) {
-    for (const WorkbookSheet& sheet : sheets) {
+    for (WorkbookSheet& sheet : sheets) {
       if (sheet.name == choice.sheet) return &sheet;
     }
     return nullptr;
   }
-  const WorkbookSheet* best = nullptr;
+  WorkbookSheet* best = nullptr;
   std::size_t bestScore = 0;
-  for (const WorkbookSheet& sheet : sheets) {
+  for (WorkbookSheet& sheet : sheets) {
     if (IsEmpty(sheet.table)) continue;
     const std::size_t score = HeaderScore(sheet.table, choice.expected);
     if (!best || score > bestScore) {
@@ -86,25 +91,28 @@ std::optional<CsvTable> ReadWorkbook(std::string_view bytes, bool xlsx, const st
     diagnostics.Error(name, 0, 0, problem);
     return std::nullopt;
   }
-  const WorkbookSheet* sheet = ChooseSheet(*sheets, choice);
+  WorkbookSheet* sheet = ChooseSheet(*sheets, choice);
   if (!sheet) {
     diagnostics.Error(name, 0, 0,
                       choice.sheet.empty()
                           ? "every sheet of the workbook is empty; a sheet needs at least its "
                             "header row"
-                          : "the workbook has no sheet \u00AB" + choice.sheet +
+                          : "the workbook has no sheet \u00AB" + ShortCell(choice.sheet) +
                                 "\u00BB; its sheets are " + SheetNames(*sheets));
     return std::nullopt;
   }
   if (IsEmpty(sheet->table)) {
-    diagnostics.Error(
-        name, 0, 0,
-        "the sheet \u00AB" + sheet->name + "\u00BB is empty; it needs at least its header row");
+    diagnostics.Error(name, 0, 0,
+                      "the sheet \u00AB" + ShortCell(sheet->name) +
+                          "\u00BB is empty; it needs at least its header row");
     return std::nullopt;
   }
-  note = "read the sheet \u00AB" + sheet->name + "\u00BB";
-  CsvTable table = sheet->table;
-  table.sheet = sheet->name;
+  // The sheet's name goes into every place of its problems: a name longer than a spreadsheet
+  // allows is cut.
+  const std::string shown = ShortCell(sheet->name);
+  note = "read the sheet \u00AB" + shown + "\u00BB";
+  CsvTable table = std::move(sheet->table);
+  table.sheet = shown;
   return table;
 }
 
@@ -136,6 +144,10 @@ std::optional<CsvTable> ReadSheetFile(const std::filesystem::path& path, const s
     diagnostics.Error(name, 0, 0,
                       "this dialum-db reads CSV only; save the sheet as CSV (UTF-8 or "
                       "Windows-1251, with ; or , between fields) and import that");
+    return std::nullopt;
+  }
+  if (const std::string tooLarge = FileSizeProblem(path); !tooLarge.empty()) {
+    diagnostics.Error(name, 0, 0, tooLarge);
     return std::nullopt;
   }
   std::string bytes;

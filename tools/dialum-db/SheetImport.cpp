@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "CellReader.h"
@@ -75,16 +76,7 @@ class IdBook {
       const auto old = previous_.find(key);
       if (old != previous_.end() && used.insert(old->second).second) ids_[key] = old->second;
     }
-    for (const std::string& key : order_) {
-      if (!byName_ || ids_.contains(key)) continue;
-      for (const auto& [oldKey, id] : previous_) {
-        if (NameOfKey(oldKey) == NameOfKey(key) && !used.contains(id) && !seen_.contains(oldKey)) {
-          ids_[key] = id;
-          used.insert(id);
-          break;
-        }
-      }
-    }
+    if (byName_) KeepIdsOfMovedRecords(used);
     // New records take ids the previous edition did not use, while there are such ids.
     for (const bool avoidOld : {true, false}) {
       std::uint16_t next = 0;
@@ -102,6 +94,27 @@ class IdBook {
   }
 
   std::uint16_t IdOf(const std::string& key) const { return ids_.at(key); }
+  // A new record takes the id of the first old record of its name that is gone, in key order.
+  // The old records are found by name through a hash, and each is passed over at most once, so
+  // the work grows with the records, not with their product.
+  void KeepIdsOfMovedRecords(std::set<std::uint16_t>& used) {
+    std::unordered_map<std::string, std::vector<std::uint16_t>> gone;
+    for (const auto& [oldKey, id] : previous_) {
+      if (!seen_.contains(oldKey)) gone[NameOfKey(oldKey)].push_back(id);
+    }
+    std::unordered_map<std::string, std::size_t> next;  // the first candidate not passed over
+    for (const std::string& key : order_) {
+      if (ids_.contains(key)) continue;
+      const std::string name = NameOfKey(key);
+      const auto candidates = gone.find(name);
+      if (candidates == gone.end()) continue;
+      std::size_t& at = next[name];
+      while (at < candidates->second.size() && used.contains(candidates->second[at])) ++at;
+      if (at == candidates->second.size()) continue;
+      ids_[key] = candidates->second[at];
+      used.insert(candidates->second[at++]);
+    }
+  }
   bool Has(const std::string& key) const { return ids_.contains(key); }
   const std::vector<std::string>& keys() const { return order_; }
   std::size_t capacity() const { return capacity_; }

@@ -1,6 +1,7 @@
 #include "SheetLayout.h"
 
 #include <algorithm>
+#include <set>
 
 #include "CellBlanks.h"
 
@@ -16,16 +17,22 @@ bool IsBlank(const CsvRecord& record) {
                      [](const std::string& field) { return field.empty(); });
 }
 
-std::size_t KnownNames(const CsvRecord& record, std::span<const SheetColumn> expected) {
+// The expected columns' names in the form headers are compared in, made once per search rather
+// than once per cell searched.
+std::set<std::string> KnownTitles(std::span<const SheetColumn> expected) {
+  std::set<std::string> titles;
+  for (const SheetColumn& column : expected) {
+    for (const std::string_view name : column.names) titles.insert(NormalisedHeader(name));
+  }
+  return titles;
+}
+
+std::size_t KnownNames(const CsvRecord& record, const std::set<std::string>& titles) {
   std::size_t known = 0;
   for (const std::string& field : record.fields) {
+    if (field.empty()) continue;
     const std::string title = NormalisedHeader(field);
-    if (title.empty()) continue;
-    const bool found = std::any_of(expected.begin(), expected.end(), [&](const SheetColumn& c) {
-      return std::any_of(c.names.begin(), c.names.end(),
-                         [&](std::string_view name) { return NormalisedHeader(name) == title; });
-    });
-    known += found;
+    known += !title.empty() && titles.contains(title);
   }
   return known;
 }
@@ -42,9 +49,10 @@ std::string RowList(const std::vector<std::size_t>& rows) {
 }  // namespace
 
 std::size_t HeaderScore(const CsvTable& table, std::span<const SheetColumn> expected) {
-  std::size_t best = KnownNames(table.header, expected);
+  const std::set<std::string> titles = KnownTitles(expected);
+  std::size_t best = KnownNames(table.header, titles);
   for (std::size_t r = 0; r < table.records.size() && r + 1 < kHeaderSearchRows; ++r) {
-    best = std::max(best, KnownNames(table.records[r], expected));
+    best = std::max(best, KnownNames(table.records[r], titles));
   }
   return best;
 }
@@ -68,7 +76,8 @@ CsvTable LayOutSheet(const CsvTable& table, std::span<const SheetColumn> expecte
   }
   std::size_t header = 0;
   const std::size_t searched = std::min(rows.size(), kHeaderSearchRows);
-  while (header < searched && KnownNames(rows[header], expected) < 2) ++header;
+  const std::set<std::string> titles = KnownTitles(expected);
+  while (header < searched && KnownNames(rows[header], titles) < 2) ++header;
   if (header == searched) {
     header = 0;
     diagnostics.Error(file, rows[0].line, 0,

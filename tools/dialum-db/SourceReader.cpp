@@ -9,6 +9,8 @@
 #include "CellReader.h"
 #include "Csv.h"
 #include "FileIo.h"
+#include "QuotedCell.h"
+#include "SheetBudget.h"
 #include "SheetText.h"
 #include "SourceFormat.h"
 #include "common/Cp1251.h"
@@ -33,6 +35,10 @@ std::optional<CsvTable> OpenTable(const std::filesystem::path& directory, std::s
                                   ColumnNumbers& columns, SheetEncoding encoding,
                                   Diagnostics& diagnostics) {
   const std::string name(file);
+  if (const std::string tooLarge = FileSizeProblem(directory / name); !tooLarge.empty()) {
+    diagnostics.Error(name, 0, 0, tooLarge);
+    return std::nullopt;
+  }
   std::string text;
   try {
     text = DecodeSheetText(ReadTextFile(directory / name), encoding).utf8;
@@ -48,7 +54,7 @@ std::optional<CsvTable> OpenTable(const std::filesystem::path& directory, std::s
     std::string title(TrimBlanks(header.fields[i]));
     for (char& c : title) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (columns.contains(title)) {
-      diagnostics.Error(name, header.line, i + 1, "column \"" + title + "\" appears twice");
+      diagnostics.Error(name, header.line, i + 1, "column " + QuotedCell(title) + " appears twice");
       return std::nullopt;
     }
     columns.emplace(title, i + 1);

@@ -7,6 +7,7 @@
 #include "Csv.h"
 #include "FileIo.h"
 #include "HouseText.h"
+#include "OutputFolder.h"
 #include "SourceFormat.h"
 #include "common/Cp1251.h"
 
@@ -68,7 +69,7 @@ std::map<std::string, std::string> FormatSourceTables(const DirectorySource& sou
 }
 
 void WriteSourceTables(const DirectorySource& source, const std::filesystem::path& directory) {
-  std::filesystem::create_directories(directory);
+  MakeOutputFolder(directory);
   std::vector<FileToWrite> files;
   for (auto& [name, contents] : FormatSourceTables(source)) {
     files.push_back({directory / name, std::move(contents)});

@@ -36,34 +36,42 @@ constexpr std::array<int, 5> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPI
 
 // Only calls that are safe in a signal handler: the folder is read with getdents64 into a buffer
 // on the stack and emptied batch by batch, to a bounded depth (the unpacking folder has two
-// levels).
-void RemoveTreeAt(int parent, const char* name, int depth) {
-  if (::unlinkat(parent, name, 0) == 0 || depth == 0) return;
-  const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return;
+// levels). The type an entry reports is not trusted (some file systems report none): whatever
+// refuses to go as a file (EISDIR) is removed as a folder. The reading starts over while a pass
+// removes something and stops when one removes nothing, so an entry that cannot go (too deep, no
+// right to it) ends the removal instead of looping with every handled signal blocked.
+bool RemoveTreeAt(int parent, const char* name, int depth);
+
+bool RemoveEntryAt(int parent, const char* name, int depth) {
+  if (::unlinkat(parent, name, 0) == 0) return true;
+  return errno == EISDIR && depth > 0 && RemoveTreeAt(parent, name, depth - 1);
+}
+
+// The number of entries of `folder` removed in one reading of it.
+long RemovalPass(int folder, int depth) {
   alignas(8) char buffer[4096];
+  long removed = 0;
+  ::lseek(folder, 0, SEEK_SET);
   for (;;) {
     const long got = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
-    if (got <= 0) break;
-    bool removed = false;
+    if (got <= 0) return removed;
     for (long at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
       at += entry->d_reclen;
       const char* child = entry->d_name;
       if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
-      if (entry->d_type == DT_DIR) {
-        RemoveTreeAt(folder, child, depth - 1);
-        ::unlinkat(folder, child, AT_REMOVEDIR);
-      } else {
-        ::unlinkat(folder, child, 0);
-      }
-      removed = true;
+      removed += RemoveEntryAt(folder, child, depth) ? 1 : 0;
     }
-    if (!removed) break;
-    ::lseek(folder, 0, SEEK_SET);
+  }
+}
+
+bool RemoveTreeAt(int parent, const char* name, int depth) {
+  const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return false;
+  while (RemovalPass(folder, depth) > 0) {
   }
   ::close(folder);
-  ::unlinkat(parent, name, AT_REMOVEDIR);
+  return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
 extern "C" void RemoveAndEnd(int signal) {
@@ -72,7 +80,7 @@ extern "C" void RemoveAndEnd(int signal) {
     const int directory = slot.directory.load();
     if (directory < 0) continue;
     if (slot.tree) {
-      RemoveTreeAt(directory, slot.name, kTreeDepth);
+      RemoveEntryAt(directory, slot.name, kTreeDepth);
     } else {
       ::unlinkat(directory, slot.name, 0);
     }
@@ -95,6 +103,9 @@ sigset_t HandledSignals() {
 }  // namespace
 
 void RemoveTemporariesOnInterrupt() {
+  // A file-size limit (ulimit -f) would end the program by SIGXFSZ in the middle of a write, past
+  // every clean-up; ignored, the write fails with EFBIG and the program reports it and cleans up.
+  ::signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = RemoveAndEnd;
   action.sa_mask = HandledSignals();  // one removal at a time

@@ -2,6 +2,7 @@
 // for several ("repeated"), paragraphs of a cell are its lines, and numbers are taken from their
 // stored value rather than their formatted text.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "SheetRows.h"
@@ -34,6 +35,15 @@ bool IsNumberType(const std::optional<std::string>& type) {
   return type == "float" || type == "percentage" || type == "currency";
 }
 
+// a * b, or past every limit when that does not fit.
+std::size_t Times(std::size_t a, std::size_t b) {
+  return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b;
+}
+
+std::size_t Plus(std::size_t a, std::size_t b) {
+  return a > SIZE_MAX - b ? SIZE_MAX : a + b;
+}
+
 bool IsDateType(const std::optional<std::string>& type) {
   return type == "date" || type == "time";
 }
@@ -51,6 +61,13 @@ struct OdsCell {
   std::size_t columnsSpanned = 1;
 };
 
+// A cell of a row as the file gives it: the same cell in `span` columns from `column` on.
+struct RowCell {
+  std::size_t column = 0;
+  std::size_t span = 0;
+  OdsCell cell;
+};
+
 class OdsSheet {
  public:
   explicit OdsSheet(const std::string& xml) : reader_(xml) {}
@@ -60,7 +77,8 @@ class OdsSheet {
     while (reader_.Next()) {
       if (reader_.node() == XmlPull::Node::Start && reader_.Is(kTable, "table")) {
         const std::string name = reader_.Attribute(kTable, "name").value_or("");
-        rows_ = SheetRows();
+        // The sheets of a workbook share one budget.
+        rows_ = SheetRows(rows_.budget());
         row_ = 1;
         column_ = 1;
         if (!ReadTable(problem)) return std::nullopt;
@@ -70,14 +88,17 @@ class OdsSheet {
       }
     }
     if (reader_.failed() || sheets.empty()) {
-      problem = reader_.failed() ? "the workbook's content.xml is not well-formed XML"
-                                 : "the workbook holds no sheet";
+      problem = reader_.failed() ? NotWellFormed() : "the workbook holds no sheet";
       return std::nullopt;
     }
     return sheets;
   }
 
  private:
+  std::string NotWellFormed() const {
+    return "the workbook's content.xml is not well-formed XML" + reader_.FaultPlace();
+  }
+
   bool ReadTable(std::string& problem) {
     const int tableDepth = reader_.depth();
     if (reader_.IsEmptyElement()) return true;
@@ -85,29 +106,30 @@ class OdsSheet {
       const XmlPull::Node node = reader_.node();
       if (node == XmlPull::Node::End && reader_.depth() == tableDepth) return true;
       if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-row")) {
-        if (!ReadRow(problem)) return false;
+        if (!ReadRow()) break;
       } else if (node == XmlPull::Node::Start && reader_.Is(kTable, "table-column")) {
         ReadColumn();
       }
     }
-    problem = "the workbook's content.xml is not well-formed XML";
+    problem = !rows_.problem().empty() ? rows_.problem() : NotWellFormed();
     return false;
   }
 
   void ReadColumn() {
     const std::size_t repeats = Count(reader_, kTable, "number-columns-repeated");
-    if (IsHidden(reader_)) {
-      for (std::size_t k = 0; k < repeats && column_ + k <= kSheetColumnLimit; ++k) {
-        rows_.HideColumn(column_ + k);
-      }
+    if (IsHidden(reader_) && column_ <= kSheetColumnLimit) {
+      rows_.HideColumns(column_, column_ + std::min(repeats, kSheetColumnLimit) - 1);
     }
     column_ += std::min(repeats, kSheetColumnLimit + 1);
   }
 
-  bool ReadRow(std::string& problem) {
+  // Repeated cells and rows are counted against the budget before they are made.
+  bool ReadRow() {
     const std::size_t repeats = Count(reader_, kTable, "number-rows-repeated");
     const bool hidden = IsHidden(reader_);
-    std::vector<std::pair<std::size_t, OdsCell>> cells;  // column, cell
+    std::vector<RowCell> cells;
+    std::size_t rowCells = 0;
+    std::size_t rowBytes = 0;
     std::size_t column = 1;
     if (!reader_.IsEmptyElement()) {
       const int rowDepth = reader_.depth();
@@ -117,12 +139,16 @@ class OdsSheet {
         if (node == XmlPull::Node::Start &&
             (reader_.Is(kTable, "table-cell") || reader_.Is(kTable, "covered-table-cell"))) {
           const std::size_t span = Count(reader_, kTable, "number-columns-repeated");
-          OdsCell cell = ReadCell();
+          auto cell = ReadCell();
+          if (!cell) return false;
           // A run of empty cells is how a sheet fills a row to its end: it is skipped, not made.
-          if (!cell.text.empty()) {
-            for (std::size_t k = 0; k < span && column + k <= kSheetColumnLimit; ++k) {
-              cells.emplace_back(column + k, cell);
-            }
+          const std::size_t kept =
+              column > kSheetColumnLimit ? 0 : std::min(span, kSheetColumnLimit + 1 - column);
+          if (!IsBlankCell(cell->text) && kept != 0) {
+            rowCells += kept;
+            rowBytes = Plus(rowBytes, Times(kept, cell->text.size()));
+            if (!rows_.budget().Allows(rowCells, rowBytes)) return false;
+            cells.push_back({column, kept, std::move(*cell)});
           }
           column += span;
         }
@@ -130,30 +156,33 @@ class OdsSheet {
     }
     // Empty rows repeated to the sheet's end are skipped the same way.
     const std::size_t copies = cells.empty() ? 0 : repeats;
-    // Refused before it is made, not once memory holds most of it.
-    const bool tooMany = copies != 0 && cells.size() > kSheetCellLimit / copies;
+    if (!rows_.budget().Allows(Times(copies, rowCells), Times(copies, rowBytes))) return false;
     for (std::size_t copy = 0; copy < copies; ++copy) {
-      for (const auto& [at, cell] : cells) {
-        if (tooMany || !rows_.Set(row_ + copy, at, cell.text)) {
-          problem = "the workbook's sheet has more than " + std::to_string(kSheetRowLimit) +
-                    " rows or " + std::to_string(kSheetCellLimit) + " cells";
-          return false;
-        }
-        if (cell.date) rows_.MarkDate(row_ + copy, at, cell.text);
-        if (cell.rowsSpanned > 1 || cell.columnsSpanned > 1) {
-          rows_.Merge(row_ + copy, at, row_ + copy + cell.rowsSpanned - 1,
-                      at + cell.columnsSpanned - 1);
+      for (const RowCell& cell : cells) {
+        for (std::size_t k = 0; k < cell.span; ++k) {
+          if (!PutCell(row_ + copy, cell.column + k, cell.cell)) return false;
         }
       }
-      if (hidden) rows_.HideRow(row_ + copy);
     }
+    if (hidden && copies != 0) rows_.HideRows(row_, Plus(row_, copies - 1));
     row_ += repeats;
     return !reader_.failed();
   }
 
+  bool PutCell(std::size_t row, std::size_t column, const OdsCell& cell) {
+    if (!rows_.Set(row, column, cell.text)) return false;
+    if (cell.date && !rows_.MarkDate(row, column, cell.text)) return false;
+    if (cell.rowsSpanned > 1 || cell.columnsSpanned > 1) {
+      rows_.Merge(row, column, Plus(row, cell.rowsSpanned - 1),
+                  Plus(column, cell.columnsSpanned - 1));
+    }
+    return true;
+  }
+
   // The cell's number as stored, or its paragraphs as lines; notes attached to it are left out.
-  // A date or a time keeps the text the sheet shows for it.
-  OdsCell ReadCell() {
+  // nullopt when the cell's text grows past a cell's limit. A date or a time keeps the text the
+  // sheet shows for it.
+  std::optional<OdsCell> ReadCell() {
     const auto type = reader_.Attribute(kOffice, "value-type");
     OdsCell cell;
     cell.date = IsDateType(type);
@@ -177,6 +206,11 @@ class OdsSheet {
     int paragraphs = 0;
     int paragraphDepth = -1;  // text outside a paragraph is the writer's indentation
     int annotationDepth = -1;
+    const auto add = [&](std::size_t count, char c) {
+      if (!rows_.budget().FitsCell(text.size(), count)) return false;
+      text.append(count, c);
+      return true;
+    };
     while (reader_.Next()) {
       const XmlPull::Node node = reader_.node();
       if (node == XmlPull::Node::End && reader_.depth() == cellDepth) break;
@@ -184,21 +218,25 @@ class OdsSheet {
         if (node == XmlPull::Node::End && reader_.depth() == annotationDepth) annotationDepth = -1;
         continue;
       }
+      bool fits = true;
       if (node == XmlPull::Node::Start && reader_.Is(kOffice, "annotation")) {
         if (!reader_.IsEmptyElement()) annotationDepth = reader_.depth();
       } else if (reader_.Is(kText, "p")) {
         const bool opens = node == XmlPull::Node::Start;
-        if (opens && paragraphs++ != 0) text += '\n';
+        if (opens && paragraphs++ != 0) fits = add(1, '\n');
         paragraphDepth = opens && !reader_.IsEmptyElement() ? reader_.depth() : -1;
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "s")) {
-        text.append(std::min<std::size_t>(Count(reader_, kText, "c"), 1000), ' ');
+        fits = add(std::min<std::size_t>(Count(reader_, kText, "c"), 1000), ' ');
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "tab")) {
-        text += '\t';
+        fits = add(1, '\t');
       } else if (node == XmlPull::Node::Start && reader_.Is(kText, "line-break")) {
-        text += '\n';
+        fits = add(1, '\n');
       } else if (node == XmlPull::Node::Text && paragraphDepth >= 0) {
-        text += reader_.Text();
+        const std::string more = reader_.Text();
+        fits = rows_.budget().FitsCell(text.size(), more.size());
+        if (fits) text += more;
       }
+      if (!fits) return std::nullopt;
     }
     cell.text = (IsNumberType(type) && value) || text.empty() ? stored() : std::move(text);
     return cell;

@@ -2,6 +2,8 @@
 // relationships give each one's part, and the cells of that part refer to the shared strings
 // by number.
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "SheetDates.h"
@@ -20,8 +22,8 @@ constexpr std::string_view kRelationship =
 constexpr std::string_view kPackageRelationships =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 
-std::string NotWellFormed(const std::string& part) {
-  return "the workbook's part " + part + " is not well-formed XML";
+std::string NotWellFormed(const std::string& part, const XmlPull& reader) {
+  return "the workbook's part " + part + " is not well-formed XML" + reader.FaultPlace();
 }
 
 struct SheetEntry {
@@ -41,43 +43,83 @@ std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, std:
     }
   }
   if (reader.failed() || sheets.empty()) {
-    problem = reader.failed() ? NotWellFormed("xl/workbook.xml") : "the workbook names no sheet";
+    problem =
+        reader.failed() ? NotWellFormed("xl/workbook.xml", reader) : "the workbook names no sheet";
     return std::nullopt;
   }
   return sheets;
 }
 
-// The part a relationship points to, as a member name of the zip file; empty when the
-// relationship is no worksheet (a chart sheet).
-std::optional<std::string> RelationshipTarget(const std::string& xml, const std::string& id,
-                                              std::string& problem) {
+// The workbook's relationships: id -> the part it points to, as a member name of the zip file;
+// empty for a relationship that is no worksheet (a chart sheet). Read once, however many sheets
+// the workbook names.
+std::optional<std::unordered_map<std::string, std::string>> RelationshipTargets(
+    const std::string& xml, std::string& problem) {
+  std::unordered_map<std::string, std::string> targets;
   XmlPull reader(xml);
   while (reader.Next()) {
     if (reader.node() != XmlPull::Node::Start ||
-        !reader.Is(kPackageRelationships, "Relationship") || reader.Attribute("", "Id") != id) {
+        !reader.Is(kPackageRelationships, "Relationship")) {
       continue;
     }
     const std::string target = reader.Attribute("", "Target").value_or("");
-    if (target.empty()) break;
-    if (!reader.Attribute("", "Type").value_or("/worksheet").ends_with("/worksheet")) return "";
-    return target.front() == '/' ? target.substr(1) : "xl/" + target;
+    if (target.empty()) continue;
+    const bool worksheet =
+        reader.Attribute("", "Type").value_or("/worksheet").ends_with("/worksheet");
+    targets.emplace(reader.Attribute("", "Id").value_or(""), !worksheet ? std::string()
+                                                             : target.front() == '/'
+                                                                 ? target.substr(1)
+                                                                 : "xl/" + target);
   }
-  problem = reader.failed() ? NotWellFormed("xl/_rels/workbook.xml.rels")
-                            : "a sheet of the workbook has no part";
-  return std::nullopt;
+  if (reader.failed()) {
+    problem = NotWellFormed("xl/_rels/workbook.xml.rels", reader);
+    return std::nullopt;
+  }
+  return targets;
 }
 
+// Every shared string once, one after the other: a cell names its string by number, and a file
+// whose cells all name one long string must not make a copy per cell before the budget sees it.
+class SharedTexts {
+ public:
+  bool Add() {
+    if (ends_.size() >= kSheetCellLimit) return false;
+    ends_.push_back(bytes_.size());
+    return true;
+  }
+  bool Append(std::string_view text) {
+    if (ends_.empty() || text.size() > kCellTextLimit - (bytes_.size() - Start(ends_.size() - 1))) {
+      return false;
+    }
+    bytes_ += text;
+    ends_.back() = bytes_.size();
+    return true;
+  }
+  std::size_t size() const noexcept { return ends_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(bytes_).substr(Start(i), ends_[i] - Start(i));
+  }
+
+ private:
+  std::size_t Start(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
 // The text of every <si>: its <t> elements in order, the phonetic guides (<rPh>) left out.
-std::optional<std::vector<std::string>> SharedStrings(const std::string& xml,
-                                                      std::string& problem) {
-  std::vector<std::string> strings;
+std::optional<SharedTexts> SharedStrings(const std::string& xml, std::string& problem) {
+  SharedTexts strings;
   XmlPull reader(xml);
   int phoneticDepth = -1;
   bool inText = false;
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
     if (node == XmlPull::Node::Start && reader.Is(kMain, "si")) {
-      strings.emplace_back();
+      if (!strings.Add()) {
+        problem =
+            "the workbook has more than " + std::to_string(kSheetCellLimit) + " shared strings";
+        return std::nullopt;
+      }
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "rPh") &&
                !reader.IsEmptyElement()) {
       phoneticDepth = reader.depth();
@@ -86,12 +128,16 @@ std::optional<std::vector<std::string>> SharedStrings(const std::string& xml,
       phoneticDepth = -1;
     } else if (reader.Is(kMain, "t")) {
       inText = node == XmlPull::Node::Start && !reader.IsEmptyElement();
-    } else if (node == XmlPull::Node::Text && inText && phoneticDepth < 0 && !strings.empty()) {
-      strings.back() += reader.Text();
+    } else if (node == XmlPull::Node::Text && inText && phoneticDepth < 0 && strings.size() != 0) {
+      if (!strings.Append(reader.Text())) {
+        problem = "a shared string of the workbook holds more than " +
+                  std::to_string(kCellTextLimit) + " bytes of text";
+        return std::nullopt;
+      }
     }
   }
   if (reader.failed()) {
-    problem = NotWellFormed("xl/sharedStrings.xml");
+    problem = NotWellFormed("xl/sharedStrings.xml", reader);
     return std::nullopt;
   }
   return strings;
@@ -148,16 +194,17 @@ struct Cell {
 };
 
 std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& part,
-                                   const std::vector<std::string>& shared,
-                                   const std::vector<DateKind>& styles, std::string& problem) {
-  SheetRows rows;
+                                   const SharedTexts& shared, const std::vector<DateKind>& styles,
+                                   SheetBudget& budget, std::string& problem) {
+  SheetRows rows(budget);
   XmlPull reader(xml);
   std::size_t row = 0;
   std::size_t nextColumn = 1;
   Cell cell;
   enum class In { Nothing, Value, InlineText } in = In::Nothing;
   const auto readCell = [&]() -> bool {
-    std::string text = cell.value;
+    std::string_view text = cell.value;
+    std::string number;
     if (cell.type == "s" && !cell.value.empty()) {
       const std::size_t index = NumberOr(cell.value, shared.size());
       if (index >= shared.size()) return false;
@@ -165,37 +212,47 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     } else if (cell.type == "inlineStr") {
       text = cell.inline_;
     } else if (cell.type == "n") {
-      text = NumberText(text);
+      number = NumberText(text);
+      text = number;
     }
     // A number in a date or time format is a day count the clerk never typed.
     const DateKind date = cell.type == "d"             ? DateKind::DateTime
                           : cell.type != "n"           ? DateKind::None
                           : cell.style < styles.size() ? styles[cell.style]
                                                        : DateKind::None;
-    const std::string shown = cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date);
-    if (!rows.Set(row, cell.column, std::move(text))) return false;
-    if (date != DateKind::None) rows.MarkDate(row, cell.column, shown);
-    return true;
+    if (!rows.Set(row, cell.column, text)) return false;
+    if (date == DateKind::None) return true;
+    return rows.MarkDate(row, cell.column,
+                         cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date));
   };
   const auto finishCell = [&]() {
     if (readCell()) return true;
-    problem = "the workbook's cell in row " + std::to_string(row) + ", column " +
-              std::to_string(cell.column) + " cannot be read";
+    problem = !rows.problem().empty()
+                  ? rows.problem()
+                  : "the workbook's cell in row " + std::to_string(row) + ", column " +
+                        std::to_string(cell.column) + " cannot be read";
     return false;
+  };
+  // A value or inline text grows by the text nodes it is made of, up to a cell's limit.
+  const auto append = [&](std::string& to) {
+    const std::string more = reader.Text();
+    if (!rows.budget().FitsCell(to.size(), more.size())) {
+      problem = rows.problem();
+      return false;
+    }
+    to += more;
+    return true;
   };
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
     if (node == XmlPull::Node::Start && reader.Is(kMain, "row")) {
       row = NumberOr(reader.Attribute("", "r"), row + 1);
       nextColumn = 1;
-      if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRow(row);
+      if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRows(row, row);
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "col")) {
       if (IsTrue(reader.Attribute("", "hidden"))) {
-        const std::size_t last =
-            std::min(NumberOr(reader.Attribute("", "max"), 0), kSheetColumnLimit);
-        for (std::size_t c = NumberOr(reader.Attribute("", "min"), 1); c <= last; ++c) {
-          rows.HideColumn(c);
-        }
+        rows.HideColumns(NumberOr(reader.Attribute("", "min"), 1),
+                         NumberOr(reader.Attribute("", "max"), 0));
       }
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "mergeCell")) {
       MergeRange(rows, reader.Attribute("", "ref").value_or(""));
@@ -215,17 +272,20 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     } else if (reader.Is(kMain, "t")) {
       in = node == XmlPull::Node::Start && !reader.IsEmptyElement() ? In::InlineText : In::Nothing;
     } else if (node == XmlPull::Node::Text && in == In::Value) {
-      cell.value += reader.Text();
+      if (!append(cell.value)) break;
     } else if (node == XmlPull::Node::Text && in == In::InlineText) {
-      cell.inline_ += reader.Text();
+      if (!append(cell.inline_)) break;
     }
   }
   if (reader.failed()) {
-    problem = NotWellFormed(part);
+    problem = NotWellFormed(part, reader);
     return std::nullopt;
   }
   if (!problem.empty()) return std::nullopt;
-  return std::move(rows).Table(problem);
+  auto table = std::move(rows).Table(problem);
+  // The next sheet of the workbook goes on from what this one spent (Table leaves the budget).
+  budget = rows.budget();
+  return table;
 }
 
 }  // namespace
@@ -242,32 +302,42 @@ std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view bytes, std
   if (!entries) return std::nullopt;
   const auto relationships = zip->Read("xl/_rels/workbook.xml.rels", problem);
   if (!relationships) return std::nullopt;
-  std::vector<std::string> shared;
-  std::string ignored;
+  SharedTexts shared;
   // A workbook whose cells are all numbers or inline texts has no shared strings.
-  if (const auto sharedXml = zip->Read("xl/sharedStrings.xml", ignored)) {
+  if (zip->Has("xl/sharedStrings.xml")) {
+    const auto sharedXml = zip->Read("xl/sharedStrings.xml", problem);
+    if (!sharedXml) return std::nullopt;
     auto strings = SharedStrings(*sharedXml, problem);
     if (!strings) return std::nullopt;
     shared = std::move(*strings);
   }
   std::vector<DateKind> styles;
-  // Without styles every cell has the general format.
-  if (const auto stylesXml = zip->Read("xl/styles.xml", ignored)) {
+  // Without styles every cell has the general format; styles that cannot be read are an error,
+  // for without them a date would pass as its day count.
+  if (zip->Has("xl/styles.xml")) {
+    const auto stylesXml = zip->Read("xl/styles.xml", problem);
+    if (!stylesXml) return std::nullopt;
     auto kinds = CellStyleDateKinds(*stylesXml);
     if (!kinds) {
-      problem = NotWellFormed("xl/styles.xml");
+      problem = "the workbook's part xl/styles.xml is not well-formed XML";
       return std::nullopt;
     }
     styles = std::move(*kinds);
   }
+  const auto targets = RelationshipTargets(*relationships, problem);
+  if (!targets) return std::nullopt;
   std::vector<WorkbookSheet> sheets;
+  SheetBudget budget;  // shared by all the sheets
   for (const SheetEntry& entry : *entries) {
-    const auto part = RelationshipTarget(*relationships, entry.id, problem);
-    if (!part) return std::nullopt;
-    if (part->empty()) continue;
-    const auto sheet = zip->Read(*part, problem);
+    const auto part = targets->find(entry.id);
+    if (part == targets->end()) {
+      problem = "a sheet of the workbook has no part";
+      return std::nullopt;
+    }
+    if (part->second.empty()) continue;
+    const auto sheet = zip->Read(part->second, problem);
     if (!sheet) return std::nullopt;
-    auto table = SheetCells(*sheet, *part, shared, styles, problem);
+    auto table = SheetCells(*sheet, part->second, shared, styles, budget, problem);
     if (!table) return std::nullopt;
     sheets.push_back({entry.name, std::move(*table)});
   }

@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 
 #include <climits>
+#include <string>
 
 namespace vd::dialumdb {
 namespace {
@@ -17,7 +18,23 @@ std::string_view View(const xmlChar* text) {
   return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
 }
 
+// The parser's messages are English text about bytes of the file, some of them quoted raw; they
+// are kept from stderr, and the line of the first one is what the user is told.
+extern "C" void OnParserError(void* self, xmlErrorPtr error) {
+  if (error) vd::dialumdb::XmlPull::NoteFault(self, error->line);
+}
+extern "C" void OnGenericError(void*, const char*, ...) {}
+
 }  // namespace
+
+void XmlPull::NoteFault(void* self, int line) {
+  auto* pull = static_cast<XmlPull*>(self);
+  if (pull->faultLine_ == 0) pull->faultLine_ = line;
+}
+
+std::string XmlPull::FaultPlace() const {
+  return faultLine_ > 0 ? " (line " + std::to_string(faultLine_) + ")" : std::string();
+}
 
 XmlPull::XmlPull(std::string_view xml)
     : reader_(xml.size() > INT_MAX
@@ -25,6 +42,8 @@ XmlPull::XmlPull(std::string_view xml)
                   : xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {
   failed_ = reader_ == nullptr;
+  xmlSetGenericErrorFunc(nullptr, OnGenericError);
+  if (reader_) xmlTextReaderSetStructuredErrorHandler(Reader(reader_), OnParserError, this);
 }
 
 XmlPull::~XmlPull() {

@@ -21,6 +21,11 @@ class XmlPull {
   // False at the end of the part or when it is not well-formed (then failed() is true).
   bool Next();
   bool failed() const noexcept { return failed_; }
+  // " (line N)" where the parser found the part not well-formed, for the message; the parser's
+  // own words never reach the user.
+  std::string FaultPlace() const;
+  // Called by the parser's error callback.
+  static void NoteFault(void* self, int line);
 
   Node node() const;
   bool Is(std::string_view ns, std::string_view local) const;  // a start or end of that element
@@ -32,6 +37,7 @@ class XmlPull {
  private:
   void* reader_;  // xmlTextReader
   bool failed_ = false;
+  int faultLine_ = 0;
 };
 
 }  // namespace vd::dialumdb

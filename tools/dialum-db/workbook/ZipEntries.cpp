@@ -2,10 +2,13 @@
 
 #include <zip.h>
 
+#include "SheetBudget.h"
+
 namespace vd::dialumdb {
 
 struct ZipEntries::Handle {
   zip_t* archive = nullptr;
+  std::size_t inflated = 0;  // bytes of the members read so far
   ~Handle() {
     if (archive) zip_discard(archive);
   }
@@ -36,6 +39,10 @@ std::optional<ZipEntries> ZipEntries::Open(std::string_view bytes) {
   return ZipEntries(std::move(handle));
 }
 
+bool ZipEntries::Has(const std::string& name) const {
+  return zip_name_locate(handle_->archive, name.c_str(), 0) >= 0;
+}
+
 std::optional<std::string> ZipEntries::Read(const std::string& name, std::string& problem) const {
   zip_stat_t stat;
   zip_stat_init(&stat);
@@ -43,9 +50,11 @@ std::optional<std::string> ZipEntries::Read(const std::string& name, std::string
     problem = "the workbook has no part " + name;
     return std::nullopt;
   }
-  if (stat.size > kMemberLimit) {
-    problem = "the workbook's part " + name + " is larger than " +
-              std::to_string(kMemberLimit >> 20) + " MiB";
+  const std::size_t left = kWorkbookInflatedLimit - handle_->inflated;
+  if (stat.size > left) {
+    problem = "the workbook's part " + name + " takes more than the " +
+              std::to_string(kWorkbookInflatedLimit >> 20) +
+              " MiB that the parts of a workbook may take once unpacked";
     return std::nullopt;
   }
   zip_file_t* file = zip_fopen(handle_->archive, name.c_str(), 0);
@@ -62,6 +71,7 @@ std::optional<std::string> ZipEntries::Read(const std::string& name, std::string
     return std::nullopt;
   }
   contents.resize(static_cast<std::size_t>(read));
+  handle_->inflated += contents.size();
   return contents;
 }
 

@@ -1,6 +1,7 @@
 // Members of a zip file held in memory (a workbook), read whole up to a limit: a workbook is
-// untrusted input, and a member that claims or inflates to more than the limit is refused
-// rather than filling memory.
+// untrusted input, and a member that claims or inflates to more than what is left of the
+// workbook's budget (kWorkbookInflatedLimit for all members read) is refused rather than filling
+// memory and time.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,6 @@ namespace vd::dialumdb {
 
 class ZipEntries {
  public:
-  // A town's sheet is a few megabytes of XML at most.
-  static constexpr std::size_t kMemberLimit = 256u << 20;
-
   // nullopt when the bytes are not a zip file.
   static std::optional<ZipEntries> Open(std::string_view bytes);
 
@@ -23,6 +21,7 @@ class ZipEntries {
   ZipEntries& operator=(ZipEntries&&) noexcept;
   ~ZipEntries();
 
+  bool Has(const std::string& name) const;
   // nullopt with the reason in `problem` when the member is missing, damaged or too large.
   std::optional<std::string> Read(const std::string& name, std::string& problem) const;
 

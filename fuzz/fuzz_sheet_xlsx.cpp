@@ -1,0 +1,24 @@
+// An .xlsx workbook's sheets on arbitrary bytes: refused with a reason or read, within the
+// workbook's budget, and each sheet laid out as the import lays it out (the header searched for by
+// its names, hidden rows and columns left out). The memory cap of the run holds them to it.
+#include <cstdint>
+#include <string>
+
+#include "Diagnostics.h"
+#include "SheetColumns.h"
+#include "SheetLayout.h"
+#include "SpreadsheetCells.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string problem;
+  const auto sheets = vd::dialumdb::XlsxSheets(
+      std::string_view(reinterpret_cast<const char*>(data), size), problem);
+  if (!sheets && problem.empty()) __builtin_trap();
+  if (!sheets) return 0;
+  for (const vd::dialumdb::WorkbookSheet& sheet : *sheets) {
+    vd::dialumdb::Diagnostics diagnostics;
+    vd::dialumdb::LayOutSheet(sheet.table, vd::dialumdb::ResidentSheetColumns(), "f.xlsx", {},
+                              diagnostics);
+  }
+  return 0;
+}
