@@ -251,8 +251,8 @@ if has varnel-dialum; then
     fail "installed varnel-dialum does not load its payload"
   fi
   if [ -f "$archive" ] && has dialum-db && has ctxf; then
-    archive_size=$(stat -c %s "$archive")
-    if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" --archive-size "$archive_size" \
+    # The program names the room it was built with; the archive it carries may be smaller.
+    if "$bin/dialum-db" payload unwrap "$bin/varnel-dialum" "$work/db.ctxf" \
       >"$work/unwrap.log" 2>&1 && "$bin/ctxf" t "$work/db.ctxf" >"$work/test.log" 2>&1 &&
       cmp -s "$work/db.ctxf" "$archive"; then
       pass "payload unwraps to the built archive, which tests good"
