@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #ifndef Q_OS_WIN
@@ -21,7 +23,13 @@ namespace {
 // Clicks a radio item on its indicator, where the plain look also takes the click.
 void ClickItem(Harness& h, int item) {
   QAbstractButton* b = h.form->SettingsPage->skinButtons()->button(item);
-  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(7, b->height() / 2));
+  // Where the style takes a click, within the button: on the minimal platform's small screen the
+  // page, and the button with it, can be narrower than the indicator.
+  QStyleOptionButton option;
+  option.initFrom(b);
+  const QRect where =
+      b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b) & b->rect();
+  QTest::mouseClick(b, Qt::LeftButton, {}, where.center());
 }
 
 }  // namespace
