@@ -570,7 +570,7 @@ void AccessTest::pagesWithoutFieldsTakeTheKeyboard() {
     // Round the page by Tab and back into the looks: the chosen one again.
     for (int i = 0; i < 40; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      if (looks->buttons().contains(static_cast<QAbstractButton*>(QApplication::focusWidget())))
+      if (looks->buttons().contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())))
         break;
     }
     QCOMPARE(QApplication::focusWidget(), want);
