@@ -15,6 +15,7 @@
 #include "SheetDates.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
+#include "SheetImportRun.h"
 #include "SourceWriter.h"
 #include "common/Cp1251.h"
 #include "support/Locations.h"
@@ -27,37 +28,15 @@ using testing::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
-struct Imported {
-  Diagnostics diagnostics;
-  std::map<std::string, std::string> tables;  // the six files as import writes them
-};
+using Imported = testing::ImportedSheets;
+using testing::Messages;
 
 // As the command reads them: a workbook's sheet chosen by its headers.
 Imported Import(const std::filesystem::path& residents, const std::filesystem::path& organisations,
                 const SheetLayoutOptions& layout = {}) {
-  Imported result;
-  std::string note;
-  const auto people = ReadSheetFile(residents, residents.filename().string(), SheetEncoding::Detect,
-                                    result.diagnostics, note, {"", ResidentSheetColumns()});
-  const auto orgs =
-      ReadSheetFile(organisations, organisations.filename().string(), SheetEncoding::Detect,
-                    result.diagnostics, note, {"", OrganisationSheetColumns()});
-  if (!people || !orgs) return result;
-  const SourceTables tables =
-      ImportSheets({residents.filename().string(), *people},
-                   {organisations.filename().string(), *orgs}, nullptr, result.diagnostics, layout);
-  if (CompileSourceTables(tables, result.diagnostics)) {
-    result.tables = FormatSourceTables(tables.source);
-  }
-  RenameTableFiles(result.diagnostics, residents.filename().string(),
-                   organisations.filename().string());
-  return result;
-}
-
-std::string Messages(const Diagnostics& diagnostics) {
-  std::string text;
-  for (const Diagnostic& d : diagnostics.items()) text += FormatDiagnostic(d) + "\n";
-  return text;
+  return testing::ImportSheetFiles(
+      residents, organisations,
+      {{"", ResidentSheetColumns()}, {"", OrganisationSheetColumns()}, nullptr, layout});
 }
 
 std::string Table(const std::string& text) {

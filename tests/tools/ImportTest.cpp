@@ -11,6 +11,7 @@
 #include "ScratchDirectory.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
+#include "SheetImportRun.h"
 #include "SheetText.h"
 #include "SourceWriter.h"
 #include "support/Locations.h"
@@ -23,35 +24,12 @@ using testing::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
-struct Imported {
-  Diagnostics diagnostics;
-  std::map<std::string, std::string> tables;  // the six files as import writes them
-};
+using Imported = testing::ImportedSheets;
+using testing::Messages;
 
 Imported Import(const std::filesystem::path& residents, const std::filesystem::path& organisations,
                 const DirectorySource* previous = nullptr) {
-  Imported result;
-  std::string note;
-  const auto people = ReadSheetFile(residents, residents.filename().string(), SheetEncoding::Detect,
-                                    result.diagnostics, note);
-  const auto orgs = ReadSheetFile(organisations, organisations.filename().string(),
-                                  SheetEncoding::Detect, result.diagnostics, note);
-  if (!people || !orgs) return result;
-  const SourceTables tables =
-      ImportSheets({residents.filename().string(), *people},
-                   {organisations.filename().string(), *orgs}, previous, result.diagnostics);
-  if (CompileSourceTables(tables, result.diagnostics)) {
-    result.tables = FormatSourceTables(tables.source);
-  }
-  RenameTableFiles(result.diagnostics, residents.filename().string(),
-                   organisations.filename().string());
-  return result;
-}
-
-std::string Messages(const Diagnostics& diagnostics) {
-  std::string text;
-  for (const Diagnostic& d : diagnostics.items()) text += FormatDiagnostic(d) + "\n";
-  return text;
+  return testing::ImportSheetFiles(residents, organisations, {{}, {}, previous, {}});
 }
 
 // The town of tests/tools/sheets, kept four ways with other headers, column orders, encodings and
