@@ -2,7 +2,8 @@
 # configure-windows.sh BUILD HOST_BIN [CMAKE_ARG...]: configures the Windows cross build in BUILD,
 # with the native dialum-db and ctxf of HOST_BIN. With a Qt for Windows (scripts/qt-windows.sh)
 # the window and its tests join the build; without one they are left out with a message, except
-# in CI (CI=true), where Qt is built here when it is nowhere to be found.
+# in CI (CI=true), where Qt is built here when it is nowhere to be found. dialum-db's workbook
+# libraries come from scripts/windows-libs.sh.
 set -euo pipefail
 build=$1
 host_bin=$2
@@ -38,5 +39,9 @@ if [ -f "$cache" ] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$c
   rm -rf "$cache" "$build/CMakeFiles"
 fi
 
+# The zip and XML libraries for dialum-db's workbooks, built once per machine from Debian's sources.
+libs_prefix=$(bash "$root/scripts/windows-libs.sh")
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVD_HOST_TOOLS_DIR="$host_bin" "${qt_args[@]}" "$@"
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVD_HOST_TOOLS_DIR="$host_bin" \
+  -DVD_WINDOWS_LIBS_PREFIX="$libs_prefix" "${qt_args[@]}" "$@"

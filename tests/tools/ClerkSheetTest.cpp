@@ -95,7 +95,8 @@ TEST(ClerkWorkbook, EachSheetIsTakenFromOneWorkbookByItsHeadersOrItsName) {
 
     ScratchDirectory dir;
     const std::string path = (kSheets / book).string();
-    auto run = RunDialumDb(dir, "import '" + path + ":Абоненты' '" + path + ":Организации' out");
+    auto run = RunDialumDb(dir, "import \"" + path + ":Абоненты\" \"" + path +
+                                      ":Организации\" out");
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(book + ": read the sheet «Абоненты»\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(book + ": read the sheet «Организации»\n"), std::string::npos)
@@ -104,7 +105,7 @@ TEST(ClerkWorkbook, EachSheetIsTakenFromOneWorkbookByItsHeadersOrItsName) {
     EXPECT_NE(run.err.find(book + ":Абоненты:5:D (Улица): warning: \"УЛ.ЛЕНИНА\" and"),
               std::string::npos)
         << run.err;
-    run = RunDialumDb(dir, "import '" + path + ":Жители' '" + path + "' out");
+    run = RunDialumDb(dir, "import \"" + path + ":Жители\" \"" + path + "\" out");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(book + ": error: the workbook has no sheet «Жители»; its sheets are "
                                   "«Пусто», «Организации», «Абоненты»"),

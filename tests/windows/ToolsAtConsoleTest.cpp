@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -338,3 +339,56 @@ TEST_F(ToolsAtConsole, CyrillicPathsAreTakenAsGiven) {
 }
 
 }  // namespace
+
+// The files of a folder, by name, as bytes.
+std::map<std::wstring, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::wstring, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    contents[entry.path().filename().wstring()] = vd::test::ReadText(entry.path());
+  }
+  return contents;
+}
+
+// A publisher on Windows keeps the town in a spreadsheet program's own files: .xlsx and .ods from
+// a Cyrillic folder give the tables and the database that the same town as CSV gives.
+TEST_F(ToolsAtConsole, WorkbooksFromCyrillicPathsGiveWhatTheCsvGives) {
+#if !VD_WINDOWS_WORKBOOKS
+  GTEST_SKIP() << "this dialum-db.exe was built without the zip and XML libraries";
+#endif
+  const fs::path sheets(Program(VD_SHEETS_DIR));
+  const fs::path mine = scratch_.path() / Path("Мои листы");
+  fs::create_directories(mine);
+  const struct {
+    const char* residents;
+    const char* organisations;
+    const char* extension;
+  } forms[] = {
+      {"town-utf8-residents.csv", "town-utf8-organisations.csv", "csv"},
+      {"town-residents.xlsx", "town-organisations.xlsx", "xlsx"},
+      {"town-residents.ods", "town-organisations.ods", "ods"},
+  };
+  std::map<std::wstring, std::string> fromCsv;
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.extension);
+    const std::string ext = form.extension;
+    fs::copy_file(sheets / form.residents, mine / Path("жители." + ext));
+    fs::copy_file(sheets / form.organisations, mine / Path("организации." + ext));
+    const std::wstring tables = Wide("Таблицы " + ext);
+    const Finished run = RunToFiles(
+        dialumDb_, Wide("import \"Мои листы\\жители." + ext + "\" \"Мои листы\\организации." +
+                        ext + "\" \"Таблицы " + ext + "\" --compile \"База " + ext + "\""));
+    EXPECT_EQ(run.status, 0u) << run.err;
+    const auto imported = FolderContents(scratch_.path() / tables);
+    const auto database = FolderContents(scratch_.path() / Path("База " + ext));
+    ASSERT_FALSE(imported.empty()) << run.err;
+    ASSERT_TRUE(database.count(L"indices.vdb")) << run.err;
+    if (ext == "csv") {
+      fromCsv = imported;
+      for (const auto& [name, bytes] : database) fromCsv[L"db/" + name] = bytes;
+      continue;
+    }
+    auto both = imported;
+    for (const auto& [name, bytes] : database) both[L"db/" + name] = bytes;
+    EXPECT_TRUE(both == fromCsv) << "the ." << ext << " town differs from the CSV one";
+  }
+}
