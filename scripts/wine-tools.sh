@@ -29,6 +29,13 @@ wine_make_prefix() {
     flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
+      # Smoothed text, as Windows has it from the start (ClearType). Wine starts without: then it
+      # draws small sizes from the bitmaps inside its own fonts, and those of its bold Tahoma lose
+      # letters («ы» at 11 pixels), which no Windows user sees.
+      local desktop='HKCU\Control Panel\Desktop'
+      "$wine" reg add "$desktop" /v FontSmoothing /t REG_SZ /d 2 /f </dev/null >/dev/null 2>&1 || true
+      "$wine" reg add "$desktop" /v FontSmoothingType /t REG_DWORD /d 2 /f \
+        </dev/null >/dev/null 2>&1 || true
       "$wineserver" -w
     fi
     # The faces every Windows has (Tahoma among them), from Wine's own fonts (fonts-wine): this

@@ -72,6 +72,9 @@ void SetUpFonts() {
   // layout was designed with; in points, so that the display's scaling scales it.
   QFont font(QStringLiteral("Tahoma"));
   font.setPointSize(8);
+  // The search fields' Arial is on every Windows, but not on every system that runs Windows
+  // programs (Wine has none): there the fields take the window's face instead of a serif one.
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Tahoma"));
   QApplication::setFont(font);
 #else
   const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};

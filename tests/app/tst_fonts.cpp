@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "FakeDirectory.h"
+#include "app/ApplicationTextSize.h"
 #include "app/Looks.h"
 #include "app/SettingsSheet.h"
 
@@ -56,14 +57,19 @@ class FontsTest : public QObject {
 
   void theFaceIsOneEveryUserHas() {
     const QString face = Face(QApplication::font());
+    // The search fields' larger face: Arial, or one like it where there is none.
+    const QString fields = Face(vd::app::FieldFontFor(QApplication::font()));
 #ifdef Q_OS_WIN
     QCOMPARE(face, QStringLiteral("Tahoma"));
     QVERIFY2(QFontDatabase::isSmoothlyScalable(face), "a bitmap face");
     QVERIFY(QApplication::font().pointSizeF() > 0);  // in points: the display's scaling applies
+    const QStringList sans = {QStringLiteral("Arial"), face};
+    QVERIFY2(sans.contains(fields), qPrintable(fields));
 #else
     const QStringList arialMetric = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                      QStringLiteral("Arial")};
     QVERIFY2(arialMetric.contains(face), qPrintable(face));
+    QVERIFY2(arialMetric.contains(fields), qPrintable(fields));
 #endif
   }
 
