@@ -24,8 +24,8 @@ ShellResult RunShellIn(const std::filesystem::path& folder, const std::string& l
 #endif
 #ifdef _WIN32
   // Wide, so that the line's letters reach the programs whatever the ANSI code page.
-  const int size = MultiByteToWideChar(CP_UTF8, 0, command.data(),
-                                       static_cast<int>(command.size()), nullptr, 0);
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), wide.data(),
                       size);

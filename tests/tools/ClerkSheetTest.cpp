@@ -95,8 +95,8 @@ TEST(ClerkWorkbook, EachSheetIsTakenFromOneWorkbookByItsHeadersOrItsName) {
 
     ScratchDirectory dir;
     const std::string path = (kSheets / book).string();
-    auto run = RunDialumDb(dir, "import \"" + path + ":Абоненты\" \"" + path +
-                                      ":Организации\" out");
+    auto run =
+        RunDialumDb(dir, "import \"" + path + ":Абоненты\" \"" + path + ":Организации\" out");
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(book + ": read the sheet «Абоненты»\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(book + ": read the sheet «Организации»\n"), std::string::npos)

@@ -338,15 +338,17 @@ TEST_F(ToolsAtConsole, CyrillicPathsAreTakenAsGiven) {
   EXPECT_TRUE(fs::exists(scratch_.path() / Path("Распакованное/База данных/indices.vdb")));
 }
 
-}  // namespace
-
-// The files of a folder, by name, as bytes.
-std::map<std::wstring, std::string> FolderContents(const fs::path& folder) {
-  std::map<std::wstring, std::string> contents;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    contents[entry.path().filename().wstring()] = vd::test::ReadText(entry.path());
+// What an import wrote, the tables and the database files, by folder and name, as bytes.
+std::map<std::wstring, std::string> Written(const fs::path& tables, const fs::path& database) {
+  std::map<std::wstring, std::string> written;
+  for (const fs::path& folder : {tables, database}) {
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      written[folder.filename().wstring() + L"/" + entry.path().filename().wstring()] =
+          vd::test::ReadText(entry.path());
+    }
   }
-  return contents;
+  return written;
 }
 
 // A publisher on Windows keeps the town in a spreadsheet program's own files: .xlsx and .ods from
@@ -373,22 +375,23 @@ TEST_F(ToolsAtConsole, WorkbooksFromCyrillicPathsGiveWhatTheCsvGives) {
     const std::string ext = form.extension;
     fs::copy_file(sheets / form.residents, mine / Path("жители." + ext));
     fs::copy_file(sheets / form.organisations, mine / Path("организации." + ext));
-    const std::wstring tables = Wide("Таблицы " + ext);
     const Finished run = RunToFiles(
-        dialumDb_, Wide("import \"Мои листы\\жители." + ext + "\" \"Мои листы\\организации." +
-                        ext + "\" \"Таблицы " + ext + "\" --compile \"База " + ext + "\""));
+        dialumDb_, Wide("import \"Мои листы\\жители." + ext + "\" \"Мои листы\\организации." + ext +
+                        "\" Таблицы --compile \"Моя база\""));
     EXPECT_EQ(run.status, 0u) << run.err;
-    const auto imported = FolderContents(scratch_.path() / tables);
-    const auto database = FolderContents(scratch_.path() / Path("База " + ext));
-    ASSERT_FALSE(imported.empty()) << run.err;
-    ASSERT_TRUE(database.count(L"indices.vdb")) << run.err;
+    // Each form is written into the same two folders, emptied in between.
+    const fs::path tables = scratch_.path() / Path("Таблицы");
+    const fs::path database = scratch_.path() / Path("Моя база");
+    const auto written = Written(tables, database);
+    EXPECT_EQ(written.count(Wide("Моя база/indices.vdb")), 1u) << run.err;
     if (ext == "csv") {
-      fromCsv = imported;
-      for (const auto& [name, bytes] : database) fromCsv[L"db/" + name] = bytes;
-      continue;
+      fromCsv = written;
+    } else {
+      EXPECT_TRUE(written == fromCsv) << "the ." << ext << " town differs from the CSV one";
     }
-    auto both = imported;
-    for (const auto& [name, bytes] : database) both[L"db/" + name] = bytes;
-    EXPECT_TRUE(both == fromCsv) << "the ." << ext << " town differs from the CSV one";
+    fs::remove_all(tables);
+    fs::remove_all(database);
   }
 }
+
+}  // namespace
