@@ -9,22 +9,22 @@ set(VD_HAVE_SPREADSHEETS 0)
 
 if(CMAKE_CROSSCOMPILING)
   if(VD_WINDOWS_LIBS_PREFIX)
-    set(prefix ${VD_WINDOWS_LIBS_PREFIX})
+    set(libs ${VD_WINDOWS_LIBS_PREFIX})
     foreach(file lib/libzip.a lib/libxml2.a lib/libz.a include/zip.h include/libxml2/libxml/xmlreader.h)
-      if(NOT EXISTS ${prefix}/${file})
-        message(FATAL_ERROR "VD_WINDOWS_LIBS_PREFIX=${prefix} has no ${file} "
+      if(NOT EXISTS ${libs}/${file})
+        message(FATAL_ERROR "VD_WINDOWS_LIBS_PREFIX=${libs} has no ${file} "
                             "(scripts/windows-libs.sh makes it)")
       endif()
     endforeach()
     add_library(vd_workbook_libs INTERFACE)
-    target_include_directories(vd_workbook_libs SYSTEM INTERFACE ${prefix}/include
-                                                                 ${prefix}/include/libxml2)
+    target_include_directories(vd_workbook_libs SYSTEM INTERFACE ${libs}/include
+                                                                 ${libs}/include/libxml2)
     # Without it the headers declare libxml2's functions as imported from a DLL.
     target_compile_definitions(vd_workbook_libs INTERFACE LIBXML_STATIC)
-    # In this order for the linker; then what they take from the system: the registry and random
-    # numbers (libzip), sockets (libxml2's name lookups).
-    target_link_libraries(vd_workbook_libs INTERFACE ${prefix}/lib/libzip.a ${prefix}/lib/libxml2.a
-                                                     ${prefix}/lib/libz.a advapi32 bcrypt ws2_32)
+    # In this order for the linker; then what they take from the system: random numbers (libzip's
+    # advapi32) and sockets (libxml2's ws2_32).
+    target_link_libraries(vd_workbook_libs INTERFACE ${libs}/lib/libzip.a ${libs}/lib/libxml2.a
+                                                     ${libs}/lib/libz.a advapi32 ws2_32)
     set(VD_HAVE_SPREADSHEETS 1)
   endif()
 else()
