@@ -48,6 +48,25 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 CMAKE
 
+# What the program never uses, left out of the static libraries (each one a size the .exe would
+# carry otherwise). Kept although unused by name: what the file dialog, the message box, the combo
+# box, the help browser and the style build on (splitter, tree and list views, the file system
+# model, spin boxes, the XPM images of the standard icons), and the local socket of the single
+# instance.
+unused_features=()
+for feature in \
+  treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
+  lcdnumber fontcombobox toolbar toolbox mainwindow dockwidget mdiarea statusbar menubar \
+  progressbar progressdialog dial slider graphicsview graphicseffect syntaxhighlighter \
+  keysequenceedit colordialog fontdialog inputdialog errormessage wizard columnview \
+  datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
+  movie pdf textodfwriter textmarkdownreader textmarkdownwriter sessionmanager systemtrayicon \
+  imageformat_ppm imageformat_xbm gif \
+  http networkproxy socks5 networkdiskcache dnslookup udpsocket dtls ocsp sctp gssapi \
+  topleveldomain networklistmanager brotli; do
+  unused_features+=("-DFEATURE_$feature=OFF")
+done
+
 # Static, release; SQL, D-Bus, Vulkan, print support and SSL off, every third-party library Qt's
 # own; no tablet events, whose header the source package leaves out. OpenGL stays at its dynamic
 # default: the Windows platform plugin of this version needs it.
@@ -62,7 +81,7 @@ cmake -S "$source_dir" -B "$work/build" -G Ninja -Wno-dev \
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
   -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_icu=OFF \
   -DFEATURE_zstd=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_tabletevent=OFF \
-  -DFEATURE_accessibility=ON
+  -DFEATURE_accessibility=ON "${unused_features[@]}"
 if [ "$configure_only" = --configure-only ]; then
   echo "qt-windows-build.sh: Qt $qt_version for Windows configured in $work/build; nothing built" >&2
   exit 0
