@@ -53,6 +53,28 @@ report() {
     /^Rss:/ { rss[path] += $2 }
     END { for (p in rss) if (rss[p] >= 512) printf "%10d kB  %s\n", rss[p], p }
   ' "/proc/$pid/smaps" | sort -rn | head -n 12
+  # The same by kind: what the program brings, what Wine brings, and the software OpenGL driver
+  # (Mesa) that Wine's Direct3D loads on a machine without a graphics driver of its own.
+  echo "-- by kind"
+  awk '
+    /^[0-9a-f]+-[0-9a-f]+ / {
+      path = (NF >= 6) ? $6 : ""
+      split($1, range, "-")
+      # Wine copies the program'"'"'s image into memory of its own at the image'"'"'s base, 0x140000000
+      # for a 64-bit MinGW program, instead of mapping the file.
+      if (path ~ /\.exe$/ || (length(range[1]) == 9 && substr(range[1], 1, 2) == "14"))
+        kind = "the program (.exe image)"
+      else if (path ~ /LLVM|\/dri\/|libGL|libgallium|libglapi/) kind = "Mesa (software OpenGL)"
+      else if (path ~ /x86_64-windows/) kind = "Wine DLLs"
+      else if (path ~ /\.so/) kind = "Wine and system .so"
+      else if (path ~ /\.(ttf|fon|otf)$/ || path ~ /fontconfig/) kind = "fonts"
+      else if (path == "" || path ~ /^\[/) kind = "anonymous and heap"
+      else kind = "other files"
+      next
+    }
+    /^Rss:/ { rss[kind] += $2 }
+    END { for (k in rss) printf "%10d kB  %s\n", rss[k], k }
+  ' "/proc/$pid/smaps" | sort -rn
 }
 
 # Windows: a fresh prefix with Wine's own fonts, the program on the virtual display.

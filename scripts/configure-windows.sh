@@ -40,7 +40,13 @@ if [ -f "$cache" ] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$c
 fi
 
 # The zip and XML libraries for dialum-db's workbooks, built once per machine from Debian's sources.
-libs_prefix=$(bash "$root/scripts/windows-libs.sh")
+# Where they cannot be had (no way to Debian's archive) dialum-db.exe reads CSV only, except in CI.
+if ! libs_prefix=$(bash "$root/scripts/windows-libs.sh"); then
+  if [ "${CI:-}" = "true" ]; then exit 1; fi
+  libs_prefix=
+  echo "SKIPPED: dialum-db.exe reads CSV only: zlib, libzip and libxml2 for Windows could not be" \
+    "built (see the message above); 'bash scripts/windows-libs.sh' tries again." >&2
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVD_HOST_TOOLS_DIR="$host_bin" \
