@@ -139,6 +139,7 @@ class AccessTest : public QObject {
   void firstFieldHasTheFocusOnEveryShowing();
   void tabReachesEveryControlAndNothingHidden_data();
   void tabReachesEveryControlAndNothingHidden();
+  void navigationIsOneTabStopWithArrowsInside();
   void fieldLeadsToItsListWithTheFirstRowCurrent_data();
   void fieldLeadsToItsListWithTheFirstRowCurrent();
   void findKeysReturnToTheFirstField();
@@ -228,13 +229,70 @@ void AccessTest::tabReachesEveryControlAndNothingHidden() {
   for (QWidget* field : h->form->FlatSheet->fields())
     QVERIFY(field == start || stops.contains(field));
   QVERIFY(stops.contains(h->form->FlatSheet->view()));
+  // The navigation is one stop, at the open page's item.
   for (QToolButton* item : h->form->ButtonBarItems)
-    QVERIFY2(stops.contains(item), qPrintable(item->text()));
+    QCOMPARE(stops.contains(item), item == h->form->ButtonBarItems[0]);
   if (h->form->skinnedFrame()) {
     for (const char* name :
          {"SystemMenuButton", "MinimiseButton", "MaximiseButton", "RollUpButton", "CloseButton"})
       QVERIFY2(stops.contains(h->form->findChild<QWidget*>(QLatin1String(name))), name);
   }
+}
+
+// The navigation is a tab list: Tab enters it at the open page's item and leaves it in one step;
+// the arrow keys, Home and End walk its items without opening them; Enter or Space opens one.
+void AccessTest::navigationIsOneTabStopWithArrowsInside() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  const auto& items = h->form->ButtonBarItems;
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(focused(), k, m);
+  };
+  // Shift+Tab from the first field backs into the bar at the open page's item.
+  int steps = 0;
+  while (std::find(items.begin(), items.end(), focused()) == items.end() && ++steps < 30)
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), items[0]);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  QVERIFY2(std::find(items.begin(), items.end(), focused()) == items.end(),
+           qPrintable(focused()->objectName()));
+  key(Qt::Key_Tab);
+  QCOMPARE(focused(), items[0]);
+
+  const struct {
+    Qt::Key key;
+    int to;
+  } walk[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Up, 1},  {Qt::Key_Left, 0},
+              {Qt::Key_Up, 7},   {Qt::Key_Down, 0},  {Qt::Key_End, 7}, {Qt::Key_Home, 0},
+              {Qt::Key_End, 7},  {Qt::Key_Left, 6},  {Qt::Key_Up, 5},  {Qt::Key_Up, 4}};
+  for (const auto& step : walk) {
+    key(step.key);
+    QCOMPARE(focused(), items[static_cast<std::size_t>(step.to)]);
+    QCOMPARE(h->form->PageControl->currentIndex(), 0);  // walking opens nothing
+  }
+  // Enter opens the settings; the bar's stop is now their item, and Tab leaves it in one step.
+  key(Qt::Key_Return);
+  QCOMPARE(h->form->PageControl->currentWidget(), h->form->SettingsPage);
+  QVERIFY(items[4]->isChecked());
+  items[4]->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Up);
+  QCOMPARE(focused(), items[3]);
+  key(Qt::Key_Space);
+  QCOMPARE(h->form->PageControl->currentWidget(), h->form->CodesSheet);
+  QCOMPARE(focused(), h->form->CodesSheet->fields().front());
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  for (int i = 0; i < 30 && std::find(items.begin(), items.end(), focused()) == items.end(); ++i)
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), items[3]);
+
+  // A reader hears a list of page tabs around them.
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(items[0])->parent();
+  QVERIFY(bar != nullptr);
+  QCOMPARE(bar->role(), QAccessible::PageTabList);
+  for (QToolButton* item : items)
+    QVERIFY(QAccessible::queryAccessibleInterface(item)->state().focusable);
 }
 
 void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent_data() {
