@@ -150,6 +150,8 @@ class AccessTest : public QObject {
   void everyControlHasANameAndItsRole_data();
   void everyControlHasANameAndItsRole();
   void silentControlsAreNamed();
+  void lookForWeakSightSaysSo();
+  void textSizeBoxSaysItsValue();
   void countIsAnnounced();
   void listsAndAboutSitInTheOneWindow();
   void countIsSaidOnceTypingPausesAndNotBeforeLoading();
@@ -484,6 +486,44 @@ void AccessTest::silentControlsAreNamed() {
   QAccessibleInterface* other = QAccessible::queryAccessibleInterface(h->form->ButtonBarItems[1]);
   QVERIFY(open->state().selected);
   QVERIFY(!other->state().selected);
+}
+
+// The high-contrast look tells those who need it that it is theirs, to the eye and to the ear.
+void AccessTest::lookForWeakSightSaysSo() {
+  auto h = StartedIn(1);
+  auto* look = h->form->SettingsPage->findChild<QRadioButton*>(QStringLiteral("SkinItem3"));
+  QVERIFY(look != nullptr);
+  QCOMPARE(look->text(), QStringLiteral("HiTech"));
+  QVERIFY2(look->toolTip().contains(QStringLiteral("слабого зрения")), qPrintable(look->toolTip()));
+  QCOMPARE(QAccessible::queryAccessibleInterface(look)->text(QAccessible::Description),
+           look->toolTip());
+}
+
+// The text-size box is read with the size it shows, under its caption.
+void AccessTest::textSizeBoxSaysItsValue() {
+  auto h = StartedIn(1);
+  h->form->ButtonBarItemClick(4);
+  QComboBox* box = h->form->SettingsPage->textSizeBox();
+  QAccessibleInterface* said = QAccessible::queryAccessibleInterface(box);
+  QVERIFY(said != nullptr);
+  QCOMPARE(said->text(QAccessible::Value), QStringLiteral("100 %"));
+#ifdef Q_OS_UNIX
+  // A reader on X says a box's label and its name: the name must carry the size.
+  QCOMPARE(said->text(QAccessible::Name), QStringLiteral("100 %"));
+#else
+  QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Размер текста:"));
+#endif
+  const auto labels = said->relations(QAccessible::Label);
+  QVERIFY(std::any_of(labels.begin(), labels.end(), [](const auto& relation) {
+    return relation.first->text(QAccessible::Name) == QStringLiteral("Размер текста:");
+  }));
+  // On X a reader takes the shown text from the text interface.
+  QAccessibleTextInterface* shown = said->textInterface();
+  QVERIFY(shown != nullptr);
+  QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("100 %"));
+  h->form->SetTextSize(150);
+  QCOMPARE(said->text(QAccessible::Value), QStringLiteral("150 %"));
+  QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("150 %"));
 }
 
 // Each new count is what the count, the fields and the list say to an assistive technology. (The
