@@ -112,8 +112,10 @@ void NavigationBar::addItem(QToolButton* item) {
   connect(item, &QToolButton::toggled, this, [this, item](bool on) {
     if (on) MakeTabStop(item);
   });
-  if (buttons_.size() == 1 || item->isChecked()) MakeTabStop(item);
-  else item->setFocusPolicy(Qt::NoFocus);
+  if (buttons_.size() == 1 || item->isChecked())
+    MakeTabStop(item);
+  else
+    item->setFocusPolicy(Qt::NoFocus);
   items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
   PlaceItems();
 }
@@ -155,7 +157,8 @@ void NavigationBar::resizeEvent(QResizeEvent* event) {
 }
 
 void NavigationBar::MakeTabStop(QToolButton* stop) {
-  for (QToolButton* item : buttons_) item->setFocusPolicy(item == stop ? Qt::TabFocus : Qt::NoFocus);
+  for (QToolButton* item : buttons_)
+    item->setFocusPolicy(item == stop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 bool NavigationBar::MoveByKey(QToolButton* from, const QKeyEvent& key) {

@@ -21,8 +21,7 @@ class ValueBoxAccessible final : public QAccessibleWidget, public QAccessibleTex
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return box()->currentText();
 #ifdef Q_OS_UNIX
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-      return box()->currentText();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return box()->currentText();
 #endif
     return QAccessibleWidget::text(t);
   }
@@ -49,18 +48,28 @@ class ValueBoxAccessible final : public QAccessibleWidget, public QAccessibleTex
   QString text(int startOffset, int endOffset) const override {
     return box()->currentText().mid(startOffset, endOffset - startOffset);
   }
-  int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
-  int cursorPosition() const override { return 0; }
+  int characterCount() const override {
+    return static_cast<int>(box()->currentText().size());
+  }
+  int cursorPosition() const override {
+    return 0;
+  }
   void setCursorPosition(int) override {}
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
   }
-  int selectionCount() const override { return 0; }
+  int selectionCount() const override {
+    return 0;
+  }
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  QRect characterRect(int) const override {
+    return {};
+  }
+  int offsetAtPoint(const QPoint&) const override {
+    return -1;
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
@@ -68,7 +77,9 @@ class ValueBoxAccessible final : public QAccessibleWidget, public QAccessibleTex
   }
 
  private:
-  ValueBox* box() const { return static_cast<ValueBox*>(widget()); }
+  ValueBox* box() const {
+    return static_cast<ValueBox*>(widget());
+  }
 };
 
 QAccessibleInterface* ValueBoxFactory(const QString& className, QObject* object) {

@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QStandardItemModel>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -300,8 +300,8 @@ Measure ListPalette(Harness& h, bool selected, QPalette::ColorGroup group) {
 // widget's coordinates), the most distinct of the outermost pixels inside against the pixel two
 // outside; the least of the sides. A fill that differs enough from its surroundings is an outline
 // of its own.
-Measure Outline(QWidget* widget, QRect box, Qt::Edges sides = Qt::TopEdge | Qt::BottomEdge |
-                                                              Qt::LeftEdge | Qt::RightEdge) {
+Measure Outline(QWidget* widget, QRect box,
+                Qt::Edges sides = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge) {
   constexpr int kOut = 2, kDepth = 3;
   const QRect area = box.adjusted(-kOut, -kOut, kOut, kOut);
   const QImage drawn = Drawn(widget, area);
@@ -324,7 +324,8 @@ Measure Outline(QWidget* widget, QRect box, Qt::Edges sides = Qt::TopEdge | Qt::
     Measure best{0, 0, outside, 1};
     for (int d = 0; d < kDepth; ++d) {
       const QRgb inside = drawn.pixel(side.first + d * side.step);
-      if (Contrast(inside, outside) > best.contrast) best = {Contrast(inside, outside), inside, outside, 1};
+      if (Contrast(inside, outside) > best.contrast)
+        best = {Contrast(inside, outside), inside, outside, 1};
     }
     if (best.contrast < least.contrast) least = best;
   }
@@ -336,8 +337,8 @@ Measure ChosenRow(Harness& h, bool edge) {
   if (edge) return Outline(side.list->viewport(), side.row(1), Qt::TopEdge | Qt::BottomEdge);
   QStandardItemModel& model = side.model;
   return WithAndWithout(
-      side.list->viewport(),
-      [&model](const QString& t) { model.setData(model.index(1, 1), t); }, side.row(1));
+      side.list->viewport(), [&model](const QString& t) { model.setData(model.index(1, 1), t); },
+      side.row(1));
 }
 
 template <typename B>

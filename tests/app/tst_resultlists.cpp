@@ -28,8 +28,8 @@
 #include "MinimalPlatform.h"
 #include "app/DialedNumber.h"
 #include "app/ListExport.h"
-#include "app/ResultModel.h"
 #include "app/ResultListMenu.h"
+#include "app/ResultModel.h"
 #include "app/SystemReason.h"
 #include "app/UiText.h"
 
@@ -249,7 +249,9 @@ void ResultListsTest::numberCellIsReadAsDialled() {
   ResultModel model({{QStringLiteral("№ п/п"), 65},
                      {QStringLiteral("Телефон"), 65, true},
                      {QStringLiteral("Адрес"), 450}},
-                    [](std::size_t) { return RowTexts{" -21-60", "Lesnaya 1-2"}; });
+                    [](std::size_t) {
+                      return RowTexts{" -21-60", "Lesnaya 1-2"};
+                    });
   model.RefreshList(1);
   QTableView view;
   view.setModel(&model);
