@@ -3,7 +3,7 @@
 # virtual display with a session bus, the accessibility bus and openbox. The run types a surname,
 # goes into the list, copies a number, opens About, the help and the exit question, and then reads
 # what Orca spoke from its debug log. Fails unless Orca said the count, the first row's surname and
-# number, the copy confirmation, the site link and a sentence of the help.
+# number, the copy confirmation, the text size box's value, the site link and a sentence of the help.
 # Usage: scripts/orca-run.sh [build-dir]
 #   ORCA_RUN_KEEP=dir  keeps Orca's log and the spoken lines (speech.txt) in dir
 set -euo pipefail
@@ -100,6 +100,8 @@ pause=2 keys Down        # into the list, on its first row
 pause=2 keys Return      # copies the row's number
 keys ctrl+equal          # a size up
 keys ctrl+0              # and back
+keys alt+5               # the settings, with the keyboard on the look in use
+pause=2 keys Tab Tab Tab # past the two options onto the text size box
 keys alt+7               # the About page, with the keyboard on its link
 pause=3 keys F1          # the help, in the program's own viewer where no other opens it
 pause=4 keys KP_Add      # Orca reads the help out
@@ -129,14 +131,23 @@ expect() {
 # desktop's language, so no pattern holds a role's name.
 expect "the count" "^([^ ]+ )?Найдено: [0-9][0-9 ]*\.?$"
 expect "the first row's surname" "^КОВАЛ[ЕЁ]В[^ ]* [^ ]\.[^ ]\.$"
-expect "the first row's number" "^ ?-?[0-9]*-?[0-9]{2}-[0-9]{2}\.?$"
+# As dialled: no blank or hyphen before the digits, which a reader would say as "minus".
+expect "the first row's number" "^[0-9]*-?[0-9]{2}-[0-9]{2}\.?$"
 expect "the copy confirmation" "^([^ ]+ )?Номер [0-9-]+ скопирован\.?$"
 expect "the text size" "^([^ ]+ )?Размер текста: 115 %\.?$"
 expect "the site link" "^Сайт программы( |\.|$)"
 expect "a sentence of the help" "Varnel Dialum помогает быстро найти телефон жителя или организации"
 expect "the exit question" "^Вы действительно хотите выйти из Varnel Dialum\?\.?$"
-# The number copied is the number the row said, as dialled.
-row=$(LC_ALL=C.UTF-8 grep -m1 -E "^ ?-?[0-9]*-?[0-9]{2}-[0-9]{2}\.?$" "$work/speech.txt" | tr -d ' .' | sed 's/^-*//')
+# The text size box by its caption and role, then its value.
+if LC_ALL=C.UTF-8 grep -A1 -E "^Размер текста:( [^0-9%]*)?$" "$work/speech.txt" |
+  LC_ALL=C.UTF-8 grep -qE "^100 %\.?$"; then
+  echo "heard the text size box with its value"
+else
+  echo "NOT HEARD: the text size box with its value (100 %)"
+  status=1
+fi
+# The number copied is the number the row said.
+row=$(LC_ALL=C.UTF-8 grep -m1 -E "^[0-9]*-?[0-9]{2}-[0-9]{2}\.?$" "$work/speech.txt" | tr -d ' .')
 copied=$(LC_ALL=C.UTF-8 grep -m1 -oE "Номер [0-9-]+ скопирован" "$work/speech.txt" | cut -d' ' -f2)
 if [ -n "$row" ] && [ "$row" = "$copied" ]; then
   echo "heard the copied number as the row said it ($row)"

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -162,12 +163,22 @@ void DesktopHelpOpener::Forget(QProcess* process) {
   process->deleteLater();
 }
 
+void UseHelpPageColours(QWidget* viewer) {
+  QPalette page = viewer->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    page.setColor(group, QPalette::Base, Qt::white);
+    page.setColor(group, QPalette::Text, QColor(0x1b, 0x1b, 0x1b));
+  }
+  viewer->setPalette(page);
+}
+
 void DesktopHelpOpener::ShowInApplication(const QString& path) {
   // Our viewer reads HTML only; a compiled help file without a handler stays closed.
   if (!path.endsWith(QLatin1String(".html"))) return;
   if (!viewer_) {
     viewer_ = std::make_unique<QTextBrowser>();
     viewer_->setObjectName(QStringLiteral("HelpViewer"));
+    UseHelpPageColours(viewer_.get());
     viewer_->setWindowTitle(ui::kNavHelp + QStringLiteral(" — ") + ui::kAppTitle);
     viewer_->setWindowIcon(WindowIcon());
     viewer_->setOpenExternalLinks(true);

@@ -12,6 +12,7 @@
 
 class QProcess;
 class QTextBrowser;
+class QWidget;
 
 namespace vd::app {
 
@@ -23,6 +24,10 @@ QString HelpDirectory();
 
 // Writes the image into dir, replacing the file. The path written, or empty when it failed.
 QString WriteHelpFile(std::span<const std::uint8_t> image, const QString& dir);
+
+// The help document sets dark text and leaves the page to the viewer: a viewer of our own shows
+// it on a light page, whatever the desktop's colours (the looks' style sheets do the same).
+void UseHelpPageColours(QWidget* viewer);
 
 class HelpOpener {
  public:

@@ -4,12 +4,14 @@
 
 #include "app/Looks.h"
 #include "app/MainForm.h"
+#include "app/OutlineStyle.h"
 #include "app/ReadablePalette.h"
 #include "platform/KeyboardLayout.h"
 
 namespace vd::app {
 
 void TSingleForm::ApplyLook(std::uint32_t skinNum) {
+  InstallOutlineStyle();
   qApp->setPalette(ReadablePalette(platformPalette_));
   qApp->setStyleSheet(SkinStyleSheet(skinNum));
   const bool skinned = skinNum != kPlainLook;

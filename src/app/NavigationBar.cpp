@@ -34,6 +34,8 @@ class NavigationItemAccessible final : public QAccessibleWidget {
 
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
+    // Only one item is a Tab stop, but the arrow keys reach every one.
+    s.focusable = true;
     if (item()->isCheckable()) {
       s.selectable = true;
       s.selected = item()->isChecked();
@@ -57,21 +59,33 @@ class NavigationItemAccessible final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* NavigationItemFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(NavigationItems::staticMetaObject.className())) {
+    auto* items = qobject_cast<NavigationItems*>(object);
+    return items != nullptr ? new QAccessibleWidget(items, QAccessible::PageTabList) : nullptr;
+  }
   if (className != QLatin1String(NavigationItem::staticMetaObject.className())) return nullptr;
   auto* item = qobject_cast<NavigationItem*>(object);
   return item != nullptr ? new NavigationItemAccessible(item) : nullptr;
 }
 
-}  // namespace
-
-NavigationItem::NavigationItem(QWidget* parent) : QToolButton(parent) {
-  static const bool factoryInstalled = [] {
+void InstallNavigationFactory() {
+  static const bool installed = [] {
     QAccessible::installFactory(NavigationItemFactory);
     return true;
   }();
-  (void)factoryInstalled;
-  // Tab reaches the items; a click leaves the focus in the field the page gives it.
+  (void)installed;
+}
+
+}  // namespace
+
+NavigationItem::NavigationItem(QWidget* parent) : QToolButton(parent) {
+  InstallNavigationFactory();
+  // The keyboard reaches the items; a click leaves the focus in the field the page gives it.
   setFocusPolicy(Qt::TabFocus);
+}
+
+NavigationItems::NavigationItems(QWidget* parent) : QWidget(parent) {
+  InstallNavigationFactory();
 }
 
 NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
@@ -83,7 +97,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
   // The bar only scrolls for the mouse; the keyboard goes to its items, not to the bar itself.
   setFocusPolicy(Qt::NoFocus);
   setAccessibleName(ui::kNavigationBar);
-  items_ = new QWidget;
+  items_ = new NavigationItems;
   items_->setObjectName(QStringLiteral("ButtonBar"));
   items_->setAccessibleName(ui::kNavigationBar);
   items_->setAttribute(Qt::WA_StyledBackground, true);
@@ -93,6 +107,15 @@ NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
 
 void NavigationBar::addItem(QToolButton* item) {
   buttons_.push_back(item);
+  item->installEventFilter(this);
+  // The item of the page that opens becomes the Tab stop.
+  connect(item, &QToolButton::toggled, this, [this, item](bool on) {
+    if (on) MakeTabStop(item);
+  });
+  if (buttons_.size() == 1 || item->isChecked())
+    MakeTabStop(item);
+  else
+    item->setFocusPolicy(Qt::NoFocus);
   items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
   PlaceItems();
 }
@@ -133,7 +156,58 @@ void NavigationBar::resizeEvent(QResizeEvent* event) {
   PlaceItems();
 }
 
+void NavigationBar::MakeTabStop(QToolButton* stop) {
+  for (QToolButton* item : buttons_)
+    item->setFocusPolicy(item == stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool NavigationBar::MoveByKey(QToolButton* from, const QKeyEvent& key) {
+  const auto at = std::find(buttons_.begin(), buttons_.end(), from);
+  if (at == buttons_.end()) return false;
+  const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+  if (mods != Qt::NoModifier) return false;
+  const int count = static_cast<int>(buttons_.size());
+  const int here = static_cast<int>(at - buttons_.begin());
+  int to = here;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      to = (here + count - 1) % count;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      to = (here + 1) % count;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = count - 1;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      from->click();
+      return true;
+    default:
+      return false;
+  }
+  // Moving only moves: choosing a page takes the focus into it, which would end the walk.
+  QToolButton* target = buttons_[static_cast<std::size_t>(to)];
+  MakeTabStop(target);
+  target->setFocus(Qt::TabFocusReason);
+  ensureWidgetVisible(target, 0, 0);
+  return true;
+}
+
 bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* item = qobject_cast<QToolButton*>(watched); item != nullptr) {
+    if (event->type() == QEvent::KeyPress && MoveByKey(item, *static_cast<QKeyEvent*>(event)))
+      return true;
+    if (event->type() == QEvent::FocusIn) {
+      MakeTabStop(item);
+      ensureWidgetVisible(item, 0, 0);
+    }
+  }
   if (watched == items_ &&
       (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
     items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());

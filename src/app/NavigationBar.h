@@ -1,8 +1,11 @@
 // The bar of navigation items at the left of the window. Its items share the bar's height: they are
 // tall with large glyphs while there is room, shrink with the window, and where even the smallest
 // items do not fit the bar scrolls, so that every item stays within reach of the mouse.
+// For the keyboard the bar is a tab list: one Tab stop (the open page's item, or the item last
+// visited), the arrow keys, Home and End move between its items, and Enter or Space chooses one.
 #pragma once
 
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <vector>
@@ -15,6 +18,13 @@ class NavigationItem final : public QToolButton {
   Q_OBJECT
  public:
   explicit NavigationItem(QWidget* parent = nullptr);
+};
+
+// The widget that holds the items: a screen reader hears it as a list of page tabs.
+class NavigationItems final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit NavigationItems(QWidget* parent = nullptr);
 };
 
 class NavigationBar final : public QScrollArea {
@@ -52,6 +62,10 @@ class NavigationBar final : public QScrollArea {
 
  private:
   int SmallestItemHeight() const;
+  // The one item Tab stops at.
+  void MakeTabStop(QToolButton* stop);
+  // Arrow keys, Home and End between the items; Enter chooses one. False for other keys.
+  bool MoveByKey(QToolButton* from, const QKeyEvent& key);
 
   QWidget* items_;
   std::vector<QToolButton*> buttons_;

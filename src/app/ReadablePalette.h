@@ -18,4 +18,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // (the text keeps the colour that marks it as chosen). Pairs that are readable stay as they are.
 QPalette ReadablePalette(QPalette palette);
 
+// The least contrast of a control's outline against what surrounds it.
+inline constexpr double kOutlineContrast = 3.0;
+
+// A colour for the outlines of controls that stands out from both the window's colour and the
+// fields' (base) colour by the outline contrast: the window's colour moved towards its text's.
+QColor OutlineColour(const QPalette& palette);
+
 }  // namespace vd::app

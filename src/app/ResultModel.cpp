@@ -1,5 +1,6 @@
 #include "app/ResultModel.h"
 
+#include "app/DialedNumber.h"
 #include "common/Cp1251.h"
 
 namespace vd::app {
@@ -32,6 +33,10 @@ const QStringList& ResultModel::Row(std::size_t r) const {
   return memo_;
 }
 
+QString ResultModel::Spoken(std::size_t column, const QString& shown) const {
+  return columns_[column].phone ? PhoneAsDialed(shown) : shown;
+}
+
 QString ResultModel::RowText(std::size_t r) const {
   const QStringList& row = Row(r);
   QStringList parts;
@@ -39,7 +44,7 @@ QString ResultModel::RowText(std::size_t r) const {
   for (std::size_t c = 1; c < columns_.size(); ++c) {
     const auto sub = static_cast<qsizetype>(c - 1);
     if (sub < row.size() && !row.at(sub).isEmpty())
-      parts.append(QStringLiteral("%1: %2").arg(columns_[c].caption, row.at(sub)));
+      parts.append(QStringLiteral("%1: %2").arg(columns_[c].caption, Spoken(c, row.at(sub))));
   }
   return parts.join(QStringLiteral("; "));
 }
@@ -51,11 +56,14 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
   // The whole row, for whoever cannot see it all: a screen reader on the focused cell, and the
   // hint over a cell of the current row.
   if (role == Qt::AccessibleDescriptionRole || role == Qt::ToolTipRole) return RowText(r);
-  if (role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   if (index.column() == 0) return QString::number(r + 1);
   const QStringList& row = Row(r);
   const int sub = index.column() - 1;
-  return sub < row.size() ? row.at(sub) : QString();
+  const QString shown = sub < row.size() ? row.at(sub) : QString();
+  // A screen reader would say the hyphen that lines a short number up as a minus.
+  return role == Qt::AccessibleTextRole ? Spoken(static_cast<std::size_t>(index.column()), shown)
+                                        : shown;
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {

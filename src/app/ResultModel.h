@@ -18,6 +18,8 @@ inline constexpr int kRunningNumberRole = Qt::UserRole + 1;
 struct ColumnSpec {
   QString caption;
   int width;
+  // A phone number: read out as it is dialled, without the blanks and hyphens that line it up.
+  bool phone = false;
 };
 
 class ResultModel final : public QAbstractTableModel {
@@ -40,6 +42,8 @@ class ResultModel final : public QAbstractTableModel {
 
  private:
   const QStringList& Row(std::size_t r) const;
+  // The cell's text as a screen reader says it.
+  QString Spoken(std::size_t column, const QString& shown) const;
   // "Caption: text" for each column of the row that has a text, the running number left out.
   QString RowText(std::size_t r) const;
 

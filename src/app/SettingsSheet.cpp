@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/UiText.h"
+#include "app/ValueBox.h"
 #include "app/WindowMemory.h"
 
 namespace vd::app {
@@ -47,6 +48,10 @@ SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSh
   for (const QString& text : names) {
     auto* radio = new QRadioButton(text, group_);
     radio->setObjectName(QStringLiteral("SkinItem%1").arg(id));
+    if (text == ui::kLook4) {
+      radio->setToolTip(ui::kLook4Description);
+      radio->setAccessibleDescription(ui::kLook4Description);
+    }
     buttons_->addButton(radio, id++);
     looks->addWidget(radio);
   }
@@ -69,11 +74,11 @@ SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSh
   sizeRow->setSpacing(kCaptionToBox);
   sizeCaption_ = new QLabel(ui::kTextSize, this);
   sizeCaption_->setObjectName(QStringLiteral("TextSizeCaption"));
-  textSize_ = new QComboBox(this);
+  textSize_ = new ValueBox(this);
   textSize_->setObjectName(QStringLiteral("TextSizeBox"));
   for (const int percent : TextSizes()) textSize_->addItem(QStringLiteral("%1 %").arg(percent));
+  // The caption names the box: it labels it, and is its buddy.
   sizeCaption_->setBuddy(textSize_);
-  textSize_->setAccessibleName(ui::kTextSize.chopped(1));
   sizeRow->addWidget(sizeCaption_);
   sizeRow->addWidget(textSize_);
   sizeRow->addStretch(1);

@@ -34,6 +34,9 @@ inline const QString kLook2 = QStringLiteral("ExOS");
 inline const QString kLook3 = QStringLiteral("\"Осенняя\"");
 inline const QString kLook4 = QStringLiteral("HiTech");
 inline const QString kLook5 = QStringLiteral("\"Плоская\"");
+// The look drawn for weak sight: white and cyan on black, the largest contrasts of the five.
+inline const QString kLook4Description =
+    QStringLiteral("Высокая контрастность: светлый текст на чёрном, для слабого зрения");
 inline const QString kRussKb =
     QStringLiteral("Автоматически переключаться на русскую раскладку клавиатуры");
 

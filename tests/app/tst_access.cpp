@@ -139,6 +139,7 @@ class AccessTest : public QObject {
   void firstFieldHasTheFocusOnEveryShowing();
   void tabReachesEveryControlAndNothingHidden_data();
   void tabReachesEveryControlAndNothingHidden();
+  void navigationIsOneTabStopWithArrowsInside();
   void fieldLeadsToItsListWithTheFirstRowCurrent_data();
   void fieldLeadsToItsListWithTheFirstRowCurrent();
   void findKeysReturnToTheFirstField();
@@ -149,6 +150,8 @@ class AccessTest : public QObject {
   void everyControlHasANameAndItsRole_data();
   void everyControlHasANameAndItsRole();
   void silentControlsAreNamed();
+  void lookForWeakSightSaysSo();
+  void textSizeBoxSaysItsValue();
   void countIsAnnounced();
   void listsAndAboutSitInTheOneWindow();
   void countIsSaidOnceTypingPausesAndNotBeforeLoading();
@@ -228,13 +231,70 @@ void AccessTest::tabReachesEveryControlAndNothingHidden() {
   for (QWidget* field : h->form->FlatSheet->fields())
     QVERIFY(field == start || stops.contains(field));
   QVERIFY(stops.contains(h->form->FlatSheet->view()));
+  // The navigation is one stop, at the open page's item.
   for (QToolButton* item : h->form->ButtonBarItems)
-    QVERIFY2(stops.contains(item), qPrintable(item->text()));
+    QCOMPARE(stops.contains(item), item == h->form->ButtonBarItems[0]);
   if (h->form->skinnedFrame()) {
     for (const char* name :
          {"SystemMenuButton", "MinimiseButton", "MaximiseButton", "RollUpButton", "CloseButton"})
       QVERIFY2(stops.contains(h->form->findChild<QWidget*>(QLatin1String(name))), name);
   }
+}
+
+// The navigation is a tab list: Tab enters it at the open page's item and leaves it in one step;
+// the arrow keys, Home and End walk its items without opening them; Enter or Space opens one.
+void AccessTest::navigationIsOneTabStopWithArrowsInside() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  auto h = StartedIn(1);
+  QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+  const auto& items = h->form->ButtonBarItems;
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(focused(), k, m);
+  };
+  // Shift+Tab from the first field backs into the bar at the open page's item.
+  int steps = 0;
+  while (std::find(items.begin(), items.end(), focused()) == items.end() && ++steps < 30)
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), items[0]);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  QVERIFY2(std::find(items.begin(), items.end(), focused()) == items.end(),
+           qPrintable(focused()->objectName()));
+  key(Qt::Key_Tab);
+  QCOMPARE(focused(), items[0]);
+
+  const struct {
+    Qt::Key key;
+    int to;
+  } walk[] = {{Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Up, 1},  {Qt::Key_Left, 0},
+              {Qt::Key_Up, 7},   {Qt::Key_Down, 0},  {Qt::Key_End, 7}, {Qt::Key_Home, 0},
+              {Qt::Key_End, 7},  {Qt::Key_Left, 6},  {Qt::Key_Up, 5},  {Qt::Key_Up, 4}};
+  for (const auto& step : walk) {
+    key(step.key);
+    QCOMPARE(focused(), items[static_cast<std::size_t>(step.to)]);
+    QCOMPARE(h->form->PageControl->currentIndex(), 0);  // walking opens nothing
+  }
+  // Enter opens the settings; the bar's stop is now their item, and Tab leaves it in one step.
+  key(Qt::Key_Return);
+  QCOMPARE(h->form->PageControl->currentWidget(), h->form->SettingsPage);
+  QVERIFY(items[4]->isChecked());
+  items[4]->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Up);
+  QCOMPARE(focused(), items[3]);
+  key(Qt::Key_Space);
+  QCOMPARE(h->form->PageControl->currentWidget(), h->form->CodesSheet);
+  QCOMPARE(focused(), h->form->CodesSheet->fields().front());
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  for (int i = 0; i < 30 && std::find(items.begin(), items.end(), focused()) == items.end(); ++i)
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), items[3]);
+
+  // A reader hears a list of page tabs around them.
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(items[0])->parent();
+  QVERIFY(bar != nullptr);
+  QCOMPARE(bar->role(), QAccessible::PageTabList);
+  for (QToolButton* item : items)
+    QVERIFY(QAccessible::queryAccessibleInterface(item)->state().focusable);
 }
 
 void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent_data() {
@@ -426,6 +486,44 @@ void AccessTest::silentControlsAreNamed() {
   QAccessibleInterface* other = QAccessible::queryAccessibleInterface(h->form->ButtonBarItems[1]);
   QVERIFY(open->state().selected);
   QVERIFY(!other->state().selected);
+}
+
+// The high-contrast look tells those who need it that it is theirs, to the eye and to the ear.
+void AccessTest::lookForWeakSightSaysSo() {
+  auto h = StartedIn(1);
+  auto* look = h->form->SettingsPage->findChild<QRadioButton*>(QStringLiteral("SkinItem3"));
+  QVERIFY(look != nullptr);
+  QCOMPARE(look->text(), QStringLiteral("HiTech"));
+  QVERIFY2(look->toolTip().contains(QStringLiteral("слабого зрения")), qPrintable(look->toolTip()));
+  QCOMPARE(QAccessible::queryAccessibleInterface(look)->text(QAccessible::Description),
+           look->toolTip());
+}
+
+// The text-size box is read with the size it shows, under its caption.
+void AccessTest::textSizeBoxSaysItsValue() {
+  auto h = StartedIn(1);
+  h->form->ButtonBarItemClick(4);
+  QComboBox* box = h->form->SettingsPage->textSizeBox();
+  QAccessibleInterface* said = QAccessible::queryAccessibleInterface(box);
+  QVERIFY(said != nullptr);
+  QCOMPARE(said->text(QAccessible::Value), QStringLiteral("100 %"));
+#ifdef Q_OS_UNIX
+  // A reader on X says a box's label and its name: the name must carry the size.
+  QCOMPARE(said->text(QAccessible::Name), QStringLiteral("100 %"));
+#else
+  QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Размер текста:"));
+#endif
+  const auto labels = said->relations(QAccessible::Label);
+  QVERIFY(std::any_of(labels.begin(), labels.end(), [](const auto& relation) {
+    return relation.first->text(QAccessible::Name) == QStringLiteral("Размер текста:");
+  }));
+  // On X a reader takes the shown text from the text interface.
+  QAccessibleTextInterface* shown = said->textInterface();
+  QVERIFY(shown != nullptr);
+  QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("100 %"));
+  h->form->SetTextSize(150);
+  QCOMPARE(said->text(QAccessible::Value), QStringLiteral("150 %"));
+  QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("150 %"));
 }
 
 // Each new count is what the count, the fields and the list say to an assistive technology. (The

@@ -3,6 +3,9 @@
 // the window as it draws itself (the look's style and palette at work), by drawing each text once
 // with its letters and once without: the pixels that change are the letters, the blank drawing
 // gives what is behind them. A new look, or a change to one, is measured the same way.
+// Every control's outline (fields, option marks, scroll handles, the chosen row) stands out from
+// what surrounds it by 3:1 at least, measured on the drawn pixels across its edges. Both in every
+// look on a light desktop palette and on a dark one.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -15,7 +18,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolTip>
@@ -24,7 +29,9 @@
 #include "ColourContrast.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "app/Help.h"
 #include "app/LinkLabel.h"
+#include "app/RowDelegate.h"
 #include "support/Locations.h"
 
 using namespace vd::app;
@@ -33,6 +40,8 @@ using namespace vd::app::test;
 namespace {
 
 constexpr double kLeastContrast = 4.5;
+// What marks a control's edge: the usual threshold for graphical parts of controls.
+constexpr double kLeastEdgeContrast = 3.0;
 const QString kSample = QStringLiteral("ЖШЩ МИР 123");
 
 // The widget's area as its window draws it, backgrounds of the widgets behind it included.
@@ -115,6 +124,7 @@ QString HelpStyle() {
 Measure HelpViewer(const QString& element) {
   QTextBrowser viewer;
   viewer.setObjectName(QStringLiteral("HelpViewer"));
+  UseHelpPageColours(&viewer);
   viewer.resize(400, 200);
   viewer.show();
   const QString style = HelpStyle();
@@ -229,6 +239,7 @@ Measure ToolTip(Harness& h) {
 }
 
 Measure ColumnHeader(Harness& h) {
+  h.form->ButtonBarItemClick(0);
   // A list beside the residential one, with a header whose text can be taken away.
   QStandardItemModel model(1, 1);
   QTableView list(h.form->FlatSheet->panel());
@@ -242,6 +253,41 @@ Measure ColumnHeader(Harness& h) {
       header->viewport(), [&](const QString& t) { model.setHorizontalHeaderLabels({t}); }, area);
 }
 
+// A list beside the residential one, made as the window makes its result lists, with rows whose
+// texts a test can change; the middle row chosen and the list in focus.
+struct SideList {
+  explicit SideList(Harness& h, int rows = 3) : model(rows, 2) {
+    h.form->ButtonBarItemClick(0);
+    QTableView* real = h.form->FlatSheet->view();
+    list = new QTableView(h.form->FlatSheet->panel());
+    list->setModel(&model);
+    list->setItemDelegate(new RowDelegate(list));
+    list->setShowGrid(real->showGrid());
+    list->setAlternatingRowColors(real->alternatingRowColors());
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->verticalHeader()->setVisible(real->verticalHeader()->isVisible());
+    list->verticalHeader()->setDefaultSectionSize(real->verticalHeader()->defaultSectionSize());
+    list->setGeometry(real->geometry());
+    for (int r = 0; r < rows; ++r) model.setData(model.index(r, 1), QStringLiteral("ИВАНОВ"));
+    list->horizontalHeader()->resizeSection(0, 200);
+    list->show();
+    list->raise();
+    list->setFocus();
+    list->selectRow(1);
+    QCoreApplication::processEvents();
+  }
+  ~SideList() { delete list; }
+  QRect row(int r) const {
+    return list->visualRect(model.index(r, 0)).united(list->visualRect(model.index(r, 1)));
+  }
+  QStandardItemModel model;
+  QTableView* list;
+};
+
+// The chosen row as the list draws it: its text against its highlight, or (edge) the highlight
+// against the rows above and below it.
+Measure ChosenRow(Harness& h, bool edge);
+
 // The list's rows are drawn by the window's own delegate from the list's palette.
 Measure ListPalette(Harness& h, bool selected, QPalette::ColorGroup group) {
   const QPalette p = h.form->FlatSheet->view()->palette();
@@ -250,13 +296,135 @@ Measure ListPalette(Harness& h, bool selected, QPalette::ColorGroup group) {
   return {Contrast(text, back), text, back, 1};
 }
 
+// How well an outline stands out: across the middle of each of the given sides of `box` (in the
+// widget's coordinates), the most distinct of the outermost pixels inside against the pixel two
+// outside; the least of the sides. A fill that differs enough from its surroundings is an outline
+// of its own.
+Measure Outline(QWidget* widget, QRect box,
+                Qt::Edges sides = Qt::TopEdge | Qt::BottomEdge | Qt::LeftEdge | Qt::RightEdge) {
+  constexpr int kOut = 2, kDepth = 3;
+  const QRect area = box.adjusted(-kOut, -kOut, kOut, kOut);
+  const QImage drawn = Drawn(widget, area);
+  if (drawn.size() != area.size()) return {};
+  const QPoint c = box.center() - area.topLeft();
+  const QPoint in0 = box.topLeft() - area.topLeft();
+  const QPoint in1 = box.bottomRight() - area.topLeft();
+  struct Side {
+    Qt::Edge edge;
+    QPoint outside, first, step;
+  };
+  const Side all[] = {{Qt::TopEdge, {c.x(), 0}, {c.x(), in0.y()}, {0, 1}},
+                      {Qt::BottomEdge, {c.x(), area.height() - 1}, {c.x(), in1.y()}, {0, -1}},
+                      {Qt::LeftEdge, {0, c.y()}, {in0.x(), c.y()}, {1, 0}},
+                      {Qt::RightEdge, {area.width() - 1, c.y()}, {in1.x(), c.y()}, {-1, 0}}};
+  Measure least{1e9, 0, 0, 1};
+  for (const Side& side : all) {
+    if (!sides.testFlag(side.edge)) continue;
+    const QRgb outside = drawn.pixel(side.outside);
+    Measure best{0, 0, outside, 1};
+    for (int d = 0; d < kDepth; ++d) {
+      const QRgb inside = drawn.pixel(side.first + d * side.step);
+      if (Contrast(inside, outside) > best.contrast)
+        best = {Contrast(inside, outside), inside, outside, 1};
+    }
+    if (best.contrast < least.contrast) least = best;
+  }
+  return least;
+}
+
+Measure ChosenRow(Harness& h, bool edge) {
+  SideList side(h);
+  if (edge) return Outline(side.list->viewport(), side.row(1), Qt::TopEdge | Qt::BottomEdge);
+  QStandardItemModel& model = side.model;
+  return WithAndWithout(
+      side.list->viewport(), [&model](const QString& t) { model.setData(model.index(1, 1), t); },
+      side.row(1));
+}
+
+template <typename B>
+Measure Indicator(B* button, QStyle::SubElement element) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  return Outline(button, button->style()->subElementRect(element, &option, button));
+}
+
+Measure Radio(Harness& h, bool checked) {
+  h.form->ButtonBarItemClick(4);
+  // The look in use is the checked one.
+  const int look = static_cast<int>(h.store.values["SkinNum"]);
+  const int index = checked ? look - 1 : look % 5;
+  auto* radio =
+      h.form->SettingsPage->findChild<QRadioButton*>(QStringLiteral("SkinItem%1").arg(index));
+  if (radio == nullptr || radio->isChecked() != checked) return {};
+  return Indicator(radio, QStyle::SE_RadioButtonIndicator);
+}
+
+Measure Check(Harness& h, bool checked) {
+  h.form->ButtonBarItemClick(4);
+  QCheckBox* box = h.form->SettingsPage->exactYoCheck();
+  h.form->setFocus();  // no focus mark on the box
+  const QSignalBlocker quiet(box);
+  box->setChecked(checked);
+  return Indicator(box, QStyle::SE_CheckBoxIndicator);
+}
+
+// The handle of a long list's scroll bar, midway, against the groove at its two ends.
+Measure ScrollHandle(Harness& h) {
+  SideList side(h, 400);
+  QScrollBar* bar = side.list->verticalScrollBar();
+  bar->setValue((bar->minimum() + bar->maximum()) / 2);
+  QCoreApplication::processEvents();
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  const QRect handle =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  return Outline(bar, handle, Qt::TopEdge | Qt::BottomEdge);
+}
+
+const std::vector<std::pair<const char*, Kind>>& Edges() {
+  static const std::vector<std::pair<const char*, Kind>> edges = {
+      {"search field",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(0);
+         QWidget* field = h.form->FlatSheet->fields()[1];  // not the one in focus
+         return Outline(field, field->rect());
+       }},
+      {"text size box",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(4);
+         QWidget* box = h.form->SettingsPage->textSizeBox();
+         return Outline(box, box->rect());
+       }},
+      {"look choice", [](Harness& h) { return Radio(h, false); }},
+      {"chosen look", [](Harness& h) { return Radio(h, true); }},
+      {"check box", [](Harness& h) { return Check(h, false); }},
+      {"ticked check box", [](Harness& h) { return Check(h, true); }},
+      {"scroll handle", [](Harness& h) { return ScrollHandle(h); }},
+      {"chosen list row", [](Harness& h) { return ChosenRow(h, true); }},
+  };
+  return edges;
+}
+
 const std::vector<std::pair<const char*, Kind>>& Kinds() {
   static const std::vector<std::pair<const char*, Kind>> kinds = {
       {"field caption",
        [](Harness& h) {
+         h.form->ButtonBarItemClick(0);
          return Labelled(h.form->FlatSheet->findChild<QLabel*>(QStringLiteral("FlatSurCaption")));
        }},
-      {"page head", [](Harness& h) { return Labelled(h.form->FlatSheet->headLabel()); }},
+      {"page head",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(0);
+         return Labelled(h.form->FlatSheet->headLabel());
+       }},
       {"navigation item",
        [](Harness& h) {
          QToolButton* item = h.form->ButtonBarItems[2];
@@ -269,7 +437,12 @@ const std::vector<std::pair<const char*, Kind>>& Kinds() {
          item->setIcon(QIcon());
          return Labelled(item);
        }},
-      {"search field", [](Harness& h) { return Labelled(h.form->FlatSheet->fields()[3]); }},
+      {"search field",
+       [](Harness& h) {
+         h.form->ButtonBarItemClick(0);
+         return Labelled(h.form->FlatSheet->fields()[3]);
+       }},
+      {"chosen list row as drawn", [](Harness& h) { return ChosenRow(h, false); }},
       {"list row", [](Harness& h) { return ListPalette(h, false, QPalette::Active); }},
       {"chosen list row", [](Harness& h) { return ListPalette(h, true, QPalette::Active); }},
       {"chosen list row, window inactive",
@@ -359,6 +532,42 @@ const std::vector<std::pair<const char*, Kind>>& Kinds() {
 
 }  // namespace
 
+// A desktop in dark colours, as a dark system theme gives them.
+QPalette DarkDesktop() {
+  QPalette p;
+  const auto set = [&p](QPalette::ColorRole role, const char* colour) {
+    p.setColor(role, QColor(QLatin1String(colour)));
+  };
+  set(QPalette::Window, "#2d2d2d");
+  set(QPalette::WindowText, "#e0e0e0");
+  set(QPalette::Base, "#1e1e1e");
+  set(QPalette::AlternateBase, "#262626");
+  set(QPalette::Text, "#e0e0e0");
+  set(QPalette::Button, "#353535");
+  set(QPalette::ButtonText, "#e0e0e0");
+  set(QPalette::Highlight, "#2a82da");
+  set(QPalette::HighlightedText, "#ffffff");
+  set(QPalette::ToolTipBase, "#3a3a3a");
+  set(QPalette::ToolTipText, "#e0e0e0");
+  set(QPalette::Light, "#505050");
+  set(QPalette::Midlight, "#404040");
+  set(QPalette::Mid, "#303030");
+  set(QPalette::Dark, "#202020");
+  set(QPalette::Shadow, "#101010");
+  set(QPalette::Link, "#5aa0ff");
+  set(QPalette::PlaceholderText, "#a0a0a0");
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  return p;
+}
+
+QString Described(const Measure& m) {
+  return QStringLiteral("%1 on %2: %3:1")
+      .arg(QColor(m.text).name(), QColor(m.behind).name())
+      .arg(m.contrast, 0, 'f', 2);
+}
+
 class ContrastTest : public QObject {
   Q_OBJECT
  private slots:
@@ -366,32 +575,72 @@ class ContrastTest : public QObject {
     QFont sharp = QApplication::font();
     sharp.setStyleStrategy(QFont::NoAntialias);
     QApplication::setFont(sharp);
+    desktop_ = QApplication::palette();
   }
-  void contrastIsEnough_data();
+  void cleanupTestCase() { window_.reset(); }
+  void contrastIsEnough_data() { Cases(Kinds()); }
   void contrastIsEnough();
+  void edgesStandOut_data() { Cases(Edges()); }
+  void edgesStandOut();
   void measureTellsDarkFromLight();
+  void edgeMeasureTellsFaintFromClear();
+
+ private:
+  static void Cases(const std::vector<std::pair<const char*, Kind>>& kinds);
+  Harness& WindowIn(int look, bool dark);
+  Measure Measured(const std::vector<std::pair<const char*, Kind>>& kinds);
+
+  QPalette desktop_;
+  // One window for all the cases of a look on a desktop: starting a window is most of a case's
+  // cost. Every case opens the page it measures.
+  std::unique_ptr<Harness> window_;
+  std::pair<int, bool> windowFor_{0, false};
 };
 
-void ContrastTest::contrastIsEnough_data() {
+void ContrastTest::Cases(const std::vector<std::pair<const char*, Kind>>& kinds) {
   QTest::addColumn<int>("look");
+  QTest::addColumn<bool>("dark");
   QTest::addColumn<int>("kind");
-  for (int look = 1; look <= 5; ++look)
-    for (std::size_t k = 0; k < Kinds().size(); ++k)
-      QTest::addRow("look %d, %s", look, Kinds()[k].first) << look << int(k);
+  for (const bool dark : {false, true})
+    for (int look = 1; look <= 5; ++look)
+      for (std::size_t k = 0; k < kinds.size(); ++k)
+        QTest::addRow("look %d, %s desktop, %s", look, dark ? "dark" : "light", kinds[k].first)
+            << look << dark << int(k);
+}
+
+Harness& ContrastTest::WindowIn(int look, bool dark) {
+  if (window_ == nullptr || windowFor_ != std::make_pair(look, dark)) {
+    window_.reset();
+    // The window takes the desktop's palette as it finds it when it is made.
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(dark ? DarkDesktop() : desktop_);
+    window_ = std::make_unique<Harness>(
+        std::map<std::string, std::uint32_t>{{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});
+    window_->Start();
+    windowFor_ = {look, dark};
+  }
+  return *window_;
+}
+
+Measure ContrastTest::Measured(const std::vector<std::pair<const char*, Kind>>& kinds) {
+  QFETCH(int, look);
+  QFETCH(bool, dark);
+  QFETCH(int, kind);
+  return kinds[static_cast<std::size_t>(kind)].second(WindowIn(look, dark));
 }
 
 void ContrastTest::contrastIsEnough() {
   VD_SKIP_ON_MINIMAL_PLATFORM("letters drawn by Wine on the minimal platform are not measurable");
-  QFETCH(int, look);
-  QFETCH(int, kind);
-  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 1}});
-  h.Start();
-  const Measure m = Kinds()[static_cast<std::size_t>(kind)].second(h);
+  const Measure m = Measured(Kinds());
   QVERIFY2(m.letterPixels > 0, "the text was not drawn");
-  QVERIFY2(m.contrast >= kLeastContrast,
-           qPrintable(QStringLiteral("%1 on %2: %3:1")
-                          .arg(QColor(m.text).name(), QColor(m.behind).name())
-                          .arg(m.contrast, 0, 'f', 2)));
+  QVERIFY2(m.contrast >= kLeastContrast, qPrintable(Described(m)));
+}
+
+void ContrastTest::edgesStandOut() {
+  VD_SKIP_ON_MINIMAL_PLATFORM("controls drawn by Wine on the minimal platform are not measurable");
+  const Measure m = Measured(Edges());
+  QVERIFY2(m.letterPixels > 0, "the control was not found");
+  QVERIFY2(m.contrast >= kLeastEdgeContrast, qPrintable(Described(m)));
 }
 
 // The measure itself, on texts of known colours: it must find the colours and the ratio the
@@ -419,6 +668,30 @@ void ContrastTest::measureTellsDarkFromLight() {
     QCOMPARE(QColor(m.text), text);
     QCOMPARE(QColor(m.behind), back);
     QVERIFY2(std::abs(m.contrast - ratio) < 0.02, qPrintable(QString::number(m.contrast)));
+  }
+}
+
+// The edge measure, on boxes of known colours: a faint outline, a clear one, and a fill that
+// stands out without one.
+void ContrastTest::edgeMeasureTellsFaintFromClear() {
+  qApp->setStyleSheet(QString());
+  const std::tuple<const char*, const char*, const char*, double> cases[] = {
+      {"#ece9d8", "#7f9db9", "#ffffff", 2.32},
+      {"#ece9d8", "#595959", "#ffffff", 5.74},
+      {"#ffffff", "#ffffff", "#000000", 21.0},
+  };
+  for (const auto& [page, line, fill, ratio] : cases) {
+    QWidget back;
+    back.setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(page)));
+    back.resize(60, 40);
+    QFrame box(&back);
+    box.setObjectName(QStringLiteral("Box"));
+    box.setStyleSheet(QStringLiteral("QFrame#Box { background: %1; border: 1px solid %2; }")
+                          .arg(QLatin1String(fill), QLatin1String(line)));
+    box.setGeometry(10, 10, 40, 20);
+    back.show();
+    const Measure m = Outline(&box, box.rect());
+    QVERIFY2(std::abs(m.contrast - ratio) < 0.02, qPrintable(Described(m)));
   }
 }
 

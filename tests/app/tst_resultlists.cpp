@@ -1,6 +1,7 @@
 // The result lists as users of a desktop directory expect them: the count over each list, the
 // rows' context menu, saving a list as CSV, the header's sort arrow, columns that fit the window,
 // and fields that Esc or their clear button empty.
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
+#include "app/ResultModel.h"
 #include "app/SystemReason.h"
 #include "app/UiText.h"
 
@@ -101,6 +103,7 @@ class ResultListsTest : public QObject {
   void activatingARowCopiesItsNumber();
   void phoneIsCopiedAsDialled_data();
   void phoneIsCopiedAsDialled();
+  void numberCellIsReadAsDialled();
   void cutCellsShowTheirWholeText();
   void menuOfAnEmptyListOffersNothing();
   void savingWritesTheListAsShown();
@@ -238,6 +241,31 @@ void ResultListsTest::phoneIsCopiedAsDialled() {
   QFETCH(QString, shown);
   QFETCH(QString, dialled);
   QCOMPARE(PhoneAsDialed(shown), dialled);
+}
+
+// A screen reader reads a number cell as the number is dialled: the hyphen that lines up a short
+// number would be said as a minus. The list still shows it lined up.
+void ResultListsTest::numberCellIsReadAsDialled() {
+  ResultModel model({{QStringLiteral("№ п/п"), 65},
+                     {QStringLiteral("Телефон"), 65, true},
+                     {QStringLiteral("Адрес"), 450}},
+                    [](std::size_t) {
+                      return RowTexts{" -21-60", "Lesnaya 1-2"};
+                    });
+  model.RefreshList(1);
+  QTableView view;
+  view.setModel(&model);
+  QCOMPARE(model.index(0, 1).data(Qt::DisplayRole).toString(), QStringLiteral(" -21-60"));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+  QVERIFY(list != nullptr && list->tableInterface() != nullptr);
+  QAccessibleInterface* number = list->tableInterface()->cellAt(0, 1);
+  QAccessibleInterface* address = list->tableInterface()->cellAt(0, 2);
+  QVERIFY(number != nullptr && address != nullptr);
+  QCOMPARE(number->text(QAccessible::Name), QStringLiteral("21-60"));
+  // Only numbers lose their hyphens.
+  QCOMPARE(address->text(QAccessible::Name), QStringLiteral("Lesnaya 1-2"));
+  QCOMPARE(number->text(QAccessible::Description),
+           QStringLiteral("Телефон: 21-60; Адрес: Lesnaya 1-2"));
 }
 
 // A hint over a cell shows its whole text where the column cut it, and nothing where it is whole.
