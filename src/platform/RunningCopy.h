@@ -43,8 +43,9 @@ std::string MachineWideChannelName(std::string_view base, std::string_view tag);
 void LetRunningCopyComeForward();
 
 // The running copy's side: its window (an HWND on Windows) comes in front with the keyboard, which
-// the toolkit's own activation only asks for by flashing the task bar button. Elsewhere the
-// toolkit's activation does it, and this does nothing.
+// the toolkit's own activation only asks for by flashing the task bar button (and which Wine does
+// not hand over at all without the window manager's help). Elsewhere the toolkit's activation does
+// it, and this does nothing.
 void TakeForeground(void* window);
 
 }  // namespace vd

@@ -2,7 +2,8 @@
 // come from the system in the user's language, as UTF-8 like every other message of ours (the
 // runtime's own category gives them in the ANSI code page, which turns Cyrillic into junk inside
 // UTF-8 output); they compare with the portable std::errc conditions as the runtime's codes do, so
-// that a full disk or a missing file is told apart the same way on every system. Elsewhere the calls report errno values, and this is the generic category.
+// that a full disk or a missing file is told apart the same way on every system. Elsewhere the
+// calls report errno values, and this is the generic category.
 #pragma once
 
 #include <string>

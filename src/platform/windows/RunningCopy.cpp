@@ -20,6 +20,10 @@ std::string Variable(const wchar_t* name) {
   return windows::Utf8FromWide(std::wstring_view(buffer.data(), length));
 }
 
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 }  // namespace
 
 SystemInstanceMark::SystemInstanceMark(std::string_view name) {
@@ -49,7 +53,16 @@ void LetRunningCopyComeForward() {
 }
 
 void TakeForeground(void* window) {
-  SetForegroundWindow(static_cast<HWND>(window));
+  const HWND handle = static_cast<HWND>(window);
+  SetForegroundWindow(handle);
+  // Wine leaves the keyboard of its windows to the X window manager and asks it for nothing when
+  // a window comes to the front: the window is raised, and the keyboard stays with the program
+  // that had it. Window managers give the keyboard to a window that comes back from the
+  // task bar, so under Wine the window goes there and back.
+  if (UnderWine() && !IsIconic(handle)) {
+    ShowWindow(handle, SW_MINIMIZE);
+    ShowWindow(handle, SW_RESTORE);
+  }
 }
 
 }  // namespace vd
