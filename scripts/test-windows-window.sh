@@ -2,7 +2,8 @@
 # test-windows-window.sh BUILD: the Windows window, started for real under Wine on a virtual X
 # server with a window manager and Qt's `windows` platform, as a user meets it:
 #   1. the build's varnel-dialum.exe in a fresh Wine prefix, once in each of the five looks: its
-#      window found by its title, a surname typed, the window's picture changed by it;
+#      window found by its title, a surname typed, the window's picture changed by it; then started
+#      a second time while another program is in front: the running window takes the keyboard;
 #   2. the installer run silently (/S) in another fresh prefix: the program installed byte for
 #      byte, the entry among installed programs, the Start-menu shortcut, then the installed copy
 #      started and searched as above;
@@ -108,6 +109,40 @@ fresh_prefix "$build/wine-window-prefix"
 for look in 1 2 3 4 5; do
   search "look-$look" "$program" "$look"
 done
+
+# second_start: the program runs, another program comes in front with the keyboard, and the
+# program is started again: the second copy leaves, and what the user types next reaches the
+# running window's search field.
+second_start() {
+  "$wine" "$program" </dev/null >"$out/second-start.log" 2>&1 &
+  app_pid=$!
+  await 60 window_up || fail "second start: no window titled 'Varnel Dialum' within a minute"
+  wid=$(main_window)
+  # Loaded: two pictures half a second apart are the same.
+  settled() {
+    import -window "$wid" +repage "$out/second-start-a.png" && sleep 0.5 &&
+      import -window "$wid" +repage "$out/second-start-b.png" &&
+      ! differs "$out/second-start-a.png" "$out/second-start-b.png"
+  }
+  await 30 settled || fail "second start: the window never settled"
+  xmessage -title 'in front' 'another program' &
+  local front=$!
+  active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+  await 10 active_is 'in front' || fail "second start: the other program did not come in front"
+  "$wine" "$program" </dev/null >>"$out/second-start.log" 2>&1 ||
+    fail "second start: the second copy ended with status $?"
+  await 10 active_is 'Varnel Dialum' || fail "second start: the keyboard stayed with the other program"
+  await 10 settled || fail "second start: the window never settled in front"
+  xdotool type --delay 80 "bdfyjd"
+  await 10 shot_differs "$out/second-start-b.png" "$out/second-start.png" ||
+    fail "second start: typing after it reached nothing in the window"
+  kill "$front" "$app_pid" 2>/dev/null || true
+  wait "$front" "$app_pid" 2>/dev/null || true
+  app_pid=
+  rm -f "$out/second-start-a.png" "$out/second-start-b.png"
+  echo "ok: a second start hands the keyboard to the running window"
+}
+second_start
 
 # 2. The installer, silently, for the current user.
 fresh_prefix "$build/wine-install-prefix"

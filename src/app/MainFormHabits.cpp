@@ -14,9 +14,7 @@
 #include "app/MainForm.h"
 #include "app/ResultListMenu.h"
 #include "app/UiText.h"
-#ifdef Q_OS_WIN
-#include "platform/InstanceMutex.h"
-#endif
+#include "platform/RunningCopy.h"
 
 namespace vd::app {
 
@@ -168,9 +166,7 @@ void TSingleForm::BringToFront() {
   show();
   raise();
   activateWindow();
-#ifdef Q_OS_WIN
   TakeForeground(reinterpret_cast<void*>(window()->winId()));
-#endif
 }
 
 }  // namespace vd::app

@@ -18,7 +18,6 @@ QString Key(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-#ifndef Q_OS_WIN
 // The file QSettings would read and write, looked at without following a link: a FIFO there
 // would hold the start up before any window, and a link would be written through.
 QString FileProblem(const QString& path) {
@@ -27,7 +26,6 @@ QString FileProblem(const QString& path) {
   if (file.exists() && !file.isFile()) return ui::kSettingsIsOther;
   return {};
 }
-#endif
 
 }  // namespace
 
@@ -39,7 +37,8 @@ std::unique_ptr<QSettings> OpenUserSettings() {
 }
 
 QSettingsStore::QSettingsStore() {
-#ifndef Q_OS_WIN
+  // A store of the system's own (the registry) is no file anybody could put something else in
+  // place of.
   if (const SettingsPlace place = UserSettingsPlace(); !place.fullKey) {
     const QString path =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -49,7 +48,6 @@ QSettingsStore::QSettingsStore() {
       return;
     }
   }
-#endif
   settings_ = OpenUserSettings();
 }
 
@@ -60,11 +58,12 @@ std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   if (!settings_) return std::nullopt;
   if (settings_->status() != QSettings::NoError || !settings_->contains(key)) return std::nullopt;
   const QVariant stored = settings_->value(key);
-#ifdef Q_OS_WIN
   // The registry says what a value is: a string, a 64-bit or a binary value under the name is
   // not the 32-bit value the program writes, so it is treated as missing.
-  if (stored.typeId() != QMetaType::Int && stored.typeId() != QMetaType::UInt) return std::nullopt;
-#endif
+  if (UserSettingsPlace().typedValues && stored.typeId() != QMetaType::Int &&
+      stored.typeId() != QMetaType::UInt) {
+    return std::nullopt;
+  }
   bool ok = false;
   const qlonglong v = stored.toLongLong(&ok);
   // A registry DWORD may come back as a negative int; anything wider than 32 bits is unreadable.

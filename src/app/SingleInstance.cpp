@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -7,11 +8,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#ifdef Q_OS_WIN
-#include <QCryptographicHash>
-
-#include "platform/InstanceMutex.h"
-#endif
+#include "platform/RunningCopy.h"
 
 namespace vd::app {
 
@@ -35,7 +32,6 @@ QString RuntimeFolder(const QString& dir) {
   return own;
 }
 
-#ifndef Q_OS_WIN
 // A lock file that names no holder we can see (empty, garbled, from another machine, or of a
 // process that is gone) would otherwise block every start for good, as the lock never goes stale
 // by age.
@@ -46,7 +42,12 @@ bool HeldByNobody(const QLockFile& lock) {
   if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return true;
   return !host.isEmpty() && host != QSysInfo::machineHostName();
 }
-#endif
+
+// Separate sets of copies (a test's) get channel names of their own.
+QByteArray ChannelTag(const QString& dir) {
+  if (dir.isEmpty()) return {};
+  return QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
 
 }  // namespace
 
@@ -57,23 +58,13 @@ QString InstanceLockPath(const QString& dir) {
 }
 
 QString InstanceSocketPath(const QString& dir) {
-#ifdef Q_OS_WIN
-  // Pipe names are global to the machine: the user's name keeps each user's copies apart (the
-  // pipe itself admits its owner only), and a test's folder keeps its copies apart.
-  QString name = QLatin1String(kInstanceLockName) + QLatin1Char('-') +
-                 qEnvironmentVariable("USERDOMAIN") + QLatin1Char('-') +
-                 qEnvironmentVariable("USERNAME");
-  if (!dir.isEmpty()) {
-    name += QLatin1Char('-') +
-            QString::fromLatin1(
-                QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
-  }
-  return name;
-#else
+  const QByteArray tag = ChannelTag(dir);
+  const std::string machineWide = MachineWideChannelName(
+      kInstanceLockName, std::string_view(tag.constData(), static_cast<std::size_t>(tag.size())));
+  if (!machineWide.empty()) return QString::fromStdString(machineWide);
   const QString base = RuntimeFolder(dir);
   if (base.isEmpty()) return {};
   return QDir(base).filePath(QLatin1String(kInstanceLockName) + QStringLiteral(".socket"));
-#endif
 }
 
 SingleInstance::SingleInstance(const QString& dir)
@@ -82,23 +73,28 @@ SingleInstance::SingleInstance(const QString& dir)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Holding() const {
-#ifdef Q_OS_WIN
-  return mutex_ != nullptr;
-#else
-  return lock_ != nullptr;
-#endif
+  return mark_ != nullptr || lock_ != nullptr;
 }
 
 bool SingleInstance::Acquire() {
   error_ = QLockFile::UnknownError;
-#ifdef Q_OS_WIN
-  mutex_ = std::make_unique<InstanceMutex>(kInstanceLockName);
-  if (mutex_->first()) return true;
-  // The name is held: another copy runs, as a lock held by a live process says on other systems.
-  error_ = QLockFile::LockFailedError;
-  mutex_.reset();
+  mark_ = std::make_unique<SystemInstanceMark>(kInstanceLockName);
+  switch (mark_->state()) {
+    case SystemInstanceMark::State::Mine:
+      return true;
+    case SystemInstanceMark::State::HeldElsewhere:
+      // Another copy runs, as a lock held by a live process says where the system keeps no mark.
+      error_ = QLockFile::LockFailedError;
+      mark_.reset();
+      return false;
+    case SystemInstanceMark::State::NotKept:
+      mark_.reset();
+      return AcquireLockFile();
+  }
   return false;
-#else
+}
+
+bool SingleInstance::AcquireLockFile() {
   if (path_.isEmpty()) return false;
   lock_ = std::make_unique<QLockFile>(path_);
   // Only a lock whose owner process is gone counts as stale, however old it is.
@@ -111,7 +107,6 @@ bool SingleInstance::Acquire() {
   error_ = lock_->error();
   lock_.reset();
   return false;
-#endif
 }
 
 bool SingleInstance::Listen(std::function<void()> onKnock) {
@@ -142,9 +137,7 @@ bool SingleInstance::Listen(std::function<void()> onKnock) {
 
 bool SingleInstance::KnockAtRunningCopy(int waitMs) const {
   if (socketPath_.isEmpty()) return false;
-#ifdef Q_OS_WIN
   LetRunningCopyComeForward();
-#endif
   QLocalSocket socket;
   socket.connectToServer(socketPath_);
   if (!socket.waitForConnected(waitMs)) return false;

@@ -1,8 +1,9 @@
 // One running copy per user: a lock file in the user's own runtime folder, which nobody else can
 // create ahead of us. A copy that was killed leaves a stale lock that the next start takes over.
-// On Windows the system's named mutex of the same name does that job (the directory has always
-// used it). Beside it the running copy listens on a local socket (a named pipe on Windows); a
-// later start knocks there so that the running window comes to the front, then leaves.
+// Where the system keeps a mark of its own for this (Windows' named mutex of the same name, which
+// the directory has always used), the mark does that job. Beside it the running copy listens on a
+// local socket (a named pipe on Windows); a later start knocks there so that the running window
+// comes to the front, then leaves.
 #pragma once
 
 #include <QLockFile>
@@ -13,7 +14,7 @@
 class QLocalServer;
 
 namespace vd {
-class InstanceMutex;
+class SystemInstanceMark;
 }
 
 namespace vd::app {
@@ -29,8 +30,8 @@ QString InstanceSocketPath(const QString& dir = {});
 
 class SingleInstance {
  public:
-  // dir: where the lock lives (the runtime folder when empty). On Windows the mutex is the
-  // system's, whatever dir says; dir only keeps a test's socket apart.
+  // dir: where the lock lives (the runtime folder when empty). The system's mark is the system's,
+  // whatever dir says; dir then only keeps a test's socket apart.
   explicit SingleInstance(const QString& dir = {});
   ~SingleInstance();
   // True when this copy is the one that runs; false when another holds the lock or no lock could
@@ -49,14 +50,14 @@ class SingleInstance {
 
  private:
   bool Holding() const;
+  // Where the system keeps no mark of its own: the lock file.
+  bool AcquireLockFile();
 
   QString path_;
   QString socketPath_;
   std::unique_ptr<QLockFile> lock_;
   QLockFile::LockError error_ = QLockFile::NoError;
-#ifdef Q_OS_WIN
-  std::unique_ptr<InstanceMutex> mutex_;
-#endif
+  std::unique_ptr<SystemInstanceMark> mark_;
   std::unique_ptr<QLocalServer> server_;
 };
 

@@ -23,17 +23,14 @@ std::string Describe(const fs::path& path, const std::error_code& error) {
 }
 
 // Failures that no later entry can escape either: the run stops. Anything else is about this one
-// entry's place (a link, a file in the way, a name the file system refuses) and skips it.
-#ifdef EDQUOT
-constexpr int kQuotaExceeded = EDQUOT;
-#else
-constexpr int kQuotaExceeded = ENOSPC;  // where quotas have no code of their own, a full disk
-#endif
-
+// entry's place (a link, a file in the way, a name the file system refuses) and skips it. They are
+// told apart by their portable conditions, which the system's own codes compare with too.
 bool StopsTheRun(const std::error_code& error) {
-  const int code = error.value();
-  return error.category() == std::generic_category() &&
-         (code == ENOSPC || code == kQuotaExceeded || code == EROFS || code == EIO);
+#ifdef EDQUOT
+  if (error == std::error_condition(EDQUOT, std::generic_category())) return true;
+#endif
+  return error == std::errc::no_space_on_device || error == std::errc::read_only_file_system ||
+         error == std::errc::io_error;
 }
 
 std::string KindReason(PathKind kind) {

@@ -11,6 +11,13 @@ namespace vd {
 std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent,
                                              std::string_view prefix);
 
+// Takes away the directories that CreatePrivateDirectory made inside `parent` under `prefix` for
+// a process that is gone (killed before it could clean up), where the system lets a directory name
+// its owner (Windows: the owner's process number and start time are part of the name). A directory
+// whose owner still runs, or whose owner cannot be told, stays.
+void RemoveAbandonedPrivateDirectories(const std::filesystem::path& parent,
+                                       std::string_view prefix);
+
 // Takes the directory and everything in it away; links inside go without what they point at.
 // False when anything is left.
 bool RemoveDirectoryTree(const std::filesystem::path& path);

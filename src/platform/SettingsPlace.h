@@ -12,6 +12,9 @@ struct SettingsPlace {
   // application's name in the user's settings folder.
   bool fullKey = false;
   std::string_view name;
+  // True: the store records what type each value is (the registry), so a value of another type
+  // under a name is not one the program wrote. False: every value is kept as text (a file).
+  bool typedValues = false;
 };
 
 SettingsPlace UserSettingsPlace();

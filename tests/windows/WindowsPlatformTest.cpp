@@ -19,10 +19,13 @@
 #include "ArchiveTestSupport.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
+#include "payload/PrivateTempDirectory.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/PrivateDirectory.h"
+#include "platform/SystemErrors.h"
 #include "platform/windows/OwnerOnlyAccess.h"
+#include "support/Locations.h"
 
 namespace vd::test {
 namespace {
@@ -73,6 +76,25 @@ std::set<std::wstring> NamesIn(const fs::path& directory) {
 bool UnderWine() {
   return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
+
+// Started with this variable naming a folder, the program is a loader that gets killed: before any
+// test runs, it makes its private folder there, unpacks into it (a read-only file among them, as an
+// archive's entries may be) and waits for its end.
+constexpr const wchar_t* kHoldVariable = L"VD_TEST_HOLD_PRIVATE_DIRECTORY";
+
+const bool kHoldsAPrivateDirectory = [] {
+  std::vector<wchar_t> parent(32768);
+  if (GetEnvironmentVariableW(kHoldVariable, parent.data(), 32768) == 0) return false;
+  const fs::path made = CreatePrivateDirectory(parent.data(), "vdm");
+  if (made.empty()) ExitProcess(2);
+  fs::create_directories(made / "files" / "deeper");
+  WriteFile(made / "files" / "entry.txt", ToBytes("unpacked"));
+  WriteFile(made / "files" / "deeper" / "fixed.txt", ToBytes("read-only"));
+  SetFileAttributesW((made / "files" / "deeper" / "fixed.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  WriteFile(made / "ready", ToBytes(""));
+  Sleep(INFINITE);
+  return true;
+}();
 
 // What the directory is made with, read field by field: Wine keeps no access lists of its own (it
 // shows the folder's Unix mode bits as grants), so this is where the protection is seen there.
@@ -137,13 +159,14 @@ TEST(WindowsPrivateDirectory, OnlyTheCurrentUserMayEnterAndNothingIsInherited) {
 }
 
 // Every entry of `archive`, written to dir/a.cxf, extracted with its path below dir/out.
-ExtractionResult ExtractAll(const ScratchDirectory& dir, const ArchiveBytes& archive) {
+ExtractionResult ExtractAll(const ScratchDirectory& dir, const ArchiveBytes& archive,
+                            const std::optional<fs::path>& destination = std::nullopt) {
   WriteFile(dir / "a.cxf", archive.build());
   CapturingReader run;
   run.reader.OpenArchive(dir / "a.cxf");
   run.reader.AddSelection("*");
   run.reader.ReadDirectory();
-  return run.reader.ExtractSelected(dir / "out", true, true);
+  return run.reader.ExtractSelected(destination.value_or(dir / "out"), true, true);
 }
 
 // Stored names are Windows-1251; on the disk they must be the same letters in UTF-16, not the
@@ -245,6 +268,103 @@ TEST(WindowsNames, ReparsePointsOnTheWayAreNotFollowed) {
   EXPECT_EQ(ReadFile(dir / "out" / "plain"), ToBytes("p"));
 }
 
+// Every layer tells a failure apart by its portable condition (a full disk ends an extraction, a
+// missing archive is looked for under a second name), whichever way the code came: from our own
+// calls or from the runtime's.
+TEST(WindowsErrors, SystemCodesMeanTheirPortableConditions) {
+  const struct {
+    DWORD code;
+    std::errc condition;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
+      {ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
+      {ERROR_ACCESS_DENIED, std::errc::permission_denied},
+      {ERROR_DISK_FULL, std::errc::no_space_on_device},
+      {ERROR_HANDLE_DISK_FULL, std::errc::no_space_on_device},
+      {ERROR_WRITE_PROTECT, std::errc::read_only_file_system},
+      {ERROR_SHARING_VIOLATION, std::errc::device_or_resource_busy},
+      {ERROR_FILENAME_EXCED_RANGE, std::errc::filename_too_long},
+      {ERROR_ALREADY_EXISTS, std::errc::file_exists},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(SystemError(static_cast<int>(c.code)), c.condition);
+    EXPECT_EQ(PortableCondition(SystemError(static_cast<int>(c.code))), c.condition);
+    EXPECT_EQ(PortableCondition({static_cast<int>(c.code), std::system_category()}), c.condition);
+  }
+  // 5 is also EIO's number: access denied must not read as an I/O error, which ends a whole run.
+  EXPECT_NE(SystemError(ERROR_ACCESS_DENIED), std::errc::io_error);
+}
+
+// Wine opens a Unix symbolic link as the folder it leads to, and the handle then shows a plain
+// folder. Windows code cannot make such a link under Wine, so the build plants one below a
+// destination of its own (tests/windows/CMakeLists.txt); nothing is written through it.
+TEST(WindowsNames, UnixLinksBelowTheDestinationAreNotFollowed) {
+  std::wstring fixture = L"Z:" + PathFromUtf8(Location("UNIX_LINK_FIXTURE")).wstring();
+  for (wchar_t& c : fixture) {
+    if (c == L'/') c = L'\\';
+  }
+  const fs::path root(fixture);
+  const fs::path destination = root / "destination";
+  const fs::path outside = root / "outside";
+  if (!UnderWine() ||
+      GetFileAttributesW((destination / "link").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "only Wine on the build's own machine sees the planted Unix link";
+  }
+  const auto tidy = [&] {
+    fs::remove(destination / "plain");
+    for (const std::wstring& name : NamesIn(outside)) fs::remove_all(outside / name);
+  };
+  tidy();
+  ScratchDirectory dir;
+  ArchiveBytes archive;
+  archive.addStored("link\\x.txt", ToBytes("through the link"));
+  archive.addStored("link\\deeper\\y.txt", ToBytes("through the link, made deeper"));
+  archive.addStored("plain", ToBytes("p"));
+  const ExtractionResult result = ExtractAll(dir, archive, destination);
+  EXPECT_EQ(result.refusedNames, 2u);
+  EXPECT_EQ(NamesIn(outside), std::set<std::wstring>{});
+  EXPECT_EQ(ReadFile(destination / "plain"), ToBytes("p"));
+  tidy();
+}
+
+PendingFile& Committable(std::unique_ptr<PendingFile>& file, std::string_view text) {
+  EXPECT_TRUE(file != nullptr);
+  const Bytes bytes = ToBytes(text);
+  EXPECT_TRUE(file->write(bytes.data(), bytes.size()));
+  return *file;
+}
+
+// A rename that fails (something else took the name meanwhile) leaves no temporary file, read-only
+// entries included; and a read-only file extracted again replaces the read-only one before it,
+// which Windows itself refuses to rename over.
+TEST(WindowsPending, ReadOnlyFilesTakeTheirNameOrLeaveNothing) {
+  ScratchDirectory dir;
+  std::error_code error;
+  const std::unique_ptr<DirectoryHandle> folder =
+      LocalFileSystem().openDirectory(dir.path(), false, error);
+  ASSERT_TRUE(folder != nullptr) << error.message();
+  FileStamp readOnly;
+  readOnly.readOnly = true;
+  {
+    std::unique_ptr<PendingFile> file = folder->createFile("taken", error);
+    PendingFile& pending = Committable(file, "never placed");
+    fs::create_directory(dir / "taken");
+    EXPECT_FALSE(pending.commit(readOnly));
+  }
+  EXPECT_EQ(NamesIn(dir.path()), std::set<std::wstring>{L"taken"});
+
+  for (const char* text : {"first", "second"}) {
+    std::unique_ptr<PendingFile> file = folder->createFile("kept", error);
+    PendingFile& pending = Committable(file, text);
+    EXPECT_TRUE(pending.commit(readOnly)) << text << ": " << pending.lastError().message();
+  }
+  EXPECT_EQ(ReadFile(dir / "kept"), ToBytes("second"));
+  EXPECT_NE(GetFileAttributesW((dir / "kept").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::wstring>{L"kept", L"taken"}));
+  SetFileAttributesW((dir / "kept").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 #ifdef VD_CTXF_EXE
 std::vector<std::wstring> PendingFilesIn(const fs::path& directory) {
   std::vector<std::wstring> found;
@@ -316,6 +436,46 @@ TEST(WindowsLoad, PrivateTemporaryDirectoryIsGoneAfterALoad) {
   EXPECT_TRUE(fs::is_empty(temp.path()));
 }
 #endif
+
+// A loader killed in the middle of unpacking (Task Manager, a shutdown) cannot take its private
+// folder away; the next load does, and leaves alone the folders of loaders that still run and the
+// ones whose owner it cannot tell. The killed loader is this program started again (see
+// kHoldsAPrivateDirectory).
+TEST(WindowsLoad, FoldersOfKilledLoadersGoAtTheNextLoad) {
+  ScratchDirectory temp;
+  fs::create_directory(temp / "vdmolderversion");
+  std::vector<wchar_t> program(32768);
+  ASSERT_GT(GetModuleFileNameW(nullptr, program.data(), 32768), 0u);
+  std::wstring command = L"\"" + std::wstring(program.data()) + L"\" --gtest_list_tests";
+  ASSERT_TRUE(SetEnvironmentVariableW(kHoldVariable, temp.path().c_str()));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(kHoldVariable, nullptr);
+  ASSERT_TRUE(started);
+  std::optional<fs::path> held;
+  for (int wait = 0; wait < 600 && !held; ++wait) {
+    if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) break;
+    for (const std::wstring& name : NamesIn(temp.path())) {
+      if (fs::exists(temp.path() / name / "ready")) held = temp.path() / name;
+    }
+  }
+  RemoveAbandonedPrivateDirectories(temp.path(), "vdm");
+  const bool keptWhileRunning = held && fs::exists(*held / "ready");
+  TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_TRUE(held) << "the loader made no private folder";
+  EXPECT_TRUE(keptWhileRunning);
+  ASSERT_TRUE(fs::exists(*held / "files" / "entry.txt")) << "the killed loader left nothing";
+
+  const PrivateTempDirectory next(temp.path(), "vdm");
+  EXPECT_EQ(NamesIn(temp.path()),
+            (std::set<std::wstring>{L"vdmolderversion", next.path().filename().wstring()}));
+}
 
 }  // namespace
 }  // namespace vd::test

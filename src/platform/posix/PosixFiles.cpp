@@ -15,15 +15,12 @@
 #include "platform/FileProblems.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/PendingNames.h"
+#include "platform/SystemErrors.h"
 
 namespace vd::posix {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::error_code LastSystemError() {
-  return {errno, std::generic_category()};
-}
 
 class Descriptor {
  public:

@@ -18,6 +18,10 @@ std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent
   return std::filesystem::path(name.data());
 }
 
+// The name here says nothing of its owner: a loader ended by a signal takes its directory away
+// itself (InterruptCleanup), and only SIGKILL can leave one behind.
+void RemoveAbandonedPrivateDirectories(const std::filesystem::path&, std::string_view) {}
+
 // remove_all takes links away without following them.
 bool RemoveDirectoryTree(const std::filesystem::path& path) {
   std::error_code error;

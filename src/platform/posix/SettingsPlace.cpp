@@ -3,7 +3,7 @@
 namespace vd {
 
 SettingsPlace UserSettingsPlace() {
-  return {false, "VarnelDialum"};
+  return {false, "VarnelDialum", false};
 }
 
 }  // namespace vd

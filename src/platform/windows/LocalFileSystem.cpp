@@ -18,13 +18,6 @@ using windows::WriteAllAt;
 
 namespace {
 
-OVERLAPPED At(std::uint64_t offset) {
-  OVERLAPPED where{};
-  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return where;
-}
-
 class WinInputFile final : public InputFile {
  public:
   WinInputFile(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
@@ -36,7 +29,7 @@ class WinInputFile final : public InputFile {
     error_.clear();
     while (got < size && offset + got < size_) {
       const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
-      OVERLAPPED where = At(offset + got);
+      OVERLAPPED where = windows::OverlappedAt(offset + got);
       DWORD done = 0;
       if (!ReadFile(file_.get(), out + got, piece, &done, &where)) {
         const DWORD code = GetLastError();
@@ -106,10 +99,7 @@ std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& e
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
-    const DWORD code = GetLastError();
-    error = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
-                ? std::make_error_code(std::errc::no_such_file_or_directory)
-                : SystemError(static_cast<int>(code));
+    error = LastSystemError();
     if (windows::KindAfterLinks(path) == PathKind::Directory) {
       error = std::make_error_code(std::errc::is_a_directory);
     }
@@ -122,7 +112,7 @@ std::unique_ptr<InputFile> OpenReadable(const fs::path& path, std::error_code& e
   }
   LARGE_INTEGER length;
   if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0) {
-    error = SystemError(static_cast<int>(GetLastError()));
+    error = LastSystemError();
     return nullptr;
   }
   return std::make_unique<WinInputFile>(file.release(),

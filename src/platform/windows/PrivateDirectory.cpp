@@ -9,8 +9,11 @@
 // clang-format on
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +30,70 @@ std::wstring RandomSuffix() {
   std::wstring suffix;
   for (const unsigned char b : bytes) suffix += kDigits[b % 36];
   return suffix;
+}
+
+// A killed program cannot take its directory away, and the system keeps nothing that would: the
+// directory's name says whose it is, the process number and the start time together (a number
+// alone is soon used again), so that a later start can tell an abandoned directory from one in use.
+struct Owner {
+  DWORD process = 0;
+  std::uint64_t started = 0;  // FILETIME ticks
+};
+
+constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
+
+std::optional<std::uint64_t> StartOf(HANDLE process) {
+  FILETIME created;
+  FILETIME exited;
+  FILETIME kernel;
+  FILETIME user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return std::nullopt;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::wstring Hex(std::uint64_t value, int digits) {
+  std::wstring text(static_cast<std::size_t>(digits), L'0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4)
+    text[static_cast<std::size_t>(i)] = kHexDigits[value & 15];
+  return text;
+}
+
+// "<process, 8 hex digits>-<start, 16 hex digits>-"; empty when the start cannot be read.
+std::wstring OwnerMark() {
+  const std::optional<std::uint64_t> started = StartOf(GetCurrentProcess());
+  if (!started) return {};
+  return Hex(GetCurrentProcessId(), 8) + L'-' + Hex(*started, 16) + L'-';
+}
+
+std::optional<std::uint64_t> ParseHex(std::wstring_view text) {
+  std::uint64_t value = 0;
+  for (const wchar_t c : text) {
+    const wchar_t* digit = std::char_traits<wchar_t>::find(kHexDigits, 16, c);
+    if (digit == nullptr) return std::nullopt;
+    value = (value << 4) | static_cast<std::uint64_t>(digit - kHexDigits);
+  }
+  return value;
+}
+
+// The owner named after the prefix; none for a name of another shape (an older version's).
+std::optional<Owner> OwnerNamedIn(std::wstring_view rest) {
+  if (rest.size() < 8 + 1 + 16 + 1 || rest[8] != L'-' || rest[25] != L'-') return std::nullopt;
+  const std::optional<std::uint64_t> process = ParseHex(rest.substr(0, 8));
+  const std::optional<std::uint64_t> started = ParseHex(rest.substr(9, 16));
+  if (!process || !started) return std::nullopt;
+  return Owner{static_cast<DWORD>(*process), *started};
+}
+
+// Gone: no process of that number, or one started at another time, or one that has ended. A
+// process we may not look at is taken to run.
+bool IsGone(const Owner& owner) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner.process);
+  if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+  const std::optional<std::uint64_t> started = StartOf(process);
+  DWORD exitCode = 0;
+  const bool ended = GetExitCodeProcess(process, &exitCode) && exitCode != STILL_ACTIVE;
+  CloseHandle(process);
+  return ended || (started && *started != owner.started);
 }
 
 bool RemoveTreeBelow(const std::wstring& directory) {
@@ -62,7 +129,9 @@ std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent
   const windows::OwnerOnlyAccess access = windows::OwnerOnlyAccessRequest();
   if (!access.descriptor) return {};
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), access.descriptor.get(), FALSE};
-  const std::wstring start = (parent / std::filesystem::path(prefix)).wstring();
+  const std::wstring owner = OwnerMark();
+  if (owner.empty()) return {};
+  const std::wstring start = (parent / std::filesystem::path(prefix)).wstring() + owner;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring suffix = RandomSuffix();
     if (suffix.empty()) return {};
@@ -84,6 +153,28 @@ std::filesystem::path CreatePrivateDirectory(const std::filesystem::path& parent
     if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
   }
   return {};
+}
+
+void RemoveAbandonedPrivateDirectories(const std::filesystem::path& parent,
+                                       std::string_view prefix) {
+  const std::wstring start = std::filesystem::path(prefix).wstring();
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileExW((parent / (start + L"*")).c_str(), FindExInfoBasic, &found,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return;
+  std::vector<std::filesystem::path> abandoned;
+  do {
+    const std::wstring_view name = found.cFileName;
+    // Only directories of our own making: a link or junction of that name is not ours to follow.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || !name.starts_with(start)) {
+      continue;
+    }
+    const std::optional<Owner> owner = OwnerNamedIn(name.substr(start.size()));
+    if (owner && IsGone(*owner)) abandoned.push_back(parent / std::wstring(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  for (const std::filesystem::path& path : abandoned) RemoveDirectoryTree(path);
 }
 
 bool RemoveDirectoryTree(const std::filesystem::path& path) {

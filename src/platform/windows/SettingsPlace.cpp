@@ -3,7 +3,7 @@
 namespace vd {
 
 SettingsPlace UserSettingsPlace() {
-  return {true, "HKEY_CURRENT_USER\\Software\\VarnelDialum"};
+  return {true, "HKEY_CURRENT_USER\\Software\\VarnelDialum", true};
 }
 
 }  // namespace vd

@@ -31,20 +31,6 @@ constexpr DWORD kShareAllButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
 
-// The failures that end a whole extraction are told apart by their portable codes.
-std::error_code LastSystemError() {
-  const DWORD code = GetLastError();
-  switch (code) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::make_error_code(std::errc::no_space_on_device);
-    case ERROR_WRITE_PROTECT:
-      return std::make_error_code(std::errc::read_only_file_system);
-    default:
-      return SystemError(static_cast<int>(code));
-  }
-}
-
 std::string PendingName() {
   static constexpr char kDigits[] = "0123456789abcdef";
   unsigned char bytes[kPendingRandomDigits / 2];
@@ -79,6 +65,30 @@ bool SetDeleteOnClose(HANDLE file, bool remove) {
   FILE_DISPOSITION_INFO info{};
   info.DeleteFile = remove ? TRUE : FALSE;
   return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof(info)) != 0;
+}
+
+// The path the system reached the open file or folder by, every link resolved; empty when it
+// cannot say.
+std::wstring FinalPath(HANDLE handle) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      std::wstring path(buffer.data(), length);
+      while (path.size() > 1 && path.back() == L'\\') path.pop_back();
+      return path;
+    }
+    buffer.resize(length + 1);
+  }
+  return {};
+}
+
+// Names compare as the file system compares them: without regard to case.
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 class WinPendingFile final : public PendingFile {
@@ -123,15 +133,17 @@ class WinPendingFile final : public PendingFile {
 
   bool commit(const FileStamp& stamp) override {
     if (!prepare(stamp)) return false;
+    // A file the system is to delete takes no other name: unmarked for the rename alone, and
+    // marked again when the rename fails, since the run may still end at any moment.
     if (!SetDeleteOnClose(file_.get(), false)) return fail();
-    if (!SetReadOnlyOn(file_.get(), readOnly_)) return fail();
-    if (!RenameOpenFile(file_.get(), target_, !stamp.keepExisting)) {
-      const DWORD code = GetLastError();
-      if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS) return fail();
-      error_ = std::make_error_code(std::errc::file_exists);
+    if (!TakeName(stamp.keepExisting)) {
+      SetDeleteOnClose(file_.get(), true);
       return false;
     }
     committed_ = true;
+    // Read-only only under its name: a read-only temporary left by a failed rename could not be
+    // deleted.
+    if (!SetReadOnlyOn(file_.get(), readOnly_)) return fail();
     return file_.reset() || fail();
   }
   std::string temporaryName() const override { return shown_; }
@@ -140,6 +152,38 @@ class WinPendingFile final : public PendingFile {
   bool fail() {
     error_ = LastSystemError();
     return false;
+  }
+
+  // Renames the file over the target. Windows refuses to replace a read-only file, which a second
+  // extraction of read-only entries meets: its attribute is cleared for the rename and put back
+  // when the rename fails all the same.
+  bool TakeName(bool keepExisting) {
+    if (RenameOpenFile(file_.get(), target_, !keepExisting)) return true;
+    DWORD code = GetLastError();
+    if (code == ERROR_ACCESS_DENIED && !keepExisting && SetTargetReadOnly(false)) {
+      if (RenameOpenFile(file_.get(), target_, true)) return true;
+      code = GetLastError();
+      SetTargetReadOnly(true);
+    }
+    error_ = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                 ? std::make_error_code(std::errc::file_exists)
+                 : SystemError(static_cast<int>(code));
+    return false;
+  }
+
+  // Only a plain file at the target's name itself (a link is replaced as a name, never changed),
+  // and only when its read-only attribute is the one that changes.
+  bool SetTargetReadOnly(bool readOnly) {
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        ((attributes & FILE_ATTRIBUTE_READONLY) != 0) == readOnly) {
+      return false;
+    }
+    const Handle target(CreateFileW(target_.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return target.valid() && SetReadOnlyOn(target.get(), readOnly);
   }
 
   Handle file_;
@@ -198,7 +242,26 @@ class WinDirectory final : public DirectoryHandle {
       error = std::make_error_code(std::errc::not_a_directory);
       return nullptr;
     }
+    if (!PlainFolderBelow(path, directory.get())) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      return nullptr;
+    }
     return std::make_unique<WinDirectory>(directory.release(), path, held_);
+  }
+
+  // Wine opens a Unix symbolic link as the folder it leads to, and the handle then looks like a
+  // plain folder; the name, read after the handle is held, still shows a link, and the handle's
+  // own path shows where it led. Either is refused.
+  bool PlainFolderBelow(const fs::path& path, HANDLE opened) const {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return false;
+    }
+    const std::wstring here = FinalPath(held_.back()->get());
+    const std::wstring there = FinalPath(opened);
+    if (here.empty() || there.empty()) return true;  // a system that cannot say: the name decides
+    const std::size_t cut = there.find_last_of(L'\\');
+    return cut != std::wstring::npos && SameText(there.substr(0, cut), here);
   }
 
   std::unique_ptr<PendingFile> createFile(const std::string& name,
@@ -252,12 +315,17 @@ PathKind KindOfName(const std::wstring& path) {
   return PathKind::File;
 }
 
+OVERLAPPED OverlappedAt(std::uint64_t offset) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
 bool WriteAllAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const DWORD piece = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
-    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    OVERLAPPED where = OverlappedAt(offset);
     DWORD done = 0;
     if (!WriteFile(file, data, piece, &done, &where) || done != piece) return false;
     offset += piece;

@@ -19,6 +19,8 @@ namespace vd::windows {
 PathKind KindOfName(const std::wstring& path);
 // What a path leads to after every link.
 PathKind KindAfterLinks(const std::filesystem::path& path);
+// Where a positioned read or write of a file handle starts.
+OVERLAPPED OverlappedAt(std::uint64_t offset);
 bool WriteAllAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std::size_t size);
 std::unique_ptr<DirectoryHandle> OpenDirectory(const std::filesystem::path& path, bool create,
                                                std::error_code& error);
