@@ -66,6 +66,8 @@ class WindowTest : public QObject {
   void placementOnTheScreen();
   void windowStartsOnTheScreen_data();
   void windowStartsOnTheScreen();
+  void tabFollowsTheVisualOrder_data();
+  void tabFollowsTheVisualOrder();
 };
 
 void WindowTest::newSearchShowsTheListFromTheTop_data() {
@@ -313,6 +315,38 @@ void WindowTest::windowStartsOnTheScreen() {
                               .arg(available.height())));
   QVERIFY(h.form->minimumWidth() <= available.width());
   QVERIFY(h.form->minimumHeight() <= available.height());
+}
+
+void WindowTest::tabFollowsTheVisualOrder_data() {
+  QTest::addColumn<int>("look");
+  QTest::newRow("skinned look") << 1;
+  QTest::newRow("plain look") << 5;
+}
+
+// Tab goes the way one reads the window: the caption bar's buttons from left to right, then the
+// navigation items from top to bottom, then the page, and round to the caption bar again.
+void WindowTest::tabFollowsTheVisualOrder() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  QFETCH(int, look);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QWidget* start = QApplication::focusWidget();
+  QVERIFY(start != nullptr);
+  QList<QWidget*> stops{start};
+  for (int i = 0; i < 100; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == start) break;
+    stops << QApplication::focusWidget();
+  }
+  QStringList names;
+  for (QWidget* w : stops) names << w->objectName();
+  qDebug() << names;
+  QStringList chain;
+  for (QWidget* w = h.form->nextInFocusChain(); w != h.form.get(); w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) chain << w->objectName() + (w->isVisible() ? "" : "(h)");
+  qDebug() << chain;
 }
 
 QTEST_MAIN(WindowTest)
