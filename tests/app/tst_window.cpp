@@ -70,6 +70,7 @@ class WindowTest : public QObject {
   void frameHoldsTheDesignedPlaces();
   void frameFollowsAFontChange();
   void leastSizeFollowsThePages();
+  void rolledUpWindowKeepsTheKeyboardOnTheCaption();
   void tabFollowsTheVisualOrder_data();
   void tabFollowsTheVisualOrder();
 };
@@ -397,6 +398,31 @@ void WindowTest::leastSizeFollowsThePages() {
   QCOMPARE(h.form->size(), h.form->minimumSize());
   h.form->AboutPage->setMinimumSize(0, 0);
   QTRY_COMPARE(h.form->minimumSize().width(), 770);
+}
+
+// Rolled up to its caption bar, the window has only the caption's buttons to Tab to; rolled down,
+// the typing goes on in the field it was in.
+void WindowTest::rolledUpWindowKeepsTheKeyboardOnTheCaption() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  Harness h({{"SkinNum", 1}, {"RussianKb", 0}});
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  SearchEdit* field = h.form->FlatSheet->fields()[1];
+  field->setFocus(Qt::TabFocusReason);
+  auto* rollUp = h.form->Caption->findChild<QToolButton*>(QStringLiteral("RollUpButton"));
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(h.form->rolledUp());
+  QVERIFY(!field->isVisible());
+  for (int i = 0; i < 6; ++i) {
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY2(now == nullptr || h.form->Caption->isAncestorOf(now),
+             qPrintable(now->objectName()));
+    QTest::keyClick(now != nullptr ? now : h.form.get(), Qt::Key_Tab);
+  }
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(!h.form->rolledUp());
+  QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void WindowTest::tabFollowsTheVisualOrder_data() {
