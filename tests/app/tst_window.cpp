@@ -416,8 +416,7 @@ void WindowTest::rolledUpWindowKeepsTheKeyboardOnTheCaption() {
   QVERIFY(!field->isVisible());
   for (int i = 0; i < 6; ++i) {
     QWidget* now = QApplication::focusWidget();
-    QVERIFY2(now == nullptr || h.form->Caption->isAncestorOf(now),
-             qPrintable(now->objectName()));
+    QVERIFY2(now == nullptr || h.form->Caption->isAncestorOf(now), qPrintable(now->objectName()));
     QTest::keyClick(now != nullptr ? now : h.form.get(), Qt::Key_Tab);
   }
   QTest::mouseClick(rollUp, Qt::LeftButton);
