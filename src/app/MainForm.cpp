@@ -70,15 +70,13 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   body_->setObjectName(QStringLiteral("Body"));
   SkinnedFrame::WindowHooks frameHooks;
   frameHooks.updateMinimumSize = [this] { UpdateMinimumSize(); };
-  frameHooks.relayout = [this] {
-    PlaceChildren();
-    FormResize();
-  };
+  frameHooks.relayout = [this] { ApplyFrameBorder(); };
   frame_ = std::make_unique<SkinnedFrame>(this, Caption, body_, std::move(frameHooks));
   buttonBar_ = BuildButtonBar();
   PageControl = new QStackedWidget(body_);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   BuildPages();
+  BuildFrameLayout();
   announcer_ = new Announcer(this);
   InstallHabits();
 
@@ -104,8 +102,9 @@ TSingleForm::TSingleForm(FormServices services, QWidget* parent)
   ResizeToDesign();
   UpdateMinimumSize();
   FitOnScreen();
-  PlaceChildren();
-  FormResize();
+  // A window not yet shown hears of its size only when it shows; its parts take their places now.
+  layout()->invalidate();
+  FitContent();
   memory_ = new WindowMemory(this, *services_.settings);
   memory_->Restore();
   focusRing_ = new FocusRing(this);

@@ -128,6 +128,7 @@ class TSingleForm final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -138,9 +139,12 @@ class TSingleForm final : public QWidget {
   void BuildPages();
   void InstallHabits();
   void ApplyLook(std::uint32_t skinNum);
+  void BuildFrameLayout();
+  void ApplyFrameBorder();
   void ResizeToDesign();
-  void PlaceChildren();
-  void UpdateMinimumSize();
+  // True when the least size changed.
+  bool UpdateMinimumSize();
+  void KeepOnScreen();
   void FitContent();
   QSize DesignedMinimumSize() const;
   QMargins FrameMargins() const;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -93,7 +92,6 @@ void TSingleForm::InstallHabits() {
     });
     addAction(action);
   }
-  connect(buttonBar_, &NavigationBar::neededSizeChanged, this, &TSingleForm::FitContent);
   connect(SettingsPage->textSizeBox(), &QComboBox::activated, this,
           [this](int index) { SetTextSize(TextSizes().at(static_cast<std::size_t>(index))); });
 }
@@ -117,16 +115,15 @@ void TSingleForm::SetTextSize(int percent) {
 }
 
 void TSingleForm::FitContent() {
-  // The bars around the pages took other sizes: the window's least size follows, the window grows
-  // to it where it was smaller, and stays on the screen.
+  // The parts of the window took other sizes: the window's least size follows (the window grows to
+  // it where it was smaller), the window stays on the screen, and the layouts take the sizes in now
+  // rather than at the next turn of the event loop.
   UpdateMinimumSize();
-  if (!frame_->rolledUp() && !isMaximized()) {
-    if (height() < minimumHeight() || width() < minimumWidth())
-      resize(std::max(width(), minimumWidth()), std::max(height(), minimumHeight()));
-    const QScreen* screen = this->screen();
-    if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry())) FitOnScreen();
-  }
-  PlaceChildren();
+  KeepOnScreen();
+  // A window not yet shown hears of its sizes only when it shows: its layouts take them in now.
+  layout()->activate();
+  body_->layout()->activate();
+  buttonBar_->PlaceItems();
   FormResize();
 }
 

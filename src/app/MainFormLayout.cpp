@@ -1,6 +1,8 @@
-// The window's layout: the places of the caption bar, the navigation bar and the pages, the
-// designed and minimum sizes, and the fit on the screen.
-#include <QLayout>
+// The window's layout: the caption bar over the navigation bar and the pages, the designed and
+// least sizes, and the fit on the screen. Qt's layouts place every part; the window only decides
+// its border and how small it may get on the screen it is on.
+#include <QBoxLayout>
+#include <QEvent>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -20,9 +22,34 @@ constexpr int kMinHeight = 350;
 
 }  // namespace
 
+void TSingleForm::BuildFrameLayout() {
+  // Caption bar on top; under it the navigation bar at the width its items need, the pages taking
+  // the rest. The window's least size is set by UpdateMinimumSize, which may let it be smaller than
+  // the layout would like on a small screen.
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetNoConstraint);
+  column->setSpacing(0);
+  column->addWidget(Caption);
+  column->addWidget(body_, 1);
+  auto* row = new QHBoxLayout(body_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(buttonBar_);
+  row->addWidget(PageControl, 1);
+  ApplyFrameBorder();
+}
+
+void TSingleForm::ApplyFrameBorder() {
+  // The skinned looks draw a resize border around the window; the system's frame is outside it.
+  const int b = frame_->frameless() ? kBorder : 0;
+  layout()->setContentsMargins(b, b, b, b);
+  layout()->activate();
+  FormResize();
+}
+
 void TSingleForm::ResizeToDesign() {
   const int extraW = frame_->frameless() ? 2 * kBorder : 0;
-  const int extraH = frame_->frameless() ? 2 * kBorder + Caption->height() : 0;
+  const int extraH = frame_->frameless() ? 2 * kBorder + Caption->sizeHint().height() : 0;
   resize(kClientWidth + extraW, kClientHeight + extraH);
 }
 
@@ -33,41 +60,29 @@ void TSingleForm::FormResize() {
   if (page != nullptr && page->layout() != nullptr) page->layout()->activate();
 }
 
-void TSingleForm::PlaceChildren() {
-  const int b = frame_->frameless() ? kBorder : 0;
-  int top = b;
-  if (frame_->frameless()) {
-    Caption->setGeometry(b, b, std::max(0, width() - 2 * b), Caption->height());
-    top += Caption->height();
-  }
-  const int bodyW = std::max(0, width() - 2 * b);
-  const int bodyH = std::max(0, height() - top - b);
-  body_->setGeometry(b, top, bodyW, bodyH);
-  const int barW = buttonBar_->barWidth();
-  buttonBar_->setGeometry(0, 0, barW, bodyH);
-  buttonBar_->PlaceItems();
-  PageControl->setGeometry(barW, 0, std::max(0, bodyW - barW), bodyH);
-}
-
 void TSingleForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  PlaceChildren();
   FormResize();
 }
 
+bool TSingleForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A part of the window asked for another size (its text, font or look changed): the layout has
+  // just taken it in, and the window's least size follows. A window that grew stays on the screen.
+  if (event->type() == QEvent::LayoutRequest && UpdateMinimumSize()) KeepOnScreen();
+  return handled;
+}
+
 QSize TSingleForm::DesignedMinimumSize() const {
-  // Every navigation item stays in view with a glyph one can make out, and the settings show their
-  // texts whole, whatever the text size.
-  const int navHeight = buttonBar_->neededHeight();
-  const int contentWidth = buttonBar_->barWidth() + SettingsPage->neededWidth();
-  if (frame_->frameless())
-    return {std::max(kMinWidth, contentWidth + 2 * kBorder),
-            std::max(kMinHeight, navHeight + Caption->height() + 2 * kBorder)};
+  // What the layout needs (every navigation item in view with a glyph one can make out, the pages'
+  // controls whole, whatever the text size), and never less than designed.
+  const QSize needed = layout()->totalMinimumSize();
+  if (frame_->frameless()) return needed.expandedTo({kMinWidth, kMinHeight});
   // The system draws the frame: the client may be as much smaller as the frame is thick, but never
   // so large that the first size would be refused.
   const QMargins m = FrameMargins();
-  return {std::max(std::min(kMinWidth - m.left() - m.right(), kClientWidth), contentWidth),
-          std::max(std::min(kMinHeight - m.top() - m.bottom(), kClientHeight), navHeight)};
+  return needed.expandedTo({std::min(kMinWidth - m.left() - m.right(), kClientWidth),
+                            std::min(kMinHeight - m.top() - m.bottom(), kClientHeight)});
 }
 
 QMargins TSingleForm::FrameMargins() const {
@@ -75,12 +90,21 @@ QMargins TSingleForm::FrameMargins() const {
   return windowHandle()->frameMargins();
 }
 
-void TSingleForm::UpdateMinimumSize() {
-  if (frame_->rolledUp()) return;
+bool TSingleForm::UpdateMinimumSize() {
+  if (frame_->rolledUp()) return false;
   QSize minimum = DesignedMinimumSize();
   if (const QScreen* screen = this->screen())
     minimum = PlaceOnScreen(screen->availableGeometry(), size(), minimum, FrameMargins()).minimum;
+  if (minimum == minimumSize()) return false;
+  // A window smaller than its new least size grows to it.
   setMinimumSize(minimum);
+  return true;
+}
+
+void TSingleForm::KeepOnScreen() {
+  if (frame_->rolledUp() || isMaximized()) return;
+  const QScreen* screen = this->screen();
+  if (screen != nullptr && !screen->availableGeometry().contains(frameGeometry())) FitOnScreen();
 }
 
 void TSingleForm::FitOnScreen() {

@@ -96,6 +96,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   // The bar only scrolls for the mouse; the keyboard goes to its items, not to the bar itself.
   setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   setAccessibleName(ui::kNavigationBar);
   items_ = new NavigationItems;
   items_->setObjectName(QStringLiteral("ButtonBar"));
@@ -137,7 +138,7 @@ void NavigationBar::setTextSize(int percent) {
   percent_ = percent;
   items_->setMinimumHeight(neededHeight());
   PlaceItems();
-  emit neededSizeChanged();
+  updateGeometry();
 }
 
 int NavigationBar::barWidth() const {
@@ -149,6 +150,14 @@ int NavigationBar::barWidth() const {
 
 int NavigationBar::neededHeight() const {
   return static_cast<int>(buttons_.size()) * SmallestItemHeight();
+}
+
+QSize NavigationBar::sizeHint() const {
+  return {barWidth(), neededHeight()};
+}
+
+QSize NavigationBar::minimumSizeHint() const {
+  return sizeHint();
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event) {
@@ -212,7 +221,7 @@ bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
     items_->setMinimumHeight(static_cast<int>(buttons_.size()) * SmallestItemHeight());
     PlaceItems();
-    emit neededSizeChanged();
+    updateGeometry();
   }
   return QScrollArea::eventFilter(watched, event);
 }

@@ -52,9 +52,10 @@ class NavigationBar final : public QScrollArea {
   // The height at which every item shows whole with the smallest glyph.
   int neededHeight() const;
 
- signals:
-  // The items' text or look changed what the bar needs: its width and its least height.
-  void neededSizeChanged();
+  // The window's layout gives the bar its width and asks for the least height of the items; a
+  // change of the items' text or look updates both.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -90,8 +90,8 @@ void SettingsSheet::setItemIndex(int index) {
   if (QAbstractButton* b = buttons_->button(index)) b->setChecked(true);
 }
 
-int SettingsSheet::neededWidth() const {
-  return layout()->sizeHint().width();
+QSize SettingsSheet::minimumSizeHint() const {
+  return {layout()->sizeHint().width(), layout()->minimumSize().height()};
 }
 
 }  // namespace vd::app

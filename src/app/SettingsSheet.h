@@ -27,8 +27,9 @@ class SettingsSheet final : public Sheet {
   void setItemIndex(int index);
 
   QLabel* textSizeCaption() const { return sizeCaption_; }
-  // The page's width that shows every control's text whole, at the present text size.
-  int neededWidth() const;
+  // No narrower than every control's text needs at the present text size: the check boxes' designed
+  // width is a least width, and their texts may be wider.
+  QSize minimumSizeHint() const override;
 
  private:
   HeadLabel* head_;

@@ -22,7 +22,8 @@ void SkinnedFrame::SetSkinned(bool skinned) {
   caption_->setVisible(skinned);
   if (wasVisible) {
     const QRect target =
-        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - caption_->height(), kBorder, kBorder)
+        skinned ? bodyOnScreen.adjusted(-kBorder, -kBorder - caption_->sizeHint().height(), kBorder,
+                                        kBorder)
                 : bodyOnScreen;
     window_->setMinimumSize(0, 0);
     window_->setGeometry(target);
@@ -49,12 +50,20 @@ void SkinnedFrame::ToggleRollUp() {
     if (!frameless_ || window_->isMaximized()) return;
     heightBeforeRollUp_ = window_->height();
     rolledUp_ = true;
-    window_->setMinimumSize(window_->minimumWidth(), caption_->height() + 2 * kBorder);
-    window_->resize(window_->width(), caption_->height() + 2 * kBorder);
+    // The pages go out of sight and out of the keyboard's reach; the one who typed finds the focus
+    // where it was once the window rolls down.
+    focusBeforeRollUp_ = window_->focusWidget();
+    body_->hide();
+    const int rolledHeight = caption_->height() + 2 * kBorder;
+    window_->setMinimumSize(window_->minimumWidth(), rolledHeight);
+    window_->resize(window_->width(), rolledHeight);
   } else {
     rolledUp_ = false;
+    body_->show();
     hooks_.updateMinimumSize();
     window_->resize(window_->width(), std::max(heightBeforeRollUp_, window_->minimumHeight()));
+    if (focusBeforeRollUp_ != nullptr && focusBeforeRollUp_->isVisible())
+      focusBeforeRollUp_->setFocus(Qt::OtherFocusReason);
   }
   caption_->UpdateButtons(window_->isMaximized(), rolledUp_);
 }

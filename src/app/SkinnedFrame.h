@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -51,6 +52,7 @@ class SkinnedFrame {
   bool switchingFrame_ = false;
   bool rolledUp_ = false;
   int heightBeforeRollUp_ = 0;
+  QPointer<QWidget> focusBeforeRollUp_;
 };
 
 }  // namespace vd::app

@@ -30,7 +30,7 @@ QIcon GlyphIcon(Glyph glyph) {
 TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   setObjectName(QStringLiteral("TitleBar"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("SystemMenu"));
@@ -81,11 +81,18 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
   UpdateButtons(false, false);
 }
 
-void TitleBar::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // Larger text makes the bar taller, keeping the room the designed bar has around its caption.
-  if (event->type() == QEvent::FontChange)
-    setFixedHeight(std::max(kHeight, fontMetrics().height() + kRoomAroundCaption));
+// Larger text makes the bar taller, keeping the room the designed bar has around its caption; a
+// change of the font asks the window's layout again by itself.
+int TitleBar::BarHeight() const {
+  return std::max(kHeight, fontMetrics().height() + kRoomAroundCaption);
+}
+
+QSize TitleBar::sizeHint() const {
+  return {QWidget::sizeHint().width(), BarHeight()};
+}
+
+QSize TitleBar::minimumSizeHint() const {
+  return {QWidget::minimumSizeHint().width(), BarHeight()};
 }
 
 QToolButton* TitleBar::AddButton(const QString& objectName, const QString& hint) {

@@ -28,6 +28,10 @@ class TitleBar final : public QWidget {
 
   QMenu* systemMenu() const { return menu_; }
 
+  // As tall as designed, or as the caption's text with room around it when that is taller.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   // What starts the window system's move of the window (a test can watch it); true when it began.
   void setMoveStarter(std::function<bool()> start) { startMove_ = std::move(start); }
 
@@ -43,10 +47,10 @@ class TitleBar final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   QToolButton* AddButton(const QString& objectName, const QString& hint);
+  int BarHeight() const;
 
   QWidget* window_;
   QToolButton* menuButton_;

@@ -66,6 +66,13 @@ class WindowTest : public QObject {
   void placementOnTheScreen();
   void windowStartsOnTheScreen_data();
   void windowStartsOnTheScreen();
+  void frameHoldsTheDesignedPlaces_data();
+  void frameHoldsTheDesignedPlaces();
+  void frameFollowsAFontChange();
+  void leastSizeFollowsThePages();
+  void rolledUpWindowKeepsTheKeyboardOnTheCaption();
+  void tabFollowsTheVisualOrder_data();
+  void tabFollowsTheVisualOrder();
 };
 
 void WindowTest::newSearchShowsTheListFromTheTop_data() {
@@ -313,6 +320,155 @@ void WindowTest::windowStartsOnTheScreen() {
                               .arg(available.height())));
   QVERIFY(h.form->minimumWidth() <= available.width());
   QVERIFY(h.form->minimumHeight() <= available.height());
+}
+
+void WindowTest::frameHoldsTheDesignedPlaces_data() {
+  QTest::addColumn<int>("look");
+  QTest::addColumn<int>("border");  // the skinned looks' own resize border
+  QTest::newRow("skinned look") << 1 << 5;
+  QTest::newRow("rounded look") << 3 << 5;
+  QTest::newRow("plain look") << 5 << 0;
+}
+
+// The caption bar along the top inside the border, under it the navigation bar as wide as its
+// items' text needs (153 at the least), and the pages taking the rest.
+void WindowTest::frameHoldsTheDesignedPlaces() {
+  QFETCH(int, look);
+  QFETCH(int, border);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  h.Start();
+  h.form->resize(1000, 700);
+  QCoreApplication::processEvents();
+  const auto inForm = [&h](const QWidget* w) {
+    return QRect(w->mapTo(h.form.get(), QPoint(0, 0)), w->size());
+  };
+  const bool caption = border > 0;
+  QCOMPARE(h.form->Caption->isVisible(), caption);
+  // The designed bar is 26 high; a text taller than the designed one keeps 13 pixels around it.
+  const int ch = caption ? std::max(26, h.form->Caption->fontMetrics().height() + 13) : 0;
+  auto* bar = h.form->findChild<NavigationBar*>(QStringLiteral("ButtonBarArea"));
+  const int bw = bar->barWidth();
+  QVERIFY(bw >= 153);
+  if (caption) QCOMPARE(inForm(h.form->Caption), QRect(border, border, 1000 - 2 * border, ch));
+  const int top = border + ch;
+  const int height = 700 - top - border;
+  QCOMPARE(inForm(bar), QRect(border, top, bw, height));
+  QCOMPARE(inForm(h.form->PageControl), QRect(border + bw, top, 1000 - 2 * border - bw, height));
+}
+
+// A part of the frame that takes another font takes its room, and the rest moves aside, without
+// the window placing anything.
+void WindowTest::frameFollowsAFontChange() {
+  Harness h;
+  h.Start();
+  h.form->resize(1000, 700);
+  QCoreApplication::processEvents();
+  QFont large = h.form->Caption->font();
+  large.setPixelSize(40);
+  h.form->Caption->setFont(large);
+  QCoreApplication::processEvents();
+  const int captionBottom = h.form->Caption->geometry().bottom();
+  QVERIFY(h.form->Caption->height() >= QFontMetrics(large).height());
+  auto* bar = h.form->findChild<QScrollArea*>(QStringLiteral("ButtonBarArea"));
+  QCOMPARE(bar->mapTo(h.form.get(), QPoint(0, 0)).y(), captionBottom + 1);
+  QCOMPARE(h.form->PageControl->mapTo(h.form.get(), QPoint(0, 0)).y(), captionBottom + 1);
+  QCOMPARE(h.form->PageControl->geometry().bottom(), h.form->height() - 5 - captionBottom - 2);
+}
+
+// The window's least size is what its parts ask for: a page that needs more room raises it, and a
+// smaller window grows to it.
+void WindowTest::leastSizeFollowsThePages() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kSmallScreen);
+  Harness h;
+  h.Start();
+  const QSize screen = h.form->screen()->availableGeometry().size();
+  if (screen.width() < 800 || screen.height() < 600)
+    QSKIP("the screen is smaller than the window's least size, which it lowers");
+  h.form->ButtonBarItemClick(6);
+  h.form->resize(h.form->minimumSize());
+  QCoreApplication::processEvents();
+  QCOMPARE(h.form->minimumSize().width(), 770);
+  // Room for a page of 580 x 450 beside the navigation bar and under the caption bar, within the
+  // test screen.
+  h.form->AboutPage->setMinimumSize(580, 450);
+  const int bar = h.form->findChild<QScrollArea*>(QStringLiteral("ButtonBarArea"))->width();
+  const int caption = h.form->Caption->height();
+  // The request goes up the window's layouts at the next turns of the event loop.
+  QTRY_COMPARE(h.form->minimumSize(), QSize(5 + bar + 580 + 5, 5 + caption + 450 + 5));
+  QCOMPARE(h.form->size(), h.form->minimumSize());
+  h.form->AboutPage->setMinimumSize(0, 0);
+  QTRY_COMPARE(h.form->minimumSize().width(), 770);
+}
+
+// Rolled up to its caption bar, the window has only the caption's buttons to Tab to; rolled down,
+// the typing goes on in the field it was in.
+void WindowTest::rolledUpWindowKeepsTheKeyboardOnTheCaption() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  Harness h({{"SkinNum", 1}, {"RussianKb", 0}});
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  SearchEdit* field = h.form->FlatSheet->fields()[1];
+  field->setFocus(Qt::TabFocusReason);
+  auto* rollUp = h.form->Caption->findChild<QToolButton*>(QStringLiteral("RollUpButton"));
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(h.form->rolledUp());
+  QVERIFY(!field->isVisible());
+  for (int i = 0; i < 6; ++i) {
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY2(now == nullptr || h.form->Caption->isAncestorOf(now), qPrintable(now->objectName()));
+    QTest::keyClick(now != nullptr ? now : h.form.get(), Qt::Key_Tab);
+  }
+  QTest::mouseClick(rollUp, Qt::LeftButton);
+  QVERIFY(!h.form->rolledUp());
+  QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void WindowTest::tabFollowsTheVisualOrder_data() {
+  QTest::addColumn<int>("look");
+  QTest::newRow("skinned look") << 1;
+  QTest::newRow("plain look") << 5;
+}
+
+// Tab goes the way one reads the window: the caption bar's buttons from left to right, then the
+// navigation items from top to bottom, then the page's fields and its list, and round again.
+void WindowTest::tabFollowsTheVisualOrder() {
+  VD_SKIP_ON_MINIMAL_PLATFORM(vd::app::test::kNoActiveWindow);
+  QFETCH(int, look);
+  Harness h({{"SkinNum", std::uint32_t(look)}, {"RussianKb", 0}});
+  h.Start();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QList<QWidget*> expected;
+  if (h.form->skinnedFrame()) {
+    for (const char* name :
+         {"SystemMenuButton", "MinimiseButton", "MaximiseButton", "RollUpButton", "CloseButton"})
+      expected << h.form->Caption->findChild<QWidget*>(QLatin1String(name));
+  }
+  for (QToolButton* item : h.form->ButtonBarItems) expected << item;
+  for (SearchEdit* field : h.form->FlatSheet->fields()) expected << field;
+  expected << h.form->FlatSheet->view();
+  // Caption buttons from left to right, navigation items from top to bottom, fields in rows.
+  for (qsizetype i = 1; i < expected.size(); ++i) {
+    const QPoint a = expected[i - 1]->mapTo(h.form.get(), QPoint(0, 0));
+    const QPoint b = expected[i]->mapTo(h.form.get(), QPoint(0, 0));
+    QVERIFY2(b.y() > a.y() || (b.y() == a.y() && b.x() > a.x()) ||
+                 (expected[i - 1] == h.form->ButtonBarItems[7] && b.x() > a.x()),
+             qPrintable(expected[i]->objectName()));
+  }
+  expected.front()->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> stops{QApplication::focusWidget()};
+  for (qsizetype i = 1; i <= expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    stops << QApplication::focusWidget();
+  }
+  QCOMPARE(stops.last(), expected.front());
+  stops.removeLast();
+  QStringList seen;
+  for (QWidget* w : stops) seen << w->objectName();
+  QStringList wanted;
+  for (QWidget* w : expected) wanted << w->objectName();
+  QCOMPARE(seen, wanted);
 }
 
 QTEST_MAIN(WindowTest)
