@@ -38,5 +38,12 @@ if [ -f "$cache" ] && ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$c
   rm -rf "$cache" "$build/CMakeFiles"
 fi
 
+# A folder configured before with the same toolchain and tools checks its CMake files itself when
+# it builds; only new arguments configure it again.
+if [ $# -eq 0 ] && [ -f "$build/build.ninja" ] && [ -f "$cache" ] \
+  && grep -qxF "VD_HOST_TOOLS_DIR:PATH=$host_bin" "$cache"; then
+  exit 0
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVD_HOST_TOOLS_DIR="$host_bin" "${qt_args[@]}" "$@"
