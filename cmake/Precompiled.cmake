@@ -9,8 +9,9 @@
 # On by default in unoptimised builds only. GCC 12 does not carry the standard library's
 # `#pragma GCC diagnostic` lines through a precompiled header, and with optimisation its flow
 # warnings (-Warray-bounds, -Wstringop-overflow) then fire inside inlined std::string code that
-# those lines silence: an optimised build fails on warnings no source has.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+# those lines silence: an optimised build fails on warnings no source has. The Windows test programs
+# force-include their POSIX stand-ins ahead of everything, where no precompiled header can follow.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT VD_WINDOWS_CROSS)
   set(vd_precompile_default ON)
 else()
   set(vd_precompile_default OFF)
