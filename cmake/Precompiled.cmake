@@ -93,7 +93,16 @@ endfunction()
 # compiled with DONOR's flags; if it strays, GCC cannot use the header and the build fails
 # (-Winvalid-pch).
 function(vd_precompile_reuse target donor)
-  if(TARGET ${donor})
-    target_precompile_headers(${target} REUSE_FROM ${donor})
+  if(NOT TARGET ${donor})
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+  # The test programs include their moc output themselves, which leaves the moc's own source empty:
+  # loading the header would be its whole cost.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()

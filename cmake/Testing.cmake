@@ -58,6 +58,9 @@ std::string Location(std::string_view name) {
 }  // namespace vd::test
 ")
   target_sources(${target} PRIVATE ${source})
+  # A table of a few strings: a precompiled header would cost more to load than it saves.
+  set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
