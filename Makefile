@@ -46,10 +46,13 @@ test: deps
 test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Qt keeps a few allocations for the life of the process; scripts/lsan-qt.supp names them.
-test-asan:
+# Each tree is configured once; after that its build checks its CMake files itself.
+$(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON \
 	      -DVD_BUILD_APP=ON -DVD_BUILD_BENCH=OFF $(CMAKE_ARGS)
+
+# Qt keeps a few allocations for the life of the process; scripts/lsan-qt.supp names them.
+test-asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-qt.supp:print_suppressions=0 \

@@ -58,6 +58,9 @@ std::string Location(std::string_view name) {
 }  // namespace vd::test
 ")
   target_sources(${target} PRIVATE ${source})
+  # A table of a few strings: a precompiled header would cost more to load than it saves.
+  set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
@@ -72,8 +75,16 @@ function(vd_add_core_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vd_test_support GTest::gtest
                                         GTest::gtest_main GTest::gmock vd_options)
   vd_test_locations(${name} SOURCE_DIR "${PROJECT_SOURCE_DIR}" BINARY_DIR "${PROJECT_BINARY_DIR}")
+  vd_windows_test_shims(${name})
+  if(NOT TARGET vd_core_test_pch)
+    vd_precompile_donor(vd_core_test_pch KINDS STANDARD GTEST
+                        LIBS vd_test_support GTest::gtest GTest::gmock vd_options)
+    if(TARGET vd_core_test_pch)
+      vd_windows_test_shims(vd_core_test_pch)
+    endif()
+  endif()
+  vd_precompile_reuse(${name} vd_core_test_pch)
   if(VD_WINDOWS_CROSS)
-    vd_windows_test_shims(${name})
     # Under Wine every start of a program costs a good fraction of a second, so each test program
     # runs once, whole; GoogleTest's own summary names every skipped case and its reason.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=0)

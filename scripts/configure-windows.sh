@@ -48,6 +48,14 @@ if ! libs_prefix=$(bash "$root/scripts/windows-libs.sh"); then
     "built (see the message above); 'bash scripts/windows-libs.sh' tries again." >&2
 fi
 
+# A folder configured before with the same toolchain and tools checks its CMake files itself when
+# it builds; only new arguments or another libraries folder configure it again.
+if [ $# -eq 0 ] && [ -f "$build/build.ninja" ] && [ -f "$cache" ] \
+  && grep -qxF "VD_HOST_TOOLS_DIR:PATH=$host_bin" "$cache" \
+  && grep -qxF "VD_WINDOWS_LIBS_PREFIX:PATH=$libs_prefix" "$cache"; then
+  exit 0
+fi
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVD_HOST_TOOLS_DIR="$host_bin" \
   -DVD_WINDOWS_LIBS_PREFIX="$libs_prefix" "${qt_args[@]}" "$@"

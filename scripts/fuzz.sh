@@ -7,8 +7,11 @@
 #                                             inputs each, seeds included (FUZZ_RUNS for all)
 set -euo pipefail
 build=${1:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVD_BUILD_FUZZ=ON -DVD_BUILD_APP=OFF -DVD_BUILD_BENCH=OFF -DVD_BUILD_TOOLS=OFF
+# Configured once; after that the build checks its CMake files itself.
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVD_BUILD_FUZZ=ON -DVD_BUILD_APP=OFF -DVD_BUILD_BENCH=OFF -DVD_BUILD_TOOLS=OFF
+fi
 cmake --build "$build" --target fuzz_all -j "${JOBS:-2}"
 
 # Inputs per target in the short runs, about ten seconds each on two idle cores: the targets
