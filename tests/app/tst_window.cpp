@@ -445,15 +445,23 @@ void WindowTest::tabFollowsTheVisualOrder() {
          {"SystemMenuButton", "MinimiseButton", "MaximiseButton", "RollUpButton", "CloseButton"})
       expected << h.form->Caption->findChild<QWidget*>(QLatin1String(name));
   }
-  for (QToolButton* item : h.form->ButtonBarItems) expected << item;
+  // The navigation is one stop: the open page's item; the arrow keys walk the others.
+  QToolButton* navigationStop = nullptr;
+  for (QToolButton* item : h.form->ButtonBarItems)
+    if ((item->focusPolicy() & Qt::TabFocus) != 0) {
+      QVERIFY2(navigationStop == nullptr, qPrintable(item->objectName()));
+      navigationStop = item;
+    }
+  QVERIFY(navigationStop != nullptr);
+  expected << navigationStop;
   for (SearchEdit* field : h.form->FlatSheet->fields()) expected << field;
   expected << h.form->FlatSheet->view();
-  // Caption buttons from left to right, navigation items from top to bottom, fields in rows.
+  // Caption buttons from left to right, then the navigation, then the fields in rows.
   for (qsizetype i = 1; i < expected.size(); ++i) {
     const QPoint a = expected[i - 1]->mapTo(h.form.get(), QPoint(0, 0));
     const QPoint b = expected[i]->mapTo(h.form.get(), QPoint(0, 0));
     QVERIFY2(b.y() > a.y() || (b.y() == a.y() && b.x() > a.x()) ||
-                 (expected[i - 1] == h.form->ButtonBarItems[7] && b.x() > a.x()),
+                 (expected[i - 1] == navigationStop && b.x() > a.x()),
              qPrintable(expected[i]->objectName()));
   }
   expected.front()->setFocus(Qt::TabFocusReason);
