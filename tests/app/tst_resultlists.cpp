@@ -16,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#ifndef Q_OS_WIN
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
 #include <QToolTip>
 
 #include "Answer.h"
@@ -30,6 +26,7 @@
 #include "app/ResultListMenu.h"
 #include "app/SystemReason.h"
 #include "app/UiText.h"
+#include "support/ScratchMount.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
@@ -406,7 +403,7 @@ void ResultListsTest::failedSaveSaysTheSystemsReasonInRussian() {
            qPrintable(missing));
   QSKIP("folders without rights and small file systems are POSIX tests");
 #else
-  if (::geteuid() != 0) {
+  if (!vd::test::WhyMountingIsSkipped().empty()) {
     // Rights stop everyone but root.
     const QString locked = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkdir(locked));
@@ -419,11 +416,9 @@ void ResultListsTest::failedSaveSaysTheSystemsReasonInRussian() {
       {"size=64k,ro", QStringLiteral("Файловая система доступна только для чтения")}};
   for (const auto& [options, reason] : mounts) {
     QTemporaryDir place;
-    const QByteArray at = place.path().toLocal8Bit();
-    QVERIFY(::mount("vdtest", at.constData(), "tmpfs", 0, options) == 0);
-    const QString why = saving(place.filePath(QStringLiteral("list.csv")));
-    ::umount(at.constData());
-    QCOMPARE(why, reason);
+    const vd::test::ScratchMount mount(place.path().toStdString(), options);
+    QVERIFY2(mount.mounted(), mount.error().c_str());
+    QCOMPARE(saving(place.filePath(QStringLiteral("list.csv"))), reason);
   }
 #endif
 }
