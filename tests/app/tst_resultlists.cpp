@@ -21,6 +21,7 @@
 #include "Answer.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
@@ -32,17 +33,6 @@ using namespace vd::app;
 using namespace vd::app::test;
 
 namespace {
-
-SearchPage* PageOf(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
-  return pages[item];
-}
-
-void Type(SearchEdit* edit, const QString& text) {
-  for (const QChar c : text)
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 void ClickRow(QTableView* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -140,7 +130,7 @@ void ResultListsTest::countFollowsEverySearch() {
   h.Start();
   h.form->ButtonBarItemClick(item);
   SearchPage* page = PageOf(h, item);
-  Type(page->fields().front(), typed);
+  TypeText(page->fields().front(), typed);
   QCOMPARE(page->countLabel()->text(), count);
   QCOMPARE(page->countLabel()->parentWidget(), page->headLabel());
   QCOMPARE(page->countLabel()->geometry(), page->headLabel()->rect());
@@ -262,7 +252,7 @@ void ResultListsTest::cutCellsShowTheirWholeText() {
 void ResultListsTest::menuOfAnEmptyListOffersNothing() {
   Harness h;
   h.Start();
-  Type(h.form->FlatSheet->fields().front(), QStringLiteral("ЯЯЯ"));
+  TypeText(h.form->FlatSheet->fields().front(), QStringLiteral("ЯЯЯ"));
   std::unique_ptr<QMenu> menu(
       h.form->FlatSheet->view()->findChild<ResultListMenu*>()->Build(nullptr));
   QCOMPARE(MenuTexts(*menu), (QStringList{"Копировать строку (off)", "Копировать номер (off)",
@@ -556,7 +546,7 @@ void ResultListsTest::escapeAndClearButtonEmptyTheField() {
   const auto rows = [&] { return h.form->FlatSheet->model()->rowCount(); };
 
   for (const bool byButton : {false, true}) {
-    Type(edit, QStringLiteral("ПЕТР"));
+    TypeText(edit, QStringLiteral("ПЕТР"));
     QCOMPARE(rows(), 1);
     const int before = h.dir.flatSearches;
     if (byButton) {
