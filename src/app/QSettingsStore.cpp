@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "app/UiText.h"
-#include "platform/SettingsPlace.h"
 
 namespace vd::app {
 
@@ -31,16 +30,15 @@ QString FileProblem(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<QSettings> OpenUserSettings() {
-  const SettingsPlace place = UserSettingsPlace();
+std::unique_ptr<QSettings> OpenUserSettings(const SettingsPlace& place) {
   return place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
                        : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                      Key(place.name));
 }
 
-QSettingsStore::QSettingsStore() {
+QSettingsStore::QSettingsStore(const SettingsPlace& place) {
 #ifndef Q_OS_WIN
-  if (const SettingsPlace place = UserSettingsPlace(); !place.fullKey) {
+  if (!place.fullKey) {
     const QString path =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
             .filePath(Key(place.name) + QStringLiteral(".conf"));
@@ -50,7 +48,7 @@ QSettingsStore::QSettingsStore() {
     }
   }
 #endif
-  settings_ = OpenUserSettings();
+  settings_ = OpenUserSettings(place);
 }
 
 QSettingsStore::~QSettingsStore() = default;
