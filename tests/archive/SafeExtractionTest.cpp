@@ -16,10 +16,10 @@
 #include <optional>
 #include <thread>
 
-#include "ArchiveTestSupport.h"
-#include "BombArchives.h"
 #include "common/FatalError.h"
 #include "platform/SystemErrors.h"
+#include "support/ArchiveTestSupport.h"
+#include "support/BombArchives.h"
 #include "support/PosixOnly.h"
 #include "support/ScratchMount.h"
 

@@ -9,15 +9,15 @@
 
 #include "FileIo.h"
 #include "PayloadInfo.h"
-#include "ScratchDirectory.h"
 #include "payload/PayloadEmbedding.h"
+#include "support/Files.h"
 #include "support/PosixOnly.h"
 #include "support/ScratchMount.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::ScratchDirectory;
+using vd::test::ScratchDirectory;
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
   std::vector<std::string> names;

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "platform/FileSystem.h"
 #include "platform/PathText.h"
 #include "platform/PrivateDirectory.h"
 #include "platform/windows/OwnerOnlyAccess.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {
