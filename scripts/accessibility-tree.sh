@@ -2,7 +2,7 @@
 # Starts the application under a virtual X server with a session D-Bus and the accessibility bus,
 # and reads its tree as a screen reader would (scripts/accessibility-tree.py).
 # Usage: scripts/accessibility-tree.sh [build-dir] [--dump]
-#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a free one the server picks)
 set -euo pipefail
 build=${1:-build}
 app="$build/bin/varnel-dialum"
