@@ -34,10 +34,11 @@ function(vd_add_layer name)
   endif()
 endfunction()
 
-# vd_add_test_folder(NAME [LIBS lib...] [TIMEOUT s]): one GoogleTest executable of every .cpp file
-# of the current folder, labelled "core" (the sanitizer build runs it too).
+# vd_add_test_folder(NAME [LIBS lib...] [TIMEOUT s] [MOUNTS]): one GoogleTest executable of every
+# .cpp file of the current folder, labelled "core" (the sanitizer build runs it too). MOUNTS as for
+# vd_add_core_test.
 function(vd_add_test_folder name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MOUNTS" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -45,5 +46,9 @@ function(vd_add_test_folder name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
-  vd_add_core_test(${name} SOURCES ${sources} LIBS ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT})
+  set(mounts)
+  if(ARG_MOUNTS)
+    set(mounts MOUNTS)
+  endif()
+  vd_add_core_test(${name} SOURCES ${sources} LIBS ${ARG_LIBS} TIMEOUT ${ARG_TIMEOUT} ${mounts})
 endfunction()

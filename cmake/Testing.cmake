@@ -64,10 +64,22 @@ std::string Location(std::string_view name) {
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
-# vd_add_core_test(NAME SOURCES... [LIBS lib...] [TIMEOUT seconds])
+# vd_test_in_own_mount_namespace(TARGET): the test program (its discovery and every case) runs in a
+# mount namespace of its own when run as root, so the small file systems its tests mount
+# (support/ScratchMount.h) never reach the machine's namespace, not even when a test stops midway.
+# Called before the program's tests are added: GoogleTest's discovery reads it then.
+function(vd_test_in_own_mount_namespace target)
+  if(NOT VD_WINDOWS_CROSS)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+                 sh ${PROJECT_SOURCE_DIR}/scripts/own-mount-namespace.sh)
+  endif()
+endfunction()
+
+# vd_add_core_test(NAME SOURCES... [LIBS lib...] [TIMEOUT seconds] [MOUNTS])
 # A GoogleTest executable of the core layers. Labelled "core", so that the sanitizer build runs it.
+# MOUNTS: some of its tests mount small file systems (vd_test_in_own_mount_namespace).
 function(vd_add_core_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MOUNTS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -84,6 +96,9 @@ function(vd_add_core_test name)
     endif()
   endif()
   vd_precompile_reuse(${name} vd_core_test_pch)
+  if(ARG_MOUNTS)
+    vd_test_in_own_mount_namespace(${name})
+  endif()
   if(VD_WINDOWS_CROSS)
     # Under Wine every start of a program costs a good fraction of a second, so each test program
     # runs once, whole; GoogleTest's own summary names every skipped case and its reason.

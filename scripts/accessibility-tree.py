@@ -27,6 +27,37 @@ def find_app():
     sys.exit("the application did not appear on the accessibility bus")
 
 
+def find_node(node, wanted, depth=0):
+    """The first node under `node` (rows of lists left out) for which wanted(node) holds."""
+    if node is None or depth > 40:
+        return None
+    try:
+        if wanted(node):
+            return node
+        if node.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST):
+            return None
+        children = list(node)
+    except Exception:  # a node that went away while looking
+        return None
+    for child in children:
+        hit = find_node(child, wanted, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def wait_until_loaded(app):
+    """The window is ready once its first page shows the count of a loaded directory."""
+    def count(node):
+        return node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith("Найдено") \
+            and node.getState().contains(pyatspi.STATE_SHOWING)
+    for _ in range(150):
+        if find_node(app, count) is not None:
+            return
+        time.sleep(0.2)
+    sys.exit("the window showed no count of a loaded directory within 30 s")
+
+
 def key_bindings(node):
     """The shortcuts a reader announces with a control: the key bindings of its actions."""
     try:
@@ -125,6 +156,7 @@ def count_is_heard(app):
 def main():
     dump = "--dump" in sys.argv
     app = find_app()
+    wait_until_loaded(app)
     faults, seen = set(), set()
     for page in ["Квартирные телефоны", "Телефоны организаций", "Поиск по номеру",
                  "Коды городов РБ", "Настройки", "О программе"]:

@@ -1,9 +1,10 @@
 # Sourced by the screenshot scripts: a private desktop session for one run of the application.
 # Gives it its own settings, cache and runtime folders, a virtual X server on DISPLAY (the
-# caller's DISPLAY_NUMBER, or a random free-looking one) and the openbox window manager, and
+# caller's DISPLAY_NUMBER, or a free number the server picks itself) and the openbox window
+# manager, and
 # removes all of it when the script ends. The caller sets app_pid to the application it starts,
 # so that an early end takes the application down too.
-for tool in Xvfb openbox xdotool xwininfo import; do
+for tool in Xvfb openbox xdotool xwininfo xprop import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -14,9 +15,24 @@ export XDG_CACHE_HOME="$session_work/cache"
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-display=${DISPLAY_NUMBER:-:$((90 + RANDOM % 400))}
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server writes its display number to descriptor 3 once it accepts clients; it picks a free one
+# itself unless the caller names one. A number already taken makes it end without writing, so the
+# session never drives someone else's X server.
+Xvfb ${DISPLAY_NUMBER:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  3>"$session_work/display" >"$session_work/xvfb.log" 2>&1 &
 session_xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$session_work/display" ] && break
+  kill -0 "$session_xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -s "$session_work/display" ]; then
+  echo "the virtual X server did not start${DISPLAY_NUMBER:+ on $DISPLAY_NUMBER}:" >&2
+  cat "$session_work/xvfb.log" >&2
+  kill "$session_xvfb" 2>/dev/null || true
+  rm -rf "$session_work"
+  exit 1
+fi
 session_wm=
 app_pid=
 end_session() {
@@ -27,9 +43,12 @@ end_session() {
 }
 trap end_session EXIT
 
-export DISPLAY=$display
+export DISPLAY=":$(head -n1 "$session_work/display")"
 unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 session_wm=$!
-sleep 1
+# The window manager is up once it names its check window on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the window's everyday habits: the result count with the rows' context menu, and
 # large text. Usage: scripts/screenshots-features.sh [build-dir]
-#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a free one the server picks)
 set -euo pipefail
 
 build=${1:-build}

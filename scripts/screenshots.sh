@@ -4,7 +4,7 @@
 # PNG of every page in every look into docs/screenshots/, then every page in every look again at
 # the largest text size (200 %), and once more with the whole window scaled by two.
 # Usage: scripts/screenshots.sh [build-dir]
-#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a free one the server picks)
 set -euo pipefail
 
 build=${1:-build}

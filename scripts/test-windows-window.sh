@@ -15,7 +15,7 @@
 # It makes the installer first (scripts/windows-package.sh); the pictures stay in BUILD/window-test/.
 # Without Wine or without the Windows window (no Qt for Windows here) it says so and what to run,
 # and passes, except in CI (CI=true).
-#   DISPLAY_NUMBER=:N  the virtual display to use (default: a random one)
+#   DISPLAY_NUMBER=:N  the virtual display to use (default: a free one the server picks)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,10 +67,25 @@ await() {
 window_up() { [ -n "$(main_window)" ]; }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" -gt 1000 ] 2>/dev/null; }
 shot_differs() { import -window "$wid" +repage "$2" && differs "$1" "$2"; }
+# settled PICTURE: takes the window's picture into PICTURE and succeeds when it is the same as the
+# one taken a moment before and shows more than a blank window: the directory loaded and its list
+# painted, or a search's list redrawn.
+settled() {
+  import -window "$wid" +repage "png:$1.next" || return 1
+  local same colours
+  same=$(compare -metric AE "$1.next" "$1" null: 2>&1 || true)
+  mv "$1.next" "$1"
+  colours=$(identify -format %k "$1")
+  [ "$same" = 0 ] && [ "$colours" -gt 64 ]
+}
+# active: the window manager has handed the window the keyboard.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
 
-# search NAME PROGRAM [LOOK]: starts PROGRAM (a Windows path or a file), finds its window, types a
-# surname into the residential page's first field (it has the focus at start), and waits until the
-# window shows the shorter list. Leaves NAME-empty.png and NAME.png in $out.
+# search NAME PROGRAM [LOOK]: starts PROGRAM (a Windows path or a file), waits for its window (mapped,
+# with its title) and its painted list, has the window manager activate it and types a surname into
+# the residential page's first field, which has the focus at start; then waits until the window
+# shows the shorter list. No click at a guessed place: every look and text size puts the field
+# elsewhere. Leaves NAME-empty.png and NAME.png in $out.
 search() {
   local name=$1 exe=$2 look=${3:-}
   if [ -n "$look" ]; then
@@ -81,23 +96,15 @@ search() {
   app_pid=$!
   await 60 window_up || fail "$name: no window titled 'Varnel Dialum' within a minute"
   wid=$(main_window)
-  # The list is drawn once the database is loaded; its picture then stops changing.
-  sleep 2
-  import -window "$wid" +repage "$out/$name-empty.png"
-  # The surname field, placed as scripts/screenshots.sh finds it: the skinned looks draw a 5-pixel
-  # border and a 26-pixel caption bar of their own. With the Russian keyboard option on (the
-  # default), the Latin keys "bdfyjd" type ИВАНОВ.
-  local wx wy border=0 caption=0
-  wx=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-  wy=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
-  if [ "${look:-1}" -lt 5 ]; then border=5 caption=31; fi
-  xdotool mousemove $((wx + border + 232)) $((wy + caption + 45)) click 1
-  sleep 0.5
+  rm -f "$out/$name-empty.png"
+  await 60 settled "$out/$name-empty.png" || fail "$name: the window's list was not painted within a minute"
+  xdotool windowactivate "$wid" 2>/dev/null || true
+  await 10 active || fail "$name: the window manager did not activate the window"
+  # With the Russian keyboard option on (the default), the Latin keys "bdfyjd" type ИВАНОВ.
   xdotool type --delay 80 "bdfyjd"
   await 10 shot_differs "$out/$name-empty.png" "$out/$name.png" ||
     fail "$name: typing a surname changed nothing in the window"
-  sleep 0.5
-  import -window "$wid" +repage "$out/$name.png"
+  await 10 settled "$out/$name.png" || fail "$name: the searched list did not settle"
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pid=

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "app/UiText.h"
-#include "platform/SettingsPlace.h"
 
 namespace vd::app {
 
@@ -29,17 +28,16 @@ QString FileProblem(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<QSettings> OpenUserSettings() {
-  const SettingsPlace place = UserSettingsPlace();
+std::unique_ptr<QSettings> OpenUserSettings(const SettingsPlace& place) {
   return place.fullKey ? std::make_unique<QSettings>(Key(place.name), QSettings::NativeFormat)
                        : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                      Key(place.name));
 }
 
-QSettingsStore::QSettingsStore() {
+QSettingsStore::QSettingsStore(const SettingsPlace& place) : typedValues_(place.typedValues) {
   // A store of the system's own (the registry) is no file anybody could put something else in
   // place of.
-  if (const SettingsPlace place = UserSettingsPlace(); !place.fullKey) {
+  if (!place.fullKey) {
     const QString path =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
             .filePath(Key(place.name) + QStringLiteral(".conf"));
@@ -48,7 +46,7 @@ QSettingsStore::QSettingsStore() {
       return;
     }
   }
-  settings_ = OpenUserSettings();
+  settings_ = OpenUserSettings(place);
 }
 
 QSettingsStore::~QSettingsStore() = default;
@@ -60,7 +58,7 @@ std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   const QVariant stored = settings_->value(key);
   // The registry says what a value is: a string, a 64-bit or a binary value under the name is
   // not the 32-bit value the program writes, so it is treated as missing.
-  if (UserSettingsPlace().typedValues && stored.typeId() != QMetaType::Int &&
+  if (typedValues_ && stored.typeId() != QMetaType::Int &&
       stored.typeId() != QMetaType::UInt) {
     return std::nullopt;
   }

@@ -1,22 +1,24 @@
 // The settings store of a real session: the registry key "Software\VarnelDialum" of the current
-// user on Windows, the user's configuration file of the same organisation elsewhere.
+// user on Windows, the user's configuration file of the same organisation elsewhere. Tests name a
+// place of their own, so that they never touch the settings of the person running them.
 #pragma once
 
 #include <QString>
 #include <memory>
 
 #include "app/Settings.h"
+#include "platform/SettingsPlace.h"
 
 class QSettings;
 
 namespace vd::app {
 
 // The user's settings where the store keeps them, for the store and for tests that look beneath it.
-std::unique_ptr<QSettings> OpenUserSettings();
+std::unique_ptr<QSettings> OpenUserSettings(const SettingsPlace& place = UserSettingsPlace());
 
 class QSettingsStore final : public SettingsStore {
  public:
-  QSettingsStore();
+  explicit QSettingsStore(const SettingsPlace& place = UserSettingsPlace());
   ~QSettingsStore() override;
   std::optional<std::uint32_t> ReadDword(std::string_view name) override;
   bool WriteDword(std::string_view name, std::uint32_t value) override;
@@ -27,6 +29,7 @@ class QSettingsStore final : public SettingsStore {
  private:
   std::unique_ptr<QSettings> settings_;
   QString problem_;
+  bool typedValues_ = false;  // the store says what type each value is (the registry)
 };
 
 }  // namespace vd::app

@@ -25,6 +25,7 @@
 #include "ColourContrast.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/Announcer.h"
 #include "app/FocusRing.h"
 #include "app/LinkLabel.h"
@@ -49,17 +50,6 @@ std::unique_ptr<Harness> StartedIn(int look) {
   h->Start();
   h->form->activateWindow();
   return h;
-}
-
-SearchPage* SearchPageAt(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
-  return pages[item];
-}
-
-void Type(QWidget* w, const QString& text) {
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 // The role a screen reader must hear for a control of this kind.
@@ -181,7 +171,7 @@ void AccessTest::firstFieldHasTheFocusOnEveryShowing() {
     for (int to = 0; to < 4; ++to) {
       h->form->ButtonBarItemClick(from);
       QTest::keyClick(h->form.get(), Qt::Key(Qt::Key_1 + to), Qt::AltModifier);
-      QVERIFY2(QApplication::focusWidget() == SearchPageAt(*h, to)->fields().front(),
+      QVERIFY2(QApplication::focusWidget() == PageOf(*h, to)->fields().front(),
                qPrintable(QStringLiteral("page %1 from %2: focus on %3")
                               .arg(to)
                               .arg(from)
@@ -310,7 +300,7 @@ void AccessTest::fieldLeadsToItsListWithTheFirstRowCurrent() {
   auto h = StartedIn(1);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
   SearchEdit* field = h->form->FlatSheet->fields().front();
-  Type(field, QStringLiteral("ИВАН"));
+  TypeText(field, QStringLiteral("ИВАН"));
   QTableView* list = h->form->FlatSheet->view();
   QCOMPARE(list->model()->rowCount(), 2);
   QTest::keyClick(field, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -330,7 +320,7 @@ void AccessTest::findKeysReturnToTheFirstField() {
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
   h->form->ButtonBarItemClick(1);
   SearchEdit* first = h->form->OrgSheet->fields().front();
-  Type(first, QStringLiteral("БАНК"));
+  TypeText(first, QStringLiteral("БАНК"));
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
     h->form->OrgSheet->view()->setFocus();
     QTest::keySequence(h->form.get(), keys);
@@ -364,7 +354,7 @@ void AccessTest::captionLettersTakeTheKeyboardToTheirFields() {
   auto h = StartedIn(1);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
   h->form->ButtonBarItemClick(item);
-  SearchPage* page = SearchPageAt(*h, item);
+  SearchPage* page = PageOf(*h, item);
   QStringList windowKeys;
   for (QAction* action : h->form->findChildren<QAction*>())
     for (const QKeySequence& keys : action->shortcuts()) windowKeys << keys.toString();
@@ -447,7 +437,7 @@ void AccessTest::everyControlHasANameAndItsRole() {
   h->form->ButtonBarItemClick(item);
   // Text in every field, so that their clear buttons show too.
   if (item < 4)
-    for (SearchEdit* field : SearchPageAt(*h, item)->fields()) Type(field, QStringLiteral("1"));
+    for (SearchEdit* field : PageOf(*h, item)->fields()) TypeText(field, QStringLiteral("1"));
   QStringList faults;
   CollectFaults(QAccessible::queryAccessibleInterface(h->form.get()), faults);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
@@ -466,7 +456,7 @@ void AccessTest::silentControlsAreNamed() {
       faults << w->objectName() + QStringLiteral(" has role %1").arg(iface->role());
   };
   for (int item = 0; item < 4; ++item) {
-    SearchPage* page = SearchPageAt(*h, item);
+    SearchPage* page = PageOf(*h, item);
     named(page->view(), QAccessible::Table);
     for (SearchEdit* field : page->fields()) {
       named(field, QAccessible::EditableText);
@@ -545,7 +535,7 @@ void AccessTest::countIsAnnounced() {
       "знаки * и ?");
   auto* list = static_cast<ResultView*>(page->view());
   for (const auto& [typed, count] : steps) {
-    Type(field, typed);
+    TypeText(field, typed);
     const QString said = count.endsWith(QStringLiteral(": 0")) ? nothing : count;
     QCOMPARE(says(page->countLabel(), QAccessible::Name), count);
     for (SearchEdit* each : page->fields()) QCOMPARE(says(each, QAccessible::Description), said);
@@ -561,7 +551,7 @@ void AccessTest::countIsAnnounced() {
 void AccessTest::listsAndAboutSitInTheOneWindow() {
   auto h = StartedIn(1);
   QList<QWidget*> inside;
-  for (int item = 0; item < 4; ++item) inside << SearchPageAt(*h, item)->view();
+  for (int item = 0; item < 4; ++item) inside << PageOf(*h, item)->view();
   inside << h->form->findChild<QWidget*>(QStringLiteral("AboutLink"))
          << h->form->findChild<QWidget*>(QStringLiteral("AboutDisclaimer"));
   const QList<QAccessible::Role> windowRoles = {QAccessible::Window, QAccessible::Dialog,
@@ -604,10 +594,10 @@ void AccessTest::countIsSaidOnceTypingPausesAndNotBeforeLoading() {
   QTRY_COMPARE(heard.said, QStringList{QStringLiteral("Найдено: 4")});
   heard.said.clear();
   // Letter by letter with no pause between: one count, the last.
-  Type(page->fields().front(), QStringLiteral("ИВАН"));
+  TypeText(page->fields().front(), QStringLiteral("ИВАН"));
   QCOMPARE(heard.said, QStringList());
   QTRY_COMPARE(heard.said, QStringList{QStringLiteral("Найдено: 2")});
-  Type(page->fields().front(), QStringLiteral("Я"));
+  TypeText(page->fields().front(), QStringLiteral("Я"));
   QTRY_COMPARE(heard.said.size(), 2);
   QCOMPARE(heard.said.back(),
            QStringLiteral("Ничего не найдено. Проверьте написание, введите меньше букв или "

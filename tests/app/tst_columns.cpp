@@ -14,6 +14,7 @@
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/ColumnFitter.h"
 #include "app/ColumnShares.h"
 #include "app/RowDelegate.h"
@@ -42,12 +43,6 @@ ColumnNeed UserSet(ColumnNeed n, bool held) {
   n.userSet = true;
   n.held = held;
   return n;
-}
-
-SearchPage* PageOf(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
-  return pages[item];
 }
 
 // What a column needs to show its caption and every row whole, as the list's own measuring

@@ -7,6 +7,7 @@
 
 #include "DefaultDatabaseSize.h"
 #include "FakeDirectory.h"
+#include "WindowTestHelpers.h"
 #include "app/EmbeddedDirectory.h"
 #include "directory/SearchState.h"
 #include "payload/LoadDatabase.h"
@@ -121,7 +122,7 @@ void EmbeddedTest::listsFollowTheSearchState() {
       sheet->fields()[static_cast<std::size_t>(searchField == vd::SearchField::FlatAdr ? 3 : 0)];
   QString typed;
   for (const QChar ch : sample) {
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    TypeText(edit, QString(ch));
     typed += ch;
     oracle->setFieldText(searchField, W(typed.toUtf8().constData()));
     CompareLists(sheet->model(), *oracle, page);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "FakeDirectory.h"
+#include "WindowTestHelpers.h"
 #include "app/RussianLayout.h"
 #include "app/SearchEdit.h"
 
@@ -200,10 +201,7 @@ void KeyboardTest::fieldMapsKeysOnlyWithTheOptionOn() {
 
 void KeyboardTest::fieldForcesUpperCaseAndTheCodePage() {
   SearchEdit edit(50);
-  for (const QString& ch : {QStringLiteral("и"), QStringLiteral("ё"), QStringLiteral("a"),
-                            QStringLiteral("ß"), QStringLiteral("漢"), QStringLiteral("-")}) {
-    QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, ch, Qt::NoModifier);
-  }
+  TypeText(&edit, QStringLiteral("иёaß漢-"));
   QCOMPARE(edit.text(), QStringLiteral("ИЁA-"));
   edit.clear();
   edit.insert(QStringLiteral("лесная ул.漢 1"));  // as a paste arrives

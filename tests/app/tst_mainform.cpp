@@ -17,6 +17,7 @@
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
 #include "VersionText.h"
+#include "WindowTestHelpers.h"
 #include "app/DesktopHabits.h"
 #include "app/Looks.h"
 
@@ -24,12 +25,6 @@ using namespace vd::app;
 using namespace vd::app::test;
 
 namespace {
-
-SearchPage* PageOf(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
-  return pages[item];
-}
 
 int SearchesOf(const Harness& h, int item) {
   const int counts[] = {h.dir.flatSearches, h.dir.orgSearches, h.dir.phoneSearches,
@@ -153,7 +148,7 @@ void MainFormTest::typingSearchesOnEveryKeystroke() {
   edit->setFocus();
   for (int k = 0; k < keys.size(); ++k) {
     const int before = SearchesOf(h, item);
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(keys.at(k)), Qt::NoModifier);
+    TypeText(edit, QString(keys.at(k)));
     QCOMPARE(SearchesOf(h, item), before + 1);
     QCOMPARE(page->model()->rowCount(), counts.at(k));
   }

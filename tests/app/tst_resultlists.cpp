@@ -17,37 +17,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#ifndef Q_OS_WIN
-#include <sys/mount.h>
-#include <unistd.h>
-#endif
 #include <QToolTip>
 
 #include "Answer.h"
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/DialedNumber.h"
 #include "app/ListExport.h"
 #include "app/ResultListMenu.h"
 #include "app/ResultModel.h"
 #include "app/SystemReason.h"
 #include "app/UiText.h"
+#include "support/ScratchMount.h"
 
 using namespace vd::app;
 using namespace vd::app::test;
 
 namespace {
-
-SearchPage* PageOf(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
-  return pages[item];
-}
-
-void Type(SearchEdit* edit, const QString& text) {
-  for (const QChar c : text)
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 void ClickRow(QTableView* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -146,7 +133,7 @@ void ResultListsTest::countFollowsEverySearch() {
   h.Start();
   h.form->ButtonBarItemClick(item);
   SearchPage* page = PageOf(h, item);
-  Type(page->fields().front(), typed);
+  TypeText(page->fields().front(), typed);
   QCOMPARE(page->countLabel()->text(), count);
   QCOMPARE(page->countLabel()->parentWidget(), page->headLabel());
   QCOMPARE(page->countLabel()->geometry(), page->headLabel()->rect());
@@ -293,7 +280,7 @@ void ResultListsTest::cutCellsShowTheirWholeText() {
 void ResultListsTest::menuOfAnEmptyListOffersNothing() {
   Harness h;
   h.Start();
-  Type(h.form->FlatSheet->fields().front(), QStringLiteral("ЯЯЯ"));
+  TypeText(h.form->FlatSheet->fields().front(), QStringLiteral("ЯЯЯ"));
   std::unique_ptr<QMenu> menu(
       h.form->FlatSheet->view()->findChild<ResultListMenu*>()->Build(nullptr));
   QCOMPARE(MenuTexts(*menu), (QStringList{"Копировать строку (off)", "Копировать номер (off)",
@@ -434,7 +421,7 @@ void ResultListsTest::failedSaveSaysTheSystemsReasonInRussian() {
            qPrintable(missing));
   QSKIP("folders without rights and small file systems are POSIX tests");
 #else
-  if (::geteuid() != 0) {
+  if (!vd::test::WhyMountingIsSkipped().empty()) {
     // Rights stop everyone but root.
     const QString locked = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkdir(locked));
@@ -447,11 +434,9 @@ void ResultListsTest::failedSaveSaysTheSystemsReasonInRussian() {
       {"size=64k,ro", QStringLiteral("Файловая система доступна только для чтения")}};
   for (const auto& [options, reason] : mounts) {
     QTemporaryDir place;
-    const QByteArray at = place.path().toLocal8Bit();
-    QVERIFY(::mount("vdtest", at.constData(), "tmpfs", 0, options) == 0);
-    const QString why = saving(place.filePath(QStringLiteral("list.csv")));
-    ::umount(at.constData());
-    QCOMPARE(why, reason);
+    const vd::test::ScratchMount mount(place.path().toStdString(), options);
+    QVERIFY2(mount.mounted(), mount.error().c_str());
+    QCOMPARE(saving(place.filePath(QStringLiteral("list.csv"))), reason);
   }
 #endif
 }
@@ -589,7 +574,7 @@ void ResultListsTest::escapeAndClearButtonEmptyTheField() {
   const auto rows = [&] { return h.form->FlatSheet->model()->rowCount(); };
 
   for (const bool byButton : {false, true}) {
-    Type(edit, QStringLiteral("ПЕТР"));
+    TypeText(edit, QStringLiteral("ПЕТР"));
     QCOMPARE(rows(), 1);
     const int before = h.dir.flatSearches;
     if (byButton) {

@@ -12,6 +12,7 @@
 #endif
 
 #include "FakeDirectory.h"
+#include "WindowTestHelpers.h"
 #include "app/Looks.h"
 #include "app/QSettingsStore.h"
 
@@ -117,12 +118,12 @@ void SettingsTest::qsettingsStoreReadsOnly32BitValues() {
   QFETCH(bool, readable);
   QFETCH(uint, value);
   {
-    const auto raw = OpenUserSettings();
+    const auto raw = OpenUserSettings(TestSettingsPlace());
     raw->clear();
     raw->setValue(QStringLiteral("SkinNum"), stored);
     raw->sync();
   }
-  QSettingsStore store;
+  QSettingsStore store(TestSettingsPlace());
   const auto got = store.ReadDword("SkinNum");
   QCOMPARE(got.has_value(), readable);
   if (readable) QCOMPARE(*got, value);
@@ -130,12 +131,12 @@ void SettingsTest::qsettingsStoreReadsOnly32BitValues() {
 }
 
 void SettingsTest::qsettingsStoreRoundTrip() {
-  { OpenUserSettings()->clear(); }
+  { OpenUserSettings(TestSettingsPlace())->clear(); }
   {
-    QSettingsStore store;
+    QSettingsStore store(TestSettingsPlace());
     SaveSettings(store, Settings{3, 0});
   }
-  QSettingsStore reread;
+  QSettingsStore reread(TestSettingsPlace());
   const Settings s = LoadSettings(reread);
   QCOMPARE(s.SkinNum, 3u);
   QCOMPARE(s.RussianKb, 0u);

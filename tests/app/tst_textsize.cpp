@@ -13,6 +13,7 @@
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/FocusRing.h"
 #include "app/Looks.h"
 #include "app/RowDelegate.h"
@@ -66,11 +67,6 @@ std::pair<QRect, QRect> HeadingAndCount(SearchPage* sheet) {
   const QImage countOnly = head->grab().toImage();
   head->setText(heading);
   return {InkBetween(headingOnly, blank), InkBetween(countOnly, blank)};
-}
-
-void TypeText(QWidget* w, const QString& text) {
-  for (const QChar ch : text)
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 double FontGrowth(const QWidget* w, int designedPixels) {

@@ -11,6 +11,7 @@
 
 #include "FakeDirectory.h"
 #include "MinimalPlatform.h"
+#include "WindowTestHelpers.h"
 #include "app/ScreenFit.h"
 
 using namespace vd::app;
@@ -90,8 +91,7 @@ void WindowTest::newSearchShowsTheListFromTheTop() {
   QTableView* view = h.form->FlatSheet->view();
   ScrollToTheEnd(view);
   if (how == QLatin1String("typing")) {
-    QTest::sendKeyEvent(QTest::Click, h.form->FlatSheet->fields()[0], Qt::Key_unknown,
-                        QStringLiteral("ж"), Qt::NoModifier);
+    TypeText(h.form->FlatSheet->fields()[0], QStringLiteral("ж"));
     QCOMPARE(h.form->FlatSheet->model()->rowCount(), 300);
   } else if (how == QLatin1String("page switch")) {
     h.form->ButtonBarItemClick(1);

@@ -7,18 +7,26 @@
 #include <QProcess>
 #include <QTest>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "WindowTestHelpers.h"
 #include "app/QSettingsStore.h"
 #include "app/SingleInstance.h"
 #include "platform/KeyboardLayout.h"
 #include "support/Locations.h"
 
 using namespace vd::app;
+using namespace vd::app::test;
 
 namespace {
 
-constexpr const wchar_t* kKey = L"Software\\VarnelDialum";
+// The tests' own key (WindowTestHelpers.h), never the product's: on a developer's machine that one
+// holds their own settings.
+constexpr const wchar_t* kKey = L"Software\\VarnelDialumTests";
+constexpr const wchar_t* kProductKey = L"Software\\VarnelDialum";
 
 struct RegistryValue {
   DWORD type = REG_NONE;
@@ -50,17 +58,61 @@ bool WriteDword(const wchar_t* name, DWORD value) {
   return WriteRaw(name, REG_DWORD, &value, sizeof value);
 }
 
+// Every value under the product's key with its type and bytes, or nullopt when there is no key.
+std::optional<std::map<std::wstring, RegistryValue>> ProductValues() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::map<std::wstring, RegistryValue> values;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[256];
+    DWORD nameLength = 256;
+    RegistryValue value;
+    value.bytes.resize(4096);
+    DWORD size = static_cast<DWORD>(value.bytes.size());
+    if (RegEnumValueW(key, i, name, &nameLength, nullptr, &value.type, value.bytes.data(), &size) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    value.bytes.resize(size);
+    values[std::wstring(name, nameLength)] = value;
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+bool operator==(const RegistryValue& a, const RegistryValue& b) {
+  return a.type == b.type && a.bytes == b.bytes;
+}
+
 }  // namespace
 
 class WindowsPlatformTest : public QObject {
   Q_OBJECT
  private slots:
+  // The product's key as the run found it. Where there is none (a fresh system), the run makes one
+  // with a value of its own, so that a test that touched it would show, and removes it at the end.
+  void initTestCase() {
+    userSettings_ = ProductValues();
+    if (!userSettings_) {
+      const DWORD sentinel = 0x5644;
+      QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, kProductKey, L"TestSentinel", REG_DWORD,
+                               &sentinel, sizeof sentinel),
+               static_cast<LSTATUS>(ERROR_SUCCESS));
+      madeProductKey_ = true;
+      userSettings_ = ProductValues();
+    }
+  }
   void init() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
-  void cleanupTestCase() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+  void cleanupTestCase() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    if (madeProductKey_) RegDeleteTreeW(HKEY_CURRENT_USER, kProductKey);
+  }
 
   void settingsAreWrittenAsDwords() {
     {
-      QSettingsStore store;
+      QSettingsStore store(TestSettingsPlace());
       SaveSettings(store, Settings{4, 0});
     }
     for (const auto& [name, expected] : {std::pair{L"SkinNum", 4u}, std::pair{L"RussianKb", 0u}}) {
@@ -72,7 +124,7 @@ class WindowsPlatformTest : public QObject {
       QCOMPARE(stored, static_cast<DWORD>(expected));
     }
     // And what the registry holds reads back as it was written.
-    QSettingsStore reread;
+    QSettingsStore reread(TestSettingsPlace());
     const Settings s = LoadSettings(reread);
     QCOMPARE(s.SkinNum, 4u);
     QCOMPARE(s.RussianKb, 0u);
@@ -106,7 +158,7 @@ class WindowsPlatformTest : public QObject {
     QVERIFY(WriteRaw(L"SkinNum", static_cast<DWORD>(type), data.constData(),
                      static_cast<DWORD>(data.size())));
     QVERIFY(WriteDword(L"RussianKb", 0));
-    QSettingsStore store;
+    QSettingsStore store(TestSettingsPlace());
     const Settings s = LoadSettings(store);
     QCOMPARE(s.SkinNum, skin);
     QCOMPARE(s.RussianKb, keyboard);
@@ -115,7 +167,7 @@ class WindowsPlatformTest : public QObject {
   void keyboardValueOutOfRangeMeansOn() {
     QVERIFY(WriteDword(L"SkinNum", 2));
     QVERIFY(WriteDword(L"RussianKb", 2));
-    QSettingsStore store;
+    QSettingsStore store(TestSettingsPlace());
     const Settings s = LoadSettings(store);
     QCOMPARE(s.SkinNum, 2u);
     QCOMPARE(s.RussianKb, 1u);
@@ -148,12 +200,25 @@ class WindowsPlatformTest : public QObject {
     QVERIFY(after.Acquire());
   }
 
+  // Last: every case above wrote and cleared settings, none of them the user's own.
+  void theUsersOwnSettingsAreLeftAlone() {
+    QVERIFY(ProductValues().has_value());
+    QVERIFY(*ProductValues() == *userSettings_);
+    // And the product keeps the key an existing installation's settings are under.
+    QCOMPARE(vd::UserSettingsPlace().name,
+             std::string_view("HKEY_CURRENT_USER\\Software\\VarnelDialum"));
+  }
+
   void russianOptionSwitchesTheProcessLayout() {
     if (!vd::ActivateRussianKeyboardLayout())
       QSKIP("this system has no Russian input layout to load");
     const HKL active = GetKeyboardLayout(0);
     QCOMPARE(LOWORD(reinterpret_cast<UINT_PTR>(active)), static_cast<WORD>(0x0419));
   }
+
+ private:
+  std::optional<std::map<std::wstring, RegistryValue>> userSettings_;
+  bool madeProductKey_ = false;
 };
 
 QTEST_MAIN(WindowsPlatformTest)

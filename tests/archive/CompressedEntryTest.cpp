@@ -2,11 +2,11 @@
 // driver's guard against blocks that do not add up to an entry's size.
 #include <gtest/gtest.h>
 
-#include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
 #include "archive/BlockEncoder.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

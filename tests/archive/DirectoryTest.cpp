@@ -1,9 +1,9 @@
 // Reading and verifying the directory.
 #include <gtest/gtest.h>
 
-#include "ArchiveTestSupport.h"
 #include "common/Crc32.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "ArchiveTestSupport.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 #include "support/PosixOnly.h"
 
 namespace vd::test {

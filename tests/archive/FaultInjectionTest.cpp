@@ -1,9 +1,9 @@
 // Failures of the disk that a test cannot cause for real, made by the faulty file layer.
 #include <gtest/gtest.h>
 
-#include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

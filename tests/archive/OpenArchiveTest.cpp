@@ -1,8 +1,8 @@
 // Finding the archive inside its file and checking its header.
 #include <gtest/gtest.h>
 
-#include "ArchiveTestSupport.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

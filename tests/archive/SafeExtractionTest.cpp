@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -14,13 +13,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
-#include "ArchiveTestSupport.h"
-#include "BombArchives.h"
 #include "common/FatalError.h"
 #include "platform/SystemErrors.h"
+#include "support/ArchiveTestSupport.h"
+#include "support/BombArchives.h"
 #include "support/PosixOnly.h"
+#include "support/ScratchMount.h"
 
 namespace vd::test {
 namespace {
@@ -322,22 +323,13 @@ TEST(SafeExtraction, ArchivesDeclaringMoreThanThereIsRoomForAreRefusedBeforeWrit
 class SmallFileSystem : public ::testing::Test {
  protected:
   void SetUp() override {
-    VD_POSIX_ONLY("mounting a small file system");
-#ifndef _WIN32
+    if (const std::string why = WhyMountingIsSkipped(); !why.empty()) GTEST_SKIP() << why;
     fs::create_directories(dir_ / "small");
-    if (::mount("tmpfs", (dir_ / "small").c_str(), "tmpfs", 0, "size=256k") != 0) {
-      GTEST_SKIP() << "mounting a small file system needs root (CI runs as root)";
-    }
-    mounted_ = true;
-#endif
-  }
-  void TearDown() override {
-#ifndef _WIN32
-    if (mounted_) ::umount((dir_ / "small").c_str());
-#endif
+    small_.emplace(dir_ / "small", "size=256k");
+    ASSERT_TRUE(small_->mounted()) << small_->error();
   }
   ScratchDirectory dir_;
-  bool mounted_ = false;
+  std::optional<ScratchMount> small_;
 };
 
 TEST_F(SmallFileSystem, BombsAreRefusedForWantOfRoom) {

@@ -1,8 +1,8 @@
 // Choosing entries by pattern and by list files.
 #include <gtest/gtest.h>
 
-#include "ArchiveTestSupport.h"
 #include "common/FatalError.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

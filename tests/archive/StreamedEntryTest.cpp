@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "ArchiveTestSupport.h"
 #include "archive/ArchiveWriter.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

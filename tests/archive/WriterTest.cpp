@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "ArchiveTestSupport.h"
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveWriter.h"
 #include "common/Crc32.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "BombArchives.h"
+#include "support/BombArchives.h"
 #include "support/Files.h"
 #include "support/Locations.h"
 #include "support/PosixOnly.h"

@@ -83,7 +83,7 @@ std::vector<std::string> ListTree(const fs::path& root) {
     }
     const std::string bytes = ReadText(item.path());
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    lines.push_back("f " + testing::Sha256Hex({data, bytes.size()}) + " " +
+    lines.push_back("f " + test::Sha256Hex({data, bytes.size()}) + " " +
                     std::to_string(bytes.size()) + " " + relative);
   }
   std::sort(lines.begin(), lines.end());

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace vd::testing {
+namespace vd::test {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRound = {
@@ -73,4 +73,4 @@ std::string Sha256Hex(std::span<const std::uint8_t> data) {
   return hex;
 }
 
-}  // namespace vd::testing
+}  // namespace vd::test

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-namespace vd::testing {
+namespace vd::test {
 
 // Lower-case hexadecimal digest.
 std::string Sha256Hex(std::span<const std::uint8_t> data);
 
-}  // namespace vd::testing
+}  // namespace vd::test

@@ -5,7 +5,7 @@
 
 #include "Sha256.h"
 
-namespace vd::testing {
+namespace vd::test {
 namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
@@ -29,4 +29,4 @@ TEST(Sha256, KnownDigests) {
 }
 
 }  // namespace
-}  // namespace vd::testing
+}  // namespace vd::test

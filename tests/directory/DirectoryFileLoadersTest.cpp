@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "ImageBytes.h"
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "support/ImageBytes.h"
 
 namespace vd {
 namespace {
 
-using testing::ImageBytes;
-using testing::W;
+using test::ImageBytes;
+using test::W;
 
 std::unique_ptr<DirectoryTables> NewTables() {
   return std::make_unique<DirectoryTables>();

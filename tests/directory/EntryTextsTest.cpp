@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "ImageBytes.h"
 #include "directory/EntryTexts.h"
+#include "support/ImageBytes.h"
 
 namespace vd {
 namespace {
 
-using testing::W;
+using test::W;
 
 // Texts the tables point at; they live as long as the fixture.
 struct Fixture {

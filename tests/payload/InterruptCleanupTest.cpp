@@ -9,9 +9,9 @@
 
 #include <functional>
 
-#include "TestFiles.h"
 #include "payload/PrivateTempDirectory.h"
 #include "platform/InterruptCleanup.h"
+#include "support/Bytes.h"
 #include "support/Files.h"
 #include "support/PosixOnly.h"
 

@@ -5,9 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "BombArchives.h"
-#include "FaultyFileSystem.h"
-#include "TestFiles.h"
 #include "archive/ArchiveWriter.h"
 #include "common/FatalError.h"
 #include "payload/ArchiveSizeMark.h"
@@ -16,14 +13,18 @@
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/BombArchives.h"
+#include "support/Bytes.h"
+#include "support/FaultyFileSystem.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 
 namespace vd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
-using testing::BytesOf;
+using test::Bytes;
+using test::ToBytes;
 
 // The smallest database the loaders take: no streets or localities, no organisation lines, and
 // one resident, ИВАНОВ И.П. (Windows-1251), on number 2 (run table 00 00 01).
@@ -31,7 +32,7 @@ const Bytes kIndices = {0x00, 0x00, 0x00, 0x00};
 const Bytes kOrg = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 const Bytes kFlat = {0x01, 0x00, 0x00, 0x00, 0x01, 0xC8, 0xC2, 0xC0, 0xCD, 0xCE, 0xC2,
                      0x01, 0xC8, 0xCF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-const Bytes kHelp = BytesOf("<html>help</html>");
+const Bytes kHelp = ToBytes("<html>help</html>");
 constexpr FatStamp kStamp{21199, 21135};  // 2021-06-15 10:20:30
 
 ArchiveItem File(std::string name, Bytes bytes) {
@@ -63,9 +64,9 @@ class Loading : public ::testing::Test {
   // A program file that carries `archive`, as the build makes it.
   fs::path ProgramCarrying(const Bytes& archive) {
     const fs::path program = work_.path() / "program";
-    testing::WriteBytes(program, testing::Concat({BytesOf("\x7F"
-                                                          "ELF program text"),
-                                                  ScramblePayload(archive)}));
+    test::WriteFile(program, test::Concat({ToBytes("\x7F"
+                                                   "ELF program text"),
+                                           ScramblePayload(archive)}));
     return program;
   }
 
@@ -81,7 +82,7 @@ TEST_F(Loading, BuildsImagesAndTablesAndLeavesNothingOnDisk) {
   std::vector<ArchiveItem> items = GoodItems();
   // Entries beyond the four are unpacked too, and go with the rest.
   items.push_back(Folder("extra"));
-  items.push_back(File("extra\\notes.txt", BytesOf("not part of the database")));
+  items.push_back(File("extra\\notes.txt", ToBytes("not part of the database")));
   const Bytes archive = Pack(items);
 
   const auto database = LoadDatabase(ProgramCarrying(archive), archive.size(), Options());
@@ -121,9 +122,9 @@ TEST_F(Loading, TakesTheEditionTheArchiveNamesAndLoadsWithoutOne) {
     std::optional<Edition> edition;
   };
   const Case cases[] = {
-      {BytesOf("town = Новоград\nedition = 2027.1\n"), Edition{"Новоград", "2027.1"}},
+      {ToBytes("town = Новоград\nedition = 2027.1\n"), Edition{"Новоград", "2027.1"}},
       {std::nullopt, std::nullopt},
-      {BytesOf("town = \xCD\xEE\xE2\xEE\nedition = 1\n"), std::nullopt},
+      {ToBytes("town = \xCD\xEE\xE2\xEE\nedition = 1\n"), std::nullopt},
   };
   for (const Case& c : cases) {
     const Bytes archive = Pack(With(GoodItems(), "edition.txt", c.text));
@@ -171,7 +172,7 @@ Bytes WithDamagedContent(Bytes archive, const Bytes& content) {
 }
 
 TEST_F(Loading, EachFailureShowsItsOwnMessageAndLeavesNothingBehind) {
-  const Bytes distinctHelp = BytesOf("<html>a help text found nowhere else</html>");
+  const Bytes distinctHelp = ToBytes("<html>a help text found nowhere else</html>");
   struct Case {
     const char* what;
     Bytes archive;
@@ -191,7 +192,7 @@ TEST_F(Loading, EachFailureShowsItsOwnMessageAndLeavesNothingBehind) {
       {"entry that fails its check",
        WithDamagedContent(Pack(With(GoodItems(), "help.chm", distinctHelp)), distinctHelp),
        kUnpacking, "failed its check"},
-      {"payload that holds no archive", BytesOf("a checksummed payload, but no CTXf in it"),
+      {"payload that holds no archive", ToBytes("a checksummed payload, but no CTXf in it"),
        Shown{"Not a CTXf archive!", "Fatal error!", MessageIcon::Error, true}, ""},
   };
   for (const Case& c : cases) {
@@ -225,42 +226,42 @@ TEST_F(Loading, FileFailuresOnTheWayAreTheUnpackingError) {
 
   struct Case {
     const char* what;
-    std::function<void(testing::FaultyFileSystem&)> fault;
+    std::function<void(test::FaultyFileSystem&)> fault;
   };
   const Case cases[] = {
       {"temporary archive cannot be created",
-       [&](testing::FaultyFileSystem& files) {
+       [&](test::FaultyFileSystem& files) {
          files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<InPlaceOutputFile> {
            if (isArchive(p)) return nullptr;
            return LocalFileSystem().createForWriting(p);
          };
        }},
       {"disk full while writing the temporary archive",
-       [&](testing::FaultyFileSystem& files) {
+       [&](test::FaultyFileSystem& files) {
          files.onCreateForWriting = [&](const fs::path& p) -> std::unique_ptr<InPlaceOutputFile> {
-           if (isArchive(p)) return std::make_unique<testing::FullDiskFile>();
+           if (isArchive(p)) return std::make_unique<test::FullDiskFile>();
            return LocalFileSystem().createForWriting(p);
          };
        }},
       {"extracted help file reads short",
-       [&](testing::FaultyFileSystem& files) {
+       [&](test::FaultyFileSystem& files) {
          files.onOpenInput = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
-           if (isHelp(p)) return std::make_unique<testing::ShortReadFile>(kHelp.size(), 3);
+           if (isHelp(p)) return std::make_unique<test::ShortReadFile>(kHelp.size(), 3);
            std::error_code error;
            return LocalFileSystem().openInput(p, error);
          };
        }},
       {"no memory for the help file",
-       [&](testing::FaultyFileSystem& files) {
+       [&](test::FaultyFileSystem& files) {
          files.onOpenInput = [&](const fs::path& p) -> std::unique_ptr<InputFile> {
-           if (isHelp(p)) return std::make_unique<testing::ShortReadFile>(~std::uint64_t{0}, 0);
+           if (isHelp(p)) return std::make_unique<test::ShortReadFile>(~std::uint64_t{0}, 0);
            std::error_code error;
            return LocalFileSystem().openInput(p, error);
          };
        }},
   };
   for (const Case& c : cases) {
-    testing::FaultyFileSystem files;
+    test::FaultyFileSystem files;
     c.fault(files);
     EXPECT_EQ(ShownBy([&] { LoadDatabase(program, archive.size(), Options(&files)); }), kUnpacking)
         << c.what;
@@ -286,7 +287,7 @@ TEST_F(Loading, ArchivesDeclaringMoreThanADirectoryHoldsAreRefusedBeforeWriting)
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb.shape);
     const fs::path program = ProgramCarrying(bomb.bytes);
-    testing::FaultyFileSystem files;
+    test::FaultyFileSystem files;
     std::vector<std::string> created;
     files.onCreateForWriting = [&](const fs::path& p) {
       created.push_back(p.filename().string());
@@ -302,7 +303,7 @@ TEST_F(Loading, ArchivesDeclaringMoreThanADirectoryHoldsAreRefusedBeforeWriting)
 }
 
 TEST_F(Loading, ReadFileImageTakesTheFileWholeAndDeletesIt) {
-  testing::WriteBytes(work_.path() / "flat.vdb", kFlat);
+  test::WriteFile(work_.path() / "flat.vdb", kFlat);
   const FileImage image = ReadFileImage(work_.path(), "flat.vdb", LocalFileSystem());
   EXPECT_EQ(Bytes(image.bytes().begin(), image.bytes().end()), kFlat);
   EXPECT_FALSE(fs::exists(work_.path() / "flat.vdb"));
@@ -325,14 +326,14 @@ TEST(DefaultDatabase, LoadsFromTheExecutableThatCarriesIt) {
   // The program reads the size its build reserved, which leaves room beyond the shipped archive.
   const std::size_t shippedSize = fs::file_size(test::Location("DEFAULT_ARCHIVE"));
   const std::string carrier = test::Location("CARRIER_EXECUTABLE");
-  const std::optional<std::size_t> archiveSize = FindArchiveSizeMark(testing::ReadBytes(carrier));
+  const std::optional<std::size_t> archiveSize = FindArchiveSizeMark(test::ReadFile(carrier));
   ASSERT_TRUE(archiveSize.has_value());
   EXPECT_EQ(*archiveSize, std::max<std::size_t>(std::size_t{1} << 20, 2 * shippedSize));
   const auto database = LoadDatabase(carrier, *archiveSize, {temp.path(), nullptr});
 
   const fs::path sources = test::Location("DEFAULT_DATABASE_DIR");
   const auto same = [&](const FileImage& image, const char* name) {
-    EXPECT_EQ(Bytes(image.bytes().begin(), image.bytes().end()), testing::ReadBytes(sources / name))
+    EXPECT_EQ(Bytes(image.bytes().begin(), image.bytes().end()), test::ReadFile(sources / name))
         << name;
   };
   same(database->OrgImage, "org.vdb");

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
+#include "support/Bytes.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 
 namespace vd {
@@ -57,10 +58,10 @@ TEST(PayloadConformance, EveryPayloadCaseGivesItsArchiveOrItsMessage) {
             ? static_cast<std::size_t>(std::stoull(c.sizeField.substr(12)))
             : static_cast<std::size_t>(fileSize - kPayloadTrailerSize);
     try {
-      const testing::Bytes payload = ReadPayload(c.payload, archiveSize);
+      const test::Bytes payload = ReadPayload(c.payload, archiveSize);
       ASSERT_EQ(c.kind, "payload") << c.id << " loaded, but should fail with " << c.expected;
-      EXPECT_EQ(testing::Bytes(payload.begin(), payload.end() - kPayloadTrailerSize),
-                testing::ReadBytes(kSetDir / c.expected))
+      EXPECT_EQ(test::Bytes(payload.begin(), payload.end() - kPayloadTrailerSize),
+                test::ReadFile(kSetDir / c.expected))
           << c.id;
     } catch (const PayloadError& error) {
       EXPECT_EQ(c.kind, "payload-error") << c.id << ": " << error.what();

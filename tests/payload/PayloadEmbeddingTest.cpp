@@ -7,21 +7,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "TestFiles.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "payload/Payload.h"
 #include "payload/PayloadEmbedding.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Bytes.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 
 namespace vd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Bytes;
-using testing::BytesOf;
-using testing::Concat;
+using test::Bytes;
+using test::Concat;
+using test::ToBytes;
 
 // A whole directory (the four files the loader needs), as a plain archive.
 Bytes DatabaseArchive() {
@@ -34,8 +35,8 @@ Bytes DatabaseArchive() {
 }
 
 Bytes OtherArchive() {
-  return testing::ReadBytes(fs::path(test::Location("SOURCE_DIR")) / "tests" / "files" / "data" /
-                            "good-stored.cxf");
+  return test::ReadFile(fs::path(test::Location("SOURCE_DIR")) / "tests" / "files" / "data" /
+                        "good-stored.cxf");
 }
 
 Bytes ArchiveIn(const fs::path& executable, std::size_t archiveSize) {
@@ -48,14 +49,14 @@ class Embedding : public ::testing::Test {
  protected:
   // A program built for archives of `archiveSize` bytes: its text holds the mark.
   void WriteProgram(std::size_t archiveSize) {
-    programBytes_ = Concat({BytesOf("\x7F"
+    programBytes_ = Concat({ToBytes("\x7F"
                                     "ELF program text before the mark "),
-                            BytesOf(ArchiveSizeMark(archiveSize)), BytesOf(" and after it")});
-    testing::WriteBytes(program_, programBytes_);
+                            ToBytes(ArchiveSizeMark(archiveSize)), ToBytes(" and after it")});
+    test::WriteFile(program_, programBytes_);
   }
 
   void ExpectProgramUntouched() const {
-    EXPECT_EQ(testing::ReadBytes(program_), programBytes_);
+    EXPECT_EQ(test::ReadFile(program_), programBytes_);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1)
         << "a sibling file was left behind";
   }
@@ -89,7 +90,7 @@ TEST(ArchiveSizeMark, IsFoundOnlyWhenComplete) {
       {std::string(kArchiveSizeMarkPrefix) + "000001234X;", std::nullopt},
       {"no mark at all", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindArchiveSizeMark(BytesOf(c.bytes)), c.size) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(FindArchiveSizeMark(ToBytes(c.bytes)), c.size) << c.bytes;
 }
 
 // Any archive up to the program's size fits: the loader finds it behind the padding.
@@ -102,7 +103,7 @@ TEST_F(Embedding, PadsASmallerArchiveToTheProgramsSizeAndTheProgramLoadsIt) {
     EXPECT_EQ(result.outcome, EmbedOutcome::Appended);
     EXPECT_EQ(result.padding, room);
 
-    const Bytes file = testing::ReadBytes(program_);
+    const Bytes file = test::ReadFile(program_);
     ASSERT_EQ(file.size(), programBytes_.size() + archiveSize + kPayloadTrailerSize);
     EXPECT_TRUE(std::equal(programBytes_.begin(), programBytes_.end(), file.begin()));
     const Bytes carried = ArchiveIn(program_, archiveSize);
@@ -115,7 +116,7 @@ TEST_F(Embedding, ASecondEmbedReplacesTheFirstPayload) {
   WriteProgram(archive_.size() + 9);
   EmbedPayload(program_, archive_);
   EXPECT_EQ(EmbedPayload(program_, archive_).outcome, EmbedOutcome::Replaced);
-  EXPECT_EQ(testing::ReadBytes(program_).size(),
+  EXPECT_EQ(test::ReadFile(program_).size(),
             programBytes_.size() + archive_.size() + 9 + kPayloadTrailerSize);
 }
 
@@ -164,7 +165,7 @@ TEST_F(Embedding, RefusesWhatTheProgramCouldNotLoadAndLeavesItAlone) {
        archive_,
        {std::to_string(archive_.size()), std::to_string(archive_.size() - 9), "data/town"}},
       {"an archive, but not of a directory", 4096, OtherArchive(), {"would not load"}},
-      {"no archive at all", 64, BytesOf("first database archive"), {"cannot be read"}},
+      {"no archive at all", 64, ToBytes("first database archive"), {"cannot be read"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,10 +179,10 @@ TEST_F(Embedding, RefusesWhatTheProgramCouldNotLoadAndLeavesItAlone) {
 }
 
 TEST_F(Embedding, RefusesAProgramThatNamesNoArchiveSize) {
-  programBytes_ = BytesOf(
+  programBytes_ = ToBytes(
       "\x7F"
       "ELF a program built without a directory");
-  testing::WriteBytes(program_, programBytes_);
+  test::WriteFile(program_, programBytes_);
   EXPECT_NE(EmbedError(archive_).find("does not say what archive size"), std::string::npos);
   ExpectProgramUntouched();
 }

@@ -3,23 +3,24 @@
 #include <array>
 #include <optional>
 
-#include "FaultyFileSystem.h"
-#include "TestFiles.h"
 #include "common/Crc32.h"
 #include "payload/LoadErrors.h"
 #include "payload/Payload.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Bytes.h"
+#include "support/FaultyFileSystem.h"
+#include "support/Files.h"
 
 namespace vd {
 namespace {
 
-using testing::Bytes;
-using testing::BytesOf;
-using testing::Concat;
+using test::Bytes;
+using test::Concat;
+using test::ToBytes;
 
 // "123456789" has the CRC-32 CB F4 39 26. Reversed it is "987654321"; byte i of that is XORed with
 // trailer byte i mod 4, and the trailer follows most significant byte first.
-const Bytes kPlain = BytesOf("123456789");
+const Bytes kPlain = ToBytes("123456789");
 const Bytes kScrambled = {0xF2, 0xCC, 0x0E, 0x10, 0xFE, 0xC0, 0x0A,
                           0x14, 0xFA, 0xCB, 0xF4, 0x39, 0x26};
 
@@ -76,7 +77,7 @@ class PayloadFile : public ::testing::Test {
  protected:
   std::filesystem::path write(std::span<const std::uint8_t> bytes) {
     const auto path = dir_.path() / "program";
-    testing::WriteBytes(path, bytes);
+    test::WriteFile(path, bytes);
     return path;
   }
 
@@ -93,9 +94,9 @@ std::optional<PayloadFailure> FailureOf(const std::filesystem::path& file, std::
 }
 
 TEST_F(PayloadFile, AcceptsOnlyAnIntactPayloadAtTheVeryEnd) {
-  const Bytes archive = BytesOf("CXF\x1Au and then some archive bytes, 37 long");
+  const Bytes archive = ToBytes("CXF\x1Au and then some archive bytes, 37 long");
   const Bytes payload = ScramblePayload(archive);
-  const Bytes program = BytesOf(
+  const Bytes program = ToBytes(
       "\x7F"
       "ELF pretend program text");
   Bytes lowByteFirst = payload;
@@ -114,7 +115,7 @@ TEST_F(PayloadFile, AcceptsOnlyAnIntactPayloadAtTheVeryEnd) {
       {"one byte short", Bytes(payload.begin() + 1, payload.end()), PayloadFailure::Size},
       {"empty file", Bytes{}, PayloadFailure::Size},
       {"no payload appended", Concat({program, program, program}), PayloadFailure::Damaged},
-      {"bytes after the payload", Concat({program, payload, BytesOf("SIG")}),
+      {"bytes after the payload", Concat({program, payload, ToBytes("SIG")}),
        PayloadFailure::Damaged},
       {"trailer least significant byte first", lowByteFirst, PayloadFailure::Damaged},
       {"one bit flipped", flipped, PayloadFailure::Damaged},
@@ -131,7 +132,7 @@ TEST_F(PayloadFile, AcceptsOnlyAnIntactPayloadAtTheVeryEnd) {
 }
 
 TEST_F(PayloadFile, ZeroTrailerIsLegalForAnArchiveWhoseChecksumIsZero) {
-  const Bytes archive = ForceCrcToZero(BytesOf("an archive forced to a zero checksum"));
+  const Bytes archive = ForceCrcToZero(ToBytes("an archive forced to a zero checksum"));
   ASSERT_EQ(Crc32(archive), 0u);
   const Bytes payload = ScramblePayload(archive);
   ASSERT_EQ(Bytes(payload.end() - 4, payload.end()), Bytes(4, 0));
@@ -162,9 +163,9 @@ TEST(PayloadRead, FailuresOfTheFileLayerKeepTheirOwnErrors) {
       {"payload size beyond any file", 100, kAll, kAll - 1, PayloadFailure::Size},
   };
   for (const Case& c : cases) {
-    testing::FaultyFileSystem files;
+    test::FaultyFileSystem files;
     files.onOpenInput = [&](const std::filesystem::path&) {
-      return std::make_unique<testing::ShortReadFile>(c.length, c.delivered);
+      return std::make_unique<test::ShortReadFile>(c.length, c.delivered);
     };
     try {
       ReadPayload("program", c.archiveSize, files);

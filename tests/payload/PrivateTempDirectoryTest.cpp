@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "TestFiles.h"
 #include "payload/LoadErrors.h"
 #include "payload/PrivateTempDirectory.h"
+#include "support/Bytes.h"
+#include "support/Files.h"
 
 namespace vd {
 namespace {
@@ -36,19 +37,19 @@ TEST(PrivateTempDirectory, TakesEverythingInsideWithItButNothingALinkPointsAt) {
 #endif
   const PrivateTempDirectory outside(PrivateTempDirectory::SystemTempParent(), "vdtest");
   const fs::path precious = outside.path() / "precious";
-  testing::WriteBytes(precious, testing::BytesOf("keep me"));
+  test::WriteFile(precious, test::ToBytes("keep me"));
 
   fs::path inside;
   {
     const PrivateTempDirectory dir(PrivateTempDirectory::SystemTempParent(), "vdm");
     inside = dir.path();
     fs::create_directories(inside / "sub" / "deeper");
-    testing::WriteBytes(inside / "sub" / "deeper" / "file", testing::BytesOf("x"));
+    test::WriteFile(inside / "sub" / "deeper" / "file", test::ToBytes("x"));
     fs::create_symlink(precious, inside / "link-to-file");
     fs::create_directory_symlink(outside.path(), inside / "link-to-dir");
   }
   EXPECT_FALSE(fs::exists(fs::symlink_status(inside)));
-  EXPECT_EQ(testing::ReadBytes(precious), testing::BytesOf("keep me"));
+  EXPECT_EQ(test::ReadFile(precious), test::ToBytes("keep me"));
 }
 
 TEST(PrivateTempDirectory, MissingParentIsTheUnpackingError) {

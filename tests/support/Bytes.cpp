@@ -21,4 +21,10 @@ void AppendBe32(Bytes& out, std::uint32_t v) {
   for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+Bytes Concat(std::initializer_list<std::span<const std::uint8_t>> parts) {
+  Bytes out;
+  for (const auto part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
 }  // namespace vd::test

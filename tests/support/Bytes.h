@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,8 @@ namespace vd::test {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ToBytes(std::string_view text);
+// The parts one after another.
+Bytes Concat(std::initializer_list<std::span<const std::uint8_t>> parts);
 void AppendLe16(Bytes& out, std::uint16_t v);
 void AppendLe32(Bytes& out, std::uint32_t v);
 void AppendBe16(Bytes& out, std::uint16_t v);

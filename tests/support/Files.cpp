@@ -64,4 +64,10 @@ ScratchDirectory::~ScratchDirectory() {
   fs::remove_all(path_, ec);
 }
 
+void ScratchDirectory::Write(const fs::path& relative, std::string_view contents) const {
+  const fs::path file = path_ / relative;
+  fs::create_directories(file.parent_path());
+  WriteText(file, contents);
+}
+
 }  // namespace vd::test

@@ -30,6 +30,8 @@ class ScratchDirectory {
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // Writes a text file at `relative` inside, with the folders above it.
+  void Write(const std::filesystem::path& relative, std::string_view contents) const;
 
  private:
   std::filesystem::path path_;

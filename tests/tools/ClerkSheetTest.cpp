@@ -10,7 +10,6 @@
 #include "FileIo.h"
 #include "NearDuplicates.h"
 #include "PersonName.h"
-#include "ScratchDirectory.h"
 #include "SheetColumns.h"
 #include "SheetDates.h"
 #include "SheetFile.h"
@@ -18,23 +17,24 @@
 #include "SheetImportRun.h"
 #include "SourceWriter.h"
 #include "common/Cp1251.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
-using Imported = testing::ImportedSheets;
-using testing::Messages;
+using Imported = vd::test::ImportedSheets;
+using vd::test::Messages;
 
 // As the command reads them: a workbook's sheet chosen by its headers.
 Imported Import(const std::filesystem::path& residents, const std::filesystem::path& organisations,
                 const SheetLayoutOptions& layout = {}) {
-  return testing::ImportSheetFiles(
+  return vd::test::ImportSheetFiles(
       residents, organisations,
       {{"", ResidentSheetColumns()}, {"", OrganisationSheetColumns()}, nullptr, layout});
 }

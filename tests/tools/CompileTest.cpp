@@ -14,17 +14,17 @@
 #include "SourceWriter.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
-#include "directory/ImageBytes.h"
+#include "support/ImageBytes.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
-using testing::SmallTownTables;
-using testing::WriteTables;
-using vd::testing::ImageBytes;
-using vd::testing::W;
+using vd::test::ImageBytes;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
+using vd::test::SmallTownTables;
+using vd::test::W;
+using vd::test::WriteTables;
 
 std::vector<std::uint8_t> Bytes(const ImageBytes& b) {
   const FileImage image = b.image();

@@ -4,21 +4,19 @@
 
 #include <string>
 
-#include "ScratchDirectory.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 #include "support/Shell.h"
 
-namespace vd::dialumdb::testing {
+namespace vd::test {
 
 // `arguments` are the shell's: the caller quotes what needs it. A Windows program's CR LF comes
 // back as LF.
-inline vd::test::ShellResult RunDialumDb(const ScratchDirectory& dir,
-                                         const std::string& arguments) {
-  vd::test::ShellResult result =
-      vd::test::RunShellIn(dir.path(), vd::test::Location("DIALUM_DB_EXE") + " " + arguments);
+inline ShellResult RunDialumDb(const ScratchDirectory& dir, const std::string& arguments) {
+  ShellResult result = RunShellIn(dir.path(), Location("DIALUM_DB_EXE") + " " + arguments);
   std::erase(result.out, '\r');
   std::erase(result.err, '\r');
   return result;
 }
 
-}  // namespace vd::dialumdb::testing
+}  // namespace vd::test

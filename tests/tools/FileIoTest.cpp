@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <unistd.h>
 #endif
 
@@ -10,14 +9,15 @@
 
 #include "FileIo.h"
 #include "PayloadInfo.h"
-#include "ScratchDirectory.h"
 #include "payload/PayloadEmbedding.h"
+#include "support/Files.h"
 #include "support/PosixOnly.h"
+#include "support/ScratchMount.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::ScratchDirectory;
+using vd::test::ScratchDirectory;
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
   std::vector<std::string> names;
@@ -166,11 +166,12 @@ TEST(WriteFilesTogether, ARenameFailingPartWayNamesWhatWasReplaced) {
 // On a disk too small for the new set, every file is written out before the first rename: the
 // failure leaves the whole old set and no temporary, and names the reason.
 TEST(WriteFilesTogether, AFullDiskLeavesTheWholeOldSet) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root (CI runs as root)";
+  if (const std::string why = vd::test::WhyMountingIsSkipped(); !why.empty()) GTEST_SKIP() << why;
   ScratchDirectory dir;
   const auto disk = dir.path() / "disk";
   std::filesystem::create_directory(disk);
-  ASSERT_EQ(::mount("vdtest", disk.c_str(), "tmpfs", 0, "size=512k"), 0);
+  const vd::test::ScratchMount mount(disk, "size=512k");
+  ASSERT_TRUE(mount.mounted()) << mount.error();
   const std::vector<std::string> names = {"indices.vdb", "flat.vdb", "org.vdb"};
   for (const std::string& name : names) dir.Write("disk/" + name, std::string(100'000, 'o'));
   // Each smaller than what a pending file keeps in its buffer.
@@ -187,7 +188,6 @@ TEST(WriteFilesTogether, AFullDiskLeavesTheWholeOldSet) {
     EXPECT_EQ(ReadTextFile(disk / name), std::string(100'000, 'o')) << name;
   }
   EXPECT_EQ(Names(disk), (std::vector<std::string>{"flat.vdb", "indices.vdb", "org.vdb"}));
-  ::umount(disk.c_str());
 }
 
 // A FIFO or a device named as the program is refused at once, neither waited on nor read into

@@ -11,11 +11,11 @@
 #include "DialumDbRun.h"
 #include "OutputFolder.h"
 #include "QuotedCell.h"
-#include "ScratchDirectory.h"
 #include "SheetColumns.h"
 #include "SheetFile.h"
 #include "common/Utf8.h"
 #include "directory/DirectoryTables.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 #ifdef VD_TEST_WORKBOOKS
 #include "WorkbookBytes.h"
@@ -28,8 +28,8 @@
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
@@ -81,7 +81,7 @@ TEST(HostileImport, SheetNamesInMessagesAndPlacesAreCut) {
     sheets += "</table:table><table:table table:name=\"" + longName + std::to_string(i) + "\">";
   }
   ScratchDirectory dir;
-  dir.Write("book.ods", testing::OdsOf(row + sheets + row));
+  dir.Write("book.ods", vd::test::OdsOf(row + sheets + row));
   const auto read = [&](const std::string& sheet, Diagnostics& diagnostics, std::string& note) {
     return ReadSheetFile(dir.path() / "book.ods", "book.ods", SheetEncoding::Detect, diagnostics,
                          note, {sheet, {}});
@@ -105,10 +105,10 @@ TEST(HostileImport, SheetNamesInMessagesAndPlacesAreCut) {
 TEST(HostileImport, OnlyTheToolsOwnMessagesReachTheTerminal) {
   if (!ReadsSpreadsheetFiles()) GTEST_SKIP() << "this build reads CSV only";
   ScratchDirectory dir;
-  dir.Write("res.ods", testing::OdsOf("<table:table-row><table:table-cell><text:p>" +
-                                      std::string(11'000'000, 'x') +
-                                      "</text:p></table:table-cell></table:table-row>"));
-  dir.Write("bad.xlsx", testing::XlsxOf("<row><c><v>1</v></c></row><row>\x01</row>"));
+  dir.Write("res.ods", vd::test::OdsOf("<table:table-row><table:table-cell><text:p>" +
+                                       std::string(11'000'000, 'x') +
+                                       "</text:p></table:table-cell></table:table-row>"));
+  dir.Write("bad.xlsx", vd::test::XlsxOf("<row><c><v>1</v></c></row><row>\x01</row>"));
   std::filesystem::copy(kSheets / "town-utf8-organisations.csv", dir.path() / "org.csv");
   for (const char* sheet : {"res.ods", "bad.xlsx"}) {
     SCOPED_TRACE(sheet);

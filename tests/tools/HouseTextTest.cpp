@@ -2,12 +2,12 @@
 
 #include "HouseText.h"
 #include "directory/DirectoryTables.h"
-#include "directory/ImageBytes.h"
+#include "support/ImageBytes.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using vd::testing::W;
+using vd::test::W;
 
 TEST(HouseText, ReadsHousesAsPeopleWriteThem) {
   const std::uint8_t A = 0xC0, B = 0xC1, YA = 0xDF;

@@ -8,28 +8,28 @@
 #include "DirectoryCompiler.h"
 #include "FileIo.h"
 #include "Report.h"
-#include "ScratchDirectory.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
 #include "SheetImportRun.h"
 #include "SheetText.h"
 #include "SourceWriter.h"
+#include "support/Files.h"
 #include "support/Locations.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
 
 const std::filesystem::path kSheets = vd::test::Location("SHEETS_DIR");
 
-using Imported = testing::ImportedSheets;
-using testing::Messages;
+using Imported = vd::test::ImportedSheets;
+using vd::test::Messages;
 
 Imported Import(const std::filesystem::path& residents, const std::filesystem::path& organisations,
                 const DirectorySource* previous = nullptr) {
-  return testing::ImportSheetFiles(residents, organisations, {{}, {}, previous, {}});
+  return vd::test::ImportSheetFiles(residents, organisations, {{}, {}, previous, {}});
 }
 
 // The town of tests/tools/sheets, kept four ways with other headers, column orders, encodings and

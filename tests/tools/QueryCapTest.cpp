@@ -9,8 +9,8 @@
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
 
 TEST(QueryCap, SaysWhenTheReverseLookUpStopsAt30000Rows) {
   ScratchDirectory dir;

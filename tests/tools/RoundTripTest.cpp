@@ -4,23 +4,23 @@
 #include "DirectoryCompiler.h"
 #include "DirectoryFileReader.h"
 #include "FileIo.h"
-#include "ScratchDirectory.h"
 #include "SourceFixture.h"
 #include "SourceReader.h"
 #include "SourceWriter.h"
 #include "TownGenerator.h"
 #include "directory/DirectoryFileError.h"
-#include "directory/ImageBytes.h"
+#include "support/Files.h"
+#include "support/ImageBytes.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::RunDialumDb;
-using testing::ScratchDirectory;
-using testing::SmallTownTables;
-using testing::WriteTables;
-using vd::testing::ImageBytes;
-using vd::testing::W;
+using vd::test::ImageBytes;
+using vd::test::RunDialumDb;
+using vd::test::ScratchDirectory;
+using vd::test::SmallTownTables;
+using vd::test::W;
+using vd::test::WriteTables;
 
 std::vector<std::uint8_t> Bytes(const FileImage& image) {
   return {image.data(), image.data() + image.size()};

@@ -97,9 +97,9 @@ TEST(SheetBudget, CsvLinesEndedByALoneCarriageReturn) {
 
 #ifdef VD_TEST_WORKBOOKS
 
-using testing::OdsOf;
-using testing::Repeated;
-using testing::XlsxOf;
+using vd::test::OdsOf;
+using vd::test::Repeated;
+using vd::test::XlsxOf;
 
 std::string InlineCell(const std::string& reference, const std::string& text) {
   return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";

@@ -12,18 +12,19 @@
 #include "SheetImport.h"
 #include "SourceWriter.h"
 
-namespace vd::dialumdb::testing {
+namespace vd::test {
 
 struct ImportedSheets {
-  Diagnostics diagnostics;
+  dialumdb::Diagnostics diagnostics;
   std::map<std::string, std::string> tables;  // the six files as import writes them
 };
 
 struct SheetImportRun {
-  SheetChoice residentsChoice;  // the first sheet unless it names one or the columns to look for
-  SheetChoice organisationsChoice;
-  const DirectorySource* previous = nullptr;
-  SheetLayoutOptions layout;
+  dialumdb::SheetChoice
+      residentsChoice;  // the first sheet unless it names one or the columns to look for
+  dialumdb::SheetChoice organisationsChoice;
+  const dialumdb::DirectorySource* previous = nullptr;
+  dialumdb::SheetLayoutOptions layout;
 };
 
 inline ImportedSheets ImportSheetFiles(const std::filesystem::path& residents,
@@ -33,25 +34,29 @@ inline ImportedSheets ImportSheetFiles(const std::filesystem::path& residents,
   std::string note;
   const std::string residentsName = residents.filename().string();
   const std::string organisationsName = organisations.filename().string();
-  const auto people = ReadSheetFile(residents, residentsName, SheetEncoding::Detect,
-                                    result.diagnostics, note, run.residentsChoice);
-  const auto orgs = ReadSheetFile(organisations, organisationsName, SheetEncoding::Detect,
-                                  result.diagnostics, note, run.organisationsChoice);
+  const auto people =
+      dialumdb::ReadSheetFile(residents, residentsName, dialumdb::SheetEncoding::Detect,
+                              result.diagnostics, note, run.residentsChoice);
+  const auto orgs =
+      dialumdb::ReadSheetFile(organisations, organisationsName, dialumdb::SheetEncoding::Detect,
+                              result.diagnostics, note, run.organisationsChoice);
   if (!people || !orgs) return result;
-  const SourceTables tables = ImportSheets({residentsName, *people}, {organisationsName, *orgs},
-                                           run.previous, result.diagnostics, run.layout);
-  if (CompileSourceTables(tables, result.diagnostics)) {
-    result.tables = FormatSourceTables(tables.source);
+  const dialumdb::SourceTables tables =
+      dialumdb::ImportSheets({residentsName, *people}, {organisationsName, *orgs}, run.previous,
+                             result.diagnostics, run.layout);
+  if (dialumdb::CompileSourceTables(tables, result.diagnostics)) {
+    result.tables = dialumdb::FormatSourceTables(tables.source);
   }
-  RenameTableFiles(result.diagnostics, residentsName, organisationsName);
+  dialumdb::RenameTableFiles(result.diagnostics, residentsName, organisationsName);
   return result;
 }
 
 // Every message, a line each, for a failed expectation to show.
-inline std::string Messages(const Diagnostics& diagnostics) {
+inline std::string Messages(const dialumdb::Diagnostics& diagnostics) {
   std::string text;
-  for (const Diagnostic& d : diagnostics.items()) text += FormatDiagnostic(d) + "\n";
+  for (const dialumdb::Diagnostic& d : diagnostics.items())
+    text += dialumdb::FormatDiagnostic(d) + "\n";
   return text;
 }
 
-}  // namespace vd::dialumdb::testing
+}  // namespace vd::test

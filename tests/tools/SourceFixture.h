@@ -5,23 +5,24 @@
 #include <map>
 #include <string>
 
-#include "ScratchDirectory.h"
 #include "SourceFormat.h"
+#include "support/Files.h"
 
-namespace vd::dialumdb::testing {
+namespace vd::test {
 
 inline std::map<std::string, std::string> SmallTownTables() {
   return {
-      {std::string(kLocalitiesCsv), "id,name\n1,Варнел\n"},
-      {std::string(kStreetsCsv), "id,locality_id,name\n5,1,ул. Мира\n"},
-      {std::string(kResidentsCsv),
+      {std::string(dialumdb::kLocalitiesCsv), "id,name\n1,Варнел\n"},
+      {std::string(dialumdb::kStreetsCsv), "id,locality_id,name\n5,1,ул. Мира\n"},
+      {std::string(dialumdb::kResidentsCsv),
        "phone,surname,initials,street_id,house,flat\n"
        "3,Иванов,И. П.,5,12а,7\n"
        "1,Петрова,А,5,,\n"},
-      {std::string(kOrganisationsCsv),
+      {std::string(dialumdb::kOrganisationsCsv),
        "id,name,street_id,house,office\n2,\"Кафе \"\"Заря\"\"\",5,общ. 3,\n"},
-      {std::string(kDepartmentsCsv), "id,name\n9,Касса\n"},
-      {std::string(kOrganisationLinesCsv), "phone,organisation_id,department_id\n12,2,9\n"},
+      {std::string(dialumdb::kDepartmentsCsv), "id,name\n9,Касса\n"},
+      {std::string(dialumdb::kOrganisationLinesCsv),
+       "phone,organisation_id,department_id\n12,2,9\n"},
   };
 }
 
@@ -31,4 +32,4 @@ inline void WriteTables(const ScratchDirectory& directory,
   for (const auto& [name, contents] : tables) directory.Write(subdirectory + "/" + name, contents);
 }
 
-}  // namespace vd::dialumdb::testing
+}  // namespace vd::test

@@ -6,20 +6,20 @@
 #include <set>
 
 #include "DirectoryCompiler.h"
-#include "ScratchDirectory.h"
 #include "SourceFormat.h"
 #include "SourceReader.h"
 #include "SourceWriter.h"
 #include "TownGenerator.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
-#include "directory/ImageBytes.h"
+#include "support/Files.h"
+#include "support/ImageBytes.h"
 
 namespace vd::dialumdb {
 namespace {
 
-using testing::ScratchDirectory;
-using vd::testing::W;
+using vd::test::ScratchDirectory;
+using vd::test::W;
 
 struct CompiledTown {
   std::optional<EncodedDirectory> encoded;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace vd::dialumdb::testing {
+namespace vd::test {
 
 using Parts = std::vector<std::pair<std::string, std::string>>;  // name, contents
 
@@ -82,4 +82,4 @@ inline std::string Repeated(const std::string& text, std::size_t count) {
   return all;
 }
 
-}  // namespace vd::dialumdb::testing
+}  // namespace vd::test

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "payload/PrivateTempDirectory.h"
@@ -25,6 +24,7 @@
 #include "platform/PrivateDirectory.h"
 #include "platform/SystemErrors.h"
 #include "platform/windows/OwnerOnlyAccess.h"
+#include "support/ArchiveTestSupport.h"
 #include "support/Locations.h"
 
 namespace vd::test {

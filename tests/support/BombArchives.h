@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveTestSupport.h"
+#include "support/ArchiveTestSupport.h"
 
 namespace vd::test {
 

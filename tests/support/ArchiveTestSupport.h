@@ -1,5 +1,5 @@
 // Helpers for the archive tests: archives assembled field by field (independently of the
-// writer), scratch directories, and a file layer that fails on demand.
+// writer), and what reading them says.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 #include "archive/ArchiveReader.h"
 #include "platform/FileSystem.h"
-#include "platform/ForwardingFileSystem.h"
 #include "support/Bytes.h"
+#include "support/FaultyFileSystem.h"
 #include "support/Files.h"
 
 namespace vd::test {
@@ -78,31 +78,5 @@ struct FatalOutcome {
   std::string explanation;  // the file and the reason, after a bare message
 };
 std::optional<FatalOutcome> CatchFatal(const std::function<void()>& action);
-
-// The machine's files, except for what a test tells to fail.
-class FaultyFileSystem : public ForwardingFileSystem {
- public:
-  FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem(), SafeCalls::FromBasicCalls) {}
-
-  bool failCreate = false;
-  bool failDirectory = false;
-  bool failClose = false;
-  // Writes fail once this many bytes have gone to one output file.
-  std::size_t writeLimit = static_cast<std::size_t>(-1);
-  bool failPatch = false;
-  // What availableSpace reports (unset: unknown).
-  std::optional<std::uint64_t> space;
-  // Files opened for reading fail with an I/O error on the bytes of this range (a bad sector).
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> badSector;
-
-  std::unique_ptr<InputFile> openInput(const std::filesystem::path& path,
-                                       std::error_code& error) override;
-
-  std::unique_ptr<InPlaceOutputFile> createForWriting(const std::filesystem::path& path) override;
-  bool createDirectory(const std::filesystem::path& path) override;
-  std::optional<std::uint64_t> availableSpace(const std::filesystem::path&) override {
-    return space;
-  }
-};
 
 }  // namespace vd::test

@@ -1,32 +1,44 @@
-// The machine's files, except for the calls a test chooses to fail: the failures the real system
-// will not produce on demand (a short read, a full disk, a file that cannot be created).
+// The machine's files, except for the calls a test tells to fail: the failures the real system will
+// not produce on demand (a file that cannot be created, a full disk, data lost on close, a bad
+// sector, a short read).
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <system_error>
+#include <utility>
 
+#include "platform/FileSystem.h"
 #include "platform/ForwardingFileSystem.h"
 
-namespace vd::testing {
+namespace vd::test {
 
 class FaultyFileSystem final : public ForwardingFileSystem {
  public:
   using Path = std::filesystem::path;
   FaultyFileSystem() : ForwardingFileSystem(LocalFileSystem(), SafeCalls::FromBasicCalls) {}
 
-  // Each hook, when set, answers in place of the real call.
+  bool failCreate = false;
+  bool failDirectory = false;
+  bool failClose = false;
+  // Writes fail once this many bytes have gone to one output file.
+  std::size_t writeLimit = static_cast<std::size_t>(-1);
+  bool failPatch = false;
+  // What availableSpace reports (unset: unknown).
+  std::optional<std::uint64_t> space;
+  // Files opened for reading fail with an I/O error on the bytes of this range (a bad sector).
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> badSector;
+  // When set, these answer in place of the real calls (and of the faults above).
   std::function<std::unique_ptr<InputFile>(const Path&)> onOpenInput;
   std::function<std::unique_ptr<InPlaceOutputFile>(const Path&)> onCreateForWriting;
 
-  std::unique_ptr<InputFile> openInput(const Path& p, std::error_code& error) override {
-    if (!onOpenInput) return target().openInput(p, error);
-    std::unique_ptr<InputFile> file = onOpenInput(p);
-    if (!file) error = std::make_error_code(std::errc::io_error);
-    return file;
-  }
-  std::unique_ptr<InPlaceOutputFile> createForWriting(const Path& p) override {
-    return onCreateForWriting ? onCreateForWriting(p) : target().createForWriting(p);
-  }
+  std::unique_ptr<InputFile> openInput(const Path& path, std::error_code& error) override;
+  std::unique_ptr<InPlaceOutputFile> createForWriting(const Path& path) override;
+  bool createDirectory(const Path& path) override;
+  std::optional<std::uint64_t> availableSpace(const Path&) override { return space; }
 };
 
 // A file of a given length whose reads deliver `delivered` bytes at most.
@@ -53,4 +65,4 @@ class FullDiskFile final : public InPlaceOutputFile {
   bool close() override { return false; }
 };
 
-}  // namespace vd::testing
+}  // namespace vd::test

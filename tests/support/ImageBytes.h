@@ -9,7 +9,7 @@
 #include "common/Cp1251.h"
 #include "directory/FileImage.h"
 
-namespace vd::testing {
+namespace vd::test {
 
 // UTF-8 source text as the Windows-1251 bytes the files hold.
 inline std::string W(std::string_view utf8) {
@@ -45,4 +45,4 @@ class ImageBytes {
   std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace vd::testing
+}  // namespace vd::test
