@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "FileIo.h"
-#include "PayloadInfo.h"
 #include "ScratchDirectory.h"
+#include "embed/PayloadInfo.h"
+#include "files/FileIo.h"
 #include "payload/PayloadEmbedding.h"
 #include "support/PosixOnly.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ScratchDirectory.h"
-#include "SourceFormat.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb::testing {
 

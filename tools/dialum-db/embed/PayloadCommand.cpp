@@ -1,4 +1,4 @@
-#include "PayloadCommand.h"
+#include "embed/PayloadCommand.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "FileIo.h"
-#include "PayloadInfo.h"
 #include "archive/ArchiveFormat.h"
+#include "cli/ExitStatus.h"
+#include "embed/PayloadInfo.h"
+#include "files/FileIo.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/Edition.h"
 #include "payload/Payload.h"
@@ -34,14 +35,15 @@ std::vector<std::uint8_t> ReadArchive(const std::string& path) {
   return archive;
 }
 
-// Runs a command's body; a failure is printed and becomes exit status 1.
+// Runs a command's body and returns its status; a failure is printed with the command's name,
+// and ends with kExitFatal.
 template <typename Body>
-void Reporting(const char* command, Body body) {
+int Reporting(const char* command, Body body) {
   try {
-    body();
+    return body();
   } catch (const std::exception& error) {
     std::cerr << "dialum-db " << command << ": " << error.what() << '\n';
-    throw CLI::RuntimeError(1);
+    return cli::kExitFatal;
   }
 }
 
@@ -73,7 +75,7 @@ void Unwrap(const PayloadArgs& args) {
 
 }  // namespace
 
-void AddPayloadCommand(CLI::App& app) {
+void AddPayloadCommand(CLI::App& app, cli::ToolCommands& commands) {
   CLI::App* payload = app.add_subcommand(
       "payload",
       "wrap, unwrap, info: turn a CTXf archive into the payload a program carries, or back, "
@@ -85,9 +87,10 @@ void AddPayloadCommand(CLI::App& app) {
       "wrap", "Write the payload of ARCHIVE (scrambled, with its checksum trailer) to OUT");
   wrap->add_option("ARCHIVE", args->input, "CTXf archive")->required();
   wrap->add_option("OUT", args->output, "payload file to write")->required();
-  wrap->callback([args] {
-    Reporting("payload wrap", [&] {
+  commands.onRun(wrap, [args] {
+    return Reporting("payload wrap", [&] {
       WriteWholeFile(PathFromUtf8(args->output), ScramblePayload(ReadArchive(args->input)));
+      return cli::kExitOk;
     });
   });
 
@@ -99,21 +102,24 @@ void AddPayloadCommand(CLI::App& app) {
   unwrap->add_option("--archive-size", args->archiveSize,
                      "length of the carried archive (default: the size the program was built "
                      "for, or for a bare payload file its size minus 4)");
-  unwrap->callback([args] { Reporting("payload unwrap", [&] { Unwrap(*args); }); });
+  commands.onRun(unwrap, [args] {
+    return Reporting("payload unwrap", [&] {
+      Unwrap(*args);
+      return cli::kExitOk;
+    });
+  });
 
   CLI::App* info = payload->add_subcommand(
       "info",
       "Tell the archive size PROGRAM was built for, whether it carries a sound payload (loaded "
       "as the application loads it) and the entries inside; status 1 when it does not");
   info->add_option("PROGRAM", args->input, "the program")->required();
-  info->callback([args] {
-    int status = 0;
-    Reporting("payload info", [&] { status = PrintPayloadInfo(args->input, std::cout); });
-    if (status != 0) throw CLI::RuntimeError(status);
+  commands.onRun(info, [args] {
+    return Reporting("payload info", [&] { return PrintPayloadInfo(args->input, std::cout); });
   });
 }
 
-void AddEmbedCommand(CLI::App& app) {
+void AddEmbedCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto args = std::make_shared<PayloadArgs>();
   CLI::App* embed = app.add_subcommand(
       "embed",
@@ -125,8 +131,8 @@ void AddEmbedCommand(CLI::App& app) {
   embed->add_option("EXECUTABLE", args->output, "program that is to carry the database")
       ->required();
   embed->add_option("ARCHIVE", args->input, "CTXf archive of the database")->required();
-  embed->callback([args] {
-    Reporting("embed", [&] {
+  commands.onRun(embed, [args] {
+    return Reporting("embed", [&] {
       const std::vector<std::uint8_t> archive = ReadArchive(args->input);
       const EmbedResult result = EmbedPayload(PathFromUtf8(args->output), archive);
       std::cout << (result.outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
@@ -143,6 +149,7 @@ void AddEmbedCommand(CLI::App& app) {
         std::cout << "The archive names no town and edition (" << kEditionFileName
                   << "): the program keeps naming the ones it was built with\n";
       }
+      return cli::kExitOk;
     });
   });
 }

@@ -2,13 +2,15 @@
 // that carries a database inside the executable.
 #pragma once
 
+#include "cli/ToolCommands.h"
+
 namespace CLI {
 class App;
 }
 
 namespace vd::dialumdb {
 
-void AddPayloadCommand(CLI::App& app);
-void AddEmbedCommand(CLI::App& app);
+void AddPayloadCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddEmbedCommand(CLI::App& app, cli::ToolCommands& commands);
 
 }  // namespace vd::dialumdb

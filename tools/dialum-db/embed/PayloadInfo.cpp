@@ -1,4 +1,4 @@
-#include "PayloadInfo.h"
+#include "embed/PayloadInfo.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FileIo.h"
 #include "archive/ArchiveReader.h"
 #include "common/Cp1251.h"
+#include "files/FileIo.h"
 #include "payload/ArchiveSizeMark.h"
 #include "payload/LoadDatabase.h"
 #include "payload/Payload.h"

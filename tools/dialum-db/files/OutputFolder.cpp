@@ -1,4 +1,4 @@
-#include "OutputFolder.h"
+#include "files/OutputFolder.h"
 
 #include <stdexcept>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "PathArguments.h"
+#include "files/PathArguments.h"
 
 #include <filesystem>
 #include <string>

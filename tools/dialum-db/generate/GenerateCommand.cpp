@@ -6,10 +6,11 @@
 #include <string>
 
 #include "Commands.h"
-#include "SourceWriter.h"
-#include "TownGenerator.h"
+#include "cli/ExitStatus.h"
 #include "directory/DirectoryTables.h"
+#include "generate/TownGenerator.h"
 #include "platform/PathText.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -21,7 +22,7 @@ struct GenerateOptions {
 
 }  // namespace
 
-void AddGenerateCommand(CLI::App& app) {
+void AddGenerateCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto options = std::make_shared<GenerateOptions>();
   CLI::App* command = app.add_subcommand(
       "generate",
@@ -38,8 +39,9 @@ void AddGenerateCommand(CLI::App& app) {
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the CSV tables (created if missing)")
       ->required();
-  command->callback([options] {
+  commands.onRun(command, [options] {
     WriteSourceTables(GenerateTown(options->town), PathFromUtf8(options->outputDirectory));
+    return cli::kExitOk;
   });
 }
 

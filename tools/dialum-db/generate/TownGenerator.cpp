@@ -1,4 +1,4 @@
-#include "TownGenerator.h"
+#include "generate/TownGenerator.h"
 
 #include <algorithm>
 #include <map>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "SourceFormat.h"
-#include "TownVocabulary.h"
 #include "common/Cp1251.h"
 #include "directory/DirectoryTables.h"
+#include "generate/TownVocabulary.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb {
 namespace {

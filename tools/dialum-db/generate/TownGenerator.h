@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "DirectorySource.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

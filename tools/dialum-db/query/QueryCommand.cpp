@@ -3,7 +3,6 @@
 // each row comes out as one tab-separated UTF-8 line: running number, then the column texts.
 #include <CLI/CLI.hpp>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "FileIo.h"
+#include "Commands.h"
+#include "cli/ExitStatus.h"
 #include "common/Cp1251.h"
 #include "directory/DialingCodes.h"
 #include "directory/DirectoryFileError.h"
@@ -23,14 +23,16 @@
 #include "directory/FileImage.h"
 #include "directory/ResultList.h"
 #include "directory/SearchState.h"
+#include "files/FileIo.h"
 #include "platform/PathText.h"
 
 namespace vd::dialumdb {
 
 namespace {
 
-constexpr int kExitDataError = 1;
-constexpr int kExitUsage = 3;
+using cli::kExitUsage;
+// The look-up's only failure: the database files cannot be read.
+constexpr int kExitDataError = cli::kExitFatal;
 
 constexpr std::string_view kUsage =
     "usage: dialum-db query VDB_DIR PAGE [options]\n"
@@ -253,7 +255,7 @@ int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 }  // namespace
 
-void AddQueryCommand(CLI::App& app) {
+void AddQueryCommand(CLI::App& app, cli::ToolCommands& commands) {
   CLI::App* command = app.add_subcommand(
       "query",
       "Look entries up as the window does (pages flat, org, phone, codes; see query --help)");
@@ -261,18 +263,8 @@ void AddQueryCommand(CLI::App& app) {
   command->allow_extras();
   command->prefix_command();
   command->set_help_flag();
-  command->callback([command] {
-    const int status = RunQuery(command->remaining(), std::cout, std::cerr);
-    // The tool's top level ends every failure it catches with status 1; a usage error of the
-    // look-up ends with the usage status instead, so that a script can tell a mistyped call from
-    // a database that cannot be read. The message is out already.
-    if (status == kExitUsage) {
-      std::cout.flush();
-      std::cerr.flush();
-      std::exit(kExitUsage);
-    }
-    if (status != 0) throw CLI::RuntimeError(status);
-  });
+  commands.onRun(command,
+                 [command] { return RunQuery(command->remaining(), std::cout, std::cerr); });
 }
 
 }  // namespace vd::dialumdb

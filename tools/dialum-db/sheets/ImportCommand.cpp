@@ -6,18 +6,19 @@
 #include <string>
 
 #include "Commands.h"
-#include "DatabaseOutput.h"
-#include "DirectoryCompiler.h"
-#include "FileIo.h"
-#include "PathArguments.h"
-#include "Report.h"
-#include "SheetArguments.h"
-#include "SheetColumns.h"
-#include "SheetFile.h"
-#include "SheetImport.h"
-#include "SourceWriter.h"
-#include "TableOptions.h"
+#include "cli/ExitStatus.h"
+#include "files/FileIo.h"
+#include "files/PathArguments.h"
 #include "platform/PathText.h"
+#include "sheets/SheetArguments.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetFile.h"
+#include "sheets/SheetImport.h"
+#include "tables/DatabaseOutput.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/Report.h"
+#include "tables/SourceWriter.h"
+#include "tables/TableOptions.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -51,9 +52,9 @@ std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding e
 }
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
-// with errors could be anything, so they pass the checks `compile` makes, limits included.
+// with errors could be anything, so they pass the checks `compile` makes, limits included. None
+// when they have errors, which are printed.
 std::optional<DirectorySource> ReadPrevious(const std::string& directory) {
-  if (directory.empty()) return std::nullopt;
   Diagnostics diagnostics;
   SourceTables tables = ReadSourceTables(PathFromUtf8(directory), diagnostics);
   if (!diagnostics.hasErrors()) CompileSourceTables(tables, diagnostics);
@@ -61,14 +62,18 @@ std::optional<DirectorySource> ReadPrevious(const std::string& directory) {
     PrintReport(diagnostics, std::cerr, true);
     std::cerr << "dialum-db: the previous edition's tables in " << directory
               << " have errors; mend them or leave out --previous\n";
-    throw CLI::RuntimeError(1);
+    return std::nullopt;
   }
   return std::move(tables.source);
 }
 
-void RunImport(const ImportOptions& options) {
+int RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
-  const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
+  std::optional<DirectorySource> previous;
+  if (!options.previous.empty()) {
+    previous = ReadPrevious(options.previous);
+    if (!previous) return cli::kExitFatal;
+  }
   Diagnostics diagnostics;
   auto residents =
       ReadSheet(options.residents, encoding, ResidentSheetColumns(), diagnostics, options.quiet);
@@ -99,7 +104,7 @@ void RunImport(const ImportOptions& options) {
     std::cerr << "dialum-db: "
               << (diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,")
               << " in the sheets; nothing was written\n";
-    throw CLI::RuntimeError(1);
+    return cli::kExitFatal;
   }
   const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
   WriteSourceTables(tables.source, out);
@@ -110,12 +115,12 @@ void RunImport(const ImportOptions& options) {
     std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.items().size()
               << " warning(s)\n";
   }
-  if (status != 0) throw CLI::RuntimeError(status);
+  return status;
 }
 
 }  // namespace
 
-void AddImportCommand(CLI::App& app) {
+void AddImportCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto options = std::make_shared<ImportOptions>();
   CLI::App* command = app.add_subcommand(
       "import",
@@ -156,7 +161,7 @@ void AddImportCommand(CLI::App& app) {
                       "also write every problem, one a row, to this CSV file (UTF-8) to work "
                       "through in a spreadsheet");
   command->add_flag("-q,--quiet", options->quiet, "print errors only");
-  command->callback([options] { RunImport(*options); });
+  commands.onRun(command, [options] { return RunImport(*options); });
 }
 
 }  // namespace vd::dialumdb

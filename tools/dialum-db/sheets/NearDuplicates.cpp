@@ -1,12 +1,12 @@
-#include "NearDuplicates.h"
+#include "sheets/NearDuplicates.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "SourceLetters.h"
 #include "common/Cp1251.h"
+#include "tables/SourceLetters.h"
 
 namespace vd::dialumdb {
 namespace {

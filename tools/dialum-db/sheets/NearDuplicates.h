@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Diagnostics.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

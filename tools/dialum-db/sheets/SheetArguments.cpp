@@ -1,9 +1,9 @@
-#include "SheetArguments.h"
+#include "sheets/SheetArguments.h"
 
 #include <string>
 
-#include "PathArguments.h"
-#include "SheetFile.h"
+#include "files/PathArguments.h"
+#include "sheets/SheetFile.h"
 
 namespace vd::dialumdb {
 

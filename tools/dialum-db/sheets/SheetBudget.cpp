@@ -1,4 +1,4 @@
-#include "SheetBudget.h"
+#include "sheets/SheetBudget.h"
 
 namespace vd::dialumdb {
 namespace {

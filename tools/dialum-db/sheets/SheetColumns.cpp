@@ -1,8 +1,8 @@
-#include "SheetColumns.h"
+#include "sheets/SheetColumns.h"
 
-#include "CellBlanks.h"
-#include "QuotedCell.h"
 #include "common/Cp1251.h"
+#include "tables/CellBlanks.h"
+#include "tables/QuotedCell.h"
 
 namespace vd::dialumdb {
 namespace {

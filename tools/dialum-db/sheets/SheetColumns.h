@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CellReader.h"
-#include "Csv.h"
-#include "Diagnostics.h"
+#include "tables/CellReader.h"
+#include "tables/Csv.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

@@ -1,4 +1,4 @@
-#include "SheetDates.h"
+#include "sheets/SheetDates.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "SheetFile.h"
+#include "sheets/SheetFile.h"
 
 #include <string_view>
 
-#include "FileIo.h"
-#include "QuotedCell.h"
-#include "SheetBudget.h"
-#include "SheetLayout.h"
-#include "SpreadsheetCells.h"
+#include "files/FileIo.h"
+#include "sheets/SheetBudget.h"
+#include "sheets/SheetLayout.h"
+#include "sheets/SpreadsheetCells.h"
+#include "tables/QuotedCell.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -130,8 +130,10 @@ std::pair<std::string, std::string> SplitSheetPath(const std::string& utf8Path) 
   return {utf8Path, ""};
 }
 
+// The build decides (CMakeLists.txt): the workbook readers are compiled in where their libraries
+// are found.
 bool ReadsSpreadsheetFiles() {
-  return kSpreadsheetCellsBuilt;
+  return VD_HAVE_SPREADSHEETS != 0;
 }
 
 std::optional<CsvTable> ReadSheetFile(const std::filesystem::path& path, const std::string& name,

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "Csv.h"
-#include "Diagnostics.h"
-#include "SheetColumns.h"
-#include "SheetText.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetText.h"
+#include "tables/Csv.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

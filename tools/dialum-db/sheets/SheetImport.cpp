@@ -1,4 +1,4 @@
-#include "SheetImport.h"
+#include "sheets/SheetImport.h"
 
 #include <algorithm>
 #include <map>
@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CellReader.h"
-#include "NearDuplicates.h"
-#include "PersonName.h"
-#include "SheetColumns.h"
-#include "SourceFormat.h"
 #include "common/Cp1251.h"
 #include "directory/DirectoryTables.h"
+#include "sheets/NearDuplicates.h"
+#include "sheets/SheetColumns.h"
+#include "tables/CellReader.h"
+#include "tables/PersonName.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "Csv.h"
-#include "Diagnostics.h"
-#include "DirectorySource.h"
-#include "SheetLayout.h"
-#include "SourceReader.h"
+#include "sheets/SheetLayout.h"
+#include "tables/Csv.h"
+#include "tables/Diagnostics.h"
+#include "tables/DirectorySource.h"
+#include "tables/SourceReader.h"
 
 namespace vd::dialumdb {
 

@@ -1,9 +1,9 @@
-#include "SheetLayout.h"
+#include "sheets/SheetLayout.h"
 
 #include <algorithm>
 #include <set>
 
-#include "CellBlanks.h"
+#include "tables/CellBlanks.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "Csv.h"
-#include "Diagnostics.h"
-#include "SheetColumns.h"
+#include "sheets/SheetColumns.h"
+#include "tables/Csv.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

@@ -1,8 +1,9 @@
-#include "SheetText.h"
+#include "sheets/SheetText.h"
 
-#include "Csv.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
+#include "common/Utf8.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
 
@@ -28,14 +29,11 @@ bool LooksLikeUtf8(std::string_view bytes) {
   bool inBadRun = false;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
+    const std::size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 1) {
       inBadRun = false;
       ++i;
-      continue;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (IsValidUtf8(bytes.substr(i, length))) {
+    } else if (length != 0) {
       ++sequences;
       inBadRun = false;
       i += length;

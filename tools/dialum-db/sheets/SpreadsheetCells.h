@@ -2,7 +2,7 @@
 // or an .ods (OpenDocument) file. Only cells are mapped; formulas give their saved values, and
 // formatting is ignored. Row numbers are the sheet's own, columns count from 1 as the sheet's do,
 // so problems point at the cell a publisher sees. Built only where a zip reader and an XML parser
-// are available (kSpreadsheetCellsBuilt).
+// are available (ReadsSpreadsheetFiles in SheetFile.h tells); elsewhere both refuse every file.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Csv.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
-
-extern const bool kSpreadsheetCellsBuilt;
 
 struct WorkbookSheet {
   std::string name;  // as the sheet's tab shows it

@@ -1,11 +1,9 @@
 // The build without the workbook readers: CSV only.
-#include "SpreadsheetCells.h"
+#include "sheets/SpreadsheetCells.h"
 
 #if !VD_HAVE_SPREADSHEETS
 
 namespace vd::dialumdb {
-
-const bool kSpreadsheetCellsBuilt = false;
 
 std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view, std::string& problem) {
   problem = "this dialum-db reads CSV only";

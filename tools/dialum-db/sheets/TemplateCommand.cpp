@@ -9,9 +9,10 @@
 #include <string>
 
 #include "Commands.h"
-#include "Csv.h"
-#include "FileIo.h"
+#include "cli/ExitStatus.h"
+#include "files/FileIo.h"
 #include "platform/PathText.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -34,7 +35,7 @@ struct TemplateOptions {
   bool force = false;
 };
 
-void RunTemplate(const TemplateOptions& options) {
+int RunTemplate(const TemplateOptions& options) {
   const std::filesystem::path directory = PathFromUtf8(options.directory);
   const std::array<FileToWrite, 2> files{
       FileToWrite{directory / kResidentSheet,
@@ -47,18 +48,19 @@ void RunTemplate(const TemplateOptions& options) {
       std::cerr << "dialum-db: " << PathToUtf8(file.path)
                 << " exists; it may hold a town's data, so it is left as it is (--force writes "
                    "over it)\n";
-      throw CLI::RuntimeError(1);
+      return cli::kExitFatal;
     }
   }
   std::filesystem::create_directories(directory);
   WriteFilesTogether({files.begin(), files.end()});
   std::cout << "wrote " << PathToUtf8(files[0].path) << " and " << PathToUtf8(files[1].path)
             << "\n";
+  return cli::kExitOk;
 }
 
 }  // namespace
 
-void AddTemplateCommand(CLI::App& app) {
+void AddTemplateCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto options = std::make_shared<TemplateOptions>();
   CLI::App* command = app.add_subcommand(
       "template",
@@ -67,7 +69,7 @@ void AddTemplateCommand(CLI::App& app) {
   command->add_option("DIR", options->directory, "directory for the sheets (created if missing)")
       ->required();
   command->add_flag("--force", options->force, "write over sheets that are there already");
-  command->callback([options] { RunTemplate(*options); });
+  commands.onRun(command, [options] { return RunTemplate(*options); });
 }
 
 }  // namespace vd::dialumdb

@@ -1,4 +1,4 @@
-#include "CellBlanks.h"
+#include "tables/CellBlanks.h"
 
 #include <cstdio>
 

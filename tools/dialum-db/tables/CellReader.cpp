@@ -1,15 +1,16 @@
-#include "CellReader.h"
+#include "tables/CellReader.h"
 
 #include <algorithm>
 
-#include "CellBlanks.h"
-#include "HouseText.h"
-#include "PersonName.h"
-#include "QuotedCell.h"
-#include "SourceLetters.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
+#include "common/Utf8.h"
 #include "directory/DirectoryTables.h"
+#include "tables/CellBlanks.h"
+#include "tables/HouseText.h"
+#include "tables/PersonName.h"
+#include "tables/QuotedCell.h"
+#include "tables/SourceLetters.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -18,12 +19,12 @@ std::string Quoted(std::string_view utf8) {
   return QuotedCell(utf8);
 }
 
-// The first UTF-8 character of text that Windows-1251 cannot write, for the error message.
+// The first character of well-formed UTF-8 text that Windows-1251 cannot write, for the error
+// message.
 std::string FirstUnwritable(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(utf8, i), 1);
     const std::string_view character = utf8.substr(i, length);
     if (!Utf8ToCp1251(character)) return Quoted(character);
     i += length;

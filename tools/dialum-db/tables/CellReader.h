@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "Csv.h"
-#include "Diagnostics.h"
+#include "tables/Csv.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

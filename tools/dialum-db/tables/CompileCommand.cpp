@@ -6,15 +6,16 @@
 #include <string>
 
 #include "Commands.h"
-#include "DatabaseOutput.h"
-#include "DirectoryCompiler.h"
-#include "FileIo.h"
-#include "PathArguments.h"
-#include "Report.h"
-#include "SourceReader.h"
-#include "TableOptions.h"
+#include "cli/ExitStatus.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "files/FileIo.h"
+#include "files/PathArguments.h"
 #include "platform/PathText.h"
+#include "tables/DatabaseOutput.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/Report.h"
+#include "tables/SourceReader.h"
+#include "tables/TableOptions.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -27,7 +28,7 @@ struct CompileOptions {
   bool strict = false;
 };
 
-void RunCompile(const CompileOptions& options) {
+int RunCompile(const CompileOptions& options) {
   Diagnostics diagnostics;
   const SourceTables tables = ReadSourceTables(PathFromUtf8(options.sourceDirectory), diagnostics,
                                                *SheetEncodingFromName(options.encoding));
@@ -38,7 +39,7 @@ void RunCompile(const CompileOptions& options) {
     std::cerr << "dialum-db: "
               << (diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,")
               << " in the source tables; nothing was written\n";
-    throw CLI::RuntimeError(1);
+    return cli::kExitFatal;
   }
   const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
   WriteDatabaseFiles(*encoded, out);
@@ -47,12 +48,12 @@ void RunCompile(const CompileOptions& options) {
               << kOrgFileName << ": " << TablesSummary(tables.source) << "; "
               << diagnostics.items().size() << " warning(s)\n";
   }
-  if (status != 0) throw CLI::RuntimeError(status);
+  return status;
 }
 
 }  // namespace
 
-void AddCompileCommand(CLI::App& app) {
+void AddCompileCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto options = std::make_shared<CompileOptions>();
   CLI::App* command = app.add_subcommand(
       "compile",
@@ -68,7 +69,7 @@ void AddCompileCommand(CLI::App& app) {
       ->required();
   AddTableReadingOptions(*command, options->encoding, options->strict);
   command->add_flag("-q,--quiet", options->quiet, "print errors only");
-  command->callback([options] { RunCompile(*options); });
+  commands.onRun(command, [options] { return RunCompile(*options); });
 }
 
 }  // namespace vd::dialumdb

@@ -1,8 +1,8 @@
-#include "Csv.h"
+#include "tables/Csv.h"
 
 #include <algorithm>
 
-#include "SheetBudget.h"
+#include "sheets/SheetBudget.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Diagnostics.h"
 #include "common/CsvRow.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 

@@ -1,8 +1,8 @@
-#include "DatabaseOutput.h"
+#include "tables/DatabaseOutput.h"
 
-#include "FileIo.h"
-#include "OutputFolder.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "files/FileIo.h"
+#include "files/OutputFolder.h"
 
 namespace vd::dialumdb {
 

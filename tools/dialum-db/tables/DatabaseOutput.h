@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "DirectoryFileWriter.h"
-#include "DirectorySource.h"
+#include "tables/DirectoryFileWriter.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

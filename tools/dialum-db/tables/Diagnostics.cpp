@@ -1,9 +1,9 @@
-#include "Diagnostics.h"
+#include "tables/Diagnostics.h"
 
 #include <utility>
 
-#include "QuotedCell.h"
 #include "common/TerminalText.h"
+#include "tables/QuotedCell.h"
 
 namespace vd::dialumdb {
 

@@ -1,4 +1,4 @@
-#include "DirectoryCompiler.h"
+#include "tables/DirectoryCompiler.h"
 
 #include <algorithm>
 #include <map>
@@ -6,10 +6,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "SourceFormat.h"
 #include "common/Cp1251.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb {
 namespace {

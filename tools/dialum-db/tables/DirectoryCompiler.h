@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "Diagnostics.h"
-#include "DirectoryFileWriter.h"
-#include "SourceReader.h"
+#include "tables/Diagnostics.h"
+#include "tables/DirectoryFileWriter.h"
+#include "tables/SourceReader.h"
 
 namespace vd::dialumdb {
 

@@ -1,4 +1,4 @@
-#include "DirectoryFileReader.h"
+#include "tables/DirectoryFileReader.h"
 
 #include <memory>
 #include <span>

@@ -3,8 +3,8 @@
 // same bytes. Files the directory's loaders refuse are refused with the same DirectoryFileError.
 #pragma once
 
-#include "DirectorySource.h"
 #include "directory/FileImage.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

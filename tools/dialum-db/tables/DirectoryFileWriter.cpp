@@ -1,4 +1,4 @@
-#include "DirectoryFileWriter.h"
+#include "tables/DirectoryFileWriter.h"
 
 #include <algorithm>
 #include <numeric>

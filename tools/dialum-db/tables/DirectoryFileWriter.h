@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DirectorySource.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

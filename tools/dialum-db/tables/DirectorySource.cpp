@@ -1,4 +1,4 @@
-#include "DirectorySource.h"
+#include "tables/DirectorySource.h"
 
 #include <vector>
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "Commands.h"
-#include "DirectoryFileReader.h"
-#include "FileIo.h"
-#include "PathArguments.h"
-#include "SourceWriter.h"
+#include "cli/ExitStatus.h"
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
+#include "files/FileIo.h"
+#include "files/PathArguments.h"
 #include "platform/PathText.h"
+#include "tables/DirectoryFileReader.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -26,7 +27,7 @@ FileImage ReadImage(const std::filesystem::path& directory, std::string_view nam
   return FileImage(ReadWholeFile(directory / name));
 }
 
-void RunDump(const DumpOptions& options) {
+int RunDump(const DumpOptions& options) {
   const std::filesystem::path in = PathFromUtf8(options.databaseDirectory);
   const FileImage indices = ReadImage(in, kIndicesFileName);
   const FileImage flat = ReadImage(in, kFlatFileName);
@@ -37,14 +38,15 @@ void RunDump(const DumpOptions& options) {
   } catch (const DirectoryFileError& error) {
     std::cerr << "dialum-db: " << PathToUtf8(in / error.fileName()) << ": " << error.problem()
               << '\n';
-    throw CLI::RuntimeError(1);
+    return cli::kExitFatal;
   }
   WriteSourceTables(source, PathFromUtf8(options.outputDirectory));
+  return cli::kExitOk;
 }
 
 }  // namespace
 
-void AddDumpCommand(CLI::App& app) {
+void AddDumpCommand(CLI::App& app, cli::ToolCommands& commands) {
   auto options = std::make_shared<DumpOptions>();
   CLI::App* command = app.add_subcommand(
       "dump",
@@ -59,7 +61,7 @@ void AddDumpCommand(CLI::App& app) {
       ->add_option("OUT_DIR", options->outputDirectory,
                    "directory for the CSV tables (created if missing)")
       ->required();
-  command->callback([options] { RunDump(*options); });
+  commands.onRun(command, [options] { return RunDump(*options); });
 }
 
 }  // namespace vd::dialumdb

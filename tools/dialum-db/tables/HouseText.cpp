@@ -1,4 +1,4 @@
-#include "HouseText.h"
+#include "tables/HouseText.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "PersonName.h"
+#include "tables/PersonName.h"
 
 #include <vector>
 
-#include "SourceLetters.h"
+#include "tables/SourceLetters.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -1,6 +1,6 @@
-#include "QuotedCell.h"
+#include "tables/QuotedCell.h"
 
-#include "CellBlanks.h"
+#include "tables/CellBlanks.h"
 
 namespace vd::dialumdb {
 namespace {

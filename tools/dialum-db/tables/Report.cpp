@@ -1,10 +1,11 @@
-#include "Report.h"
+#include "tables/Report.h"
 
 #include <map>
 #include <vector>
 
-#include "Csv.h"
+#include "cli/ExitStatus.h"
 #include "common/TerminalText.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -108,9 +109,7 @@ std::string ReportTable(const Diagnostics& diagnostics) {
 }
 
 int ReportStatus(const Diagnostics& diagnostics, bool strict) {
-  if (diagnostics.hasErrors()) return 1;
-  if (diagnostics.items().empty()) return 0;
-  return strict ? 1 : kExitWarnings;
+  return cli::OutcomeStatus(diagnostics.hasErrors(), !diagnostics.items().empty(), strict);
 }
 
 }  // namespace vd::dialumdb

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "Diagnostics.h"
+#include "tables/Diagnostics.h"
 
 namespace vd::dialumdb {
 
@@ -22,9 +22,8 @@ void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet);
 // severity, message.
 std::string ReportTable(const Diagnostics& diagnostics);
 
-// What a job that wrote (or would have written) its files ends with: 1 with an error, or with a
-// warning when warnings are errors (strict); 2 with a warning; 0 otherwise.
-inline constexpr int kExitWarnings = 2;
+// What a job that wrote (or would have written) its files ends with (cli::OutcomeStatus): 1 with
+// an error, or with a warning when warnings are errors (strict); 2 with a warning; 0 otherwise.
 int ReportStatus(const Diagnostics& diagnostics, bool strict);
 
 }  // namespace vd::dialumdb

@@ -1,4 +1,4 @@
-#include "SourceLetters.h"
+#include "tables/SourceLetters.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SourceReader.h"
+#include "tables/SourceReader.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,15 +6,15 @@
 #include <string_view>
 #include <system_error>
 
-#include "CellReader.h"
-#include "Csv.h"
-#include "FileIo.h"
-#include "QuotedCell.h"
-#include "SheetBudget.h"
-#include "SheetText.h"
-#include "SourceFormat.h"
 #include "common/Cp1251.h"
 #include "directory/DirectoryTables.h"
+#include "files/FileIo.h"
+#include "sheets/SheetBudget.h"
+#include "sheets/SheetText.h"
+#include "tables/CellReader.h"
+#include "tables/Csv.h"
+#include "tables/QuotedCell.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb {
 namespace {

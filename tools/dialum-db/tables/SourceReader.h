@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "DirectorySource.h"
-#include "SheetText.h"
+#include "sheets/SheetText.h"
+#include "tables/Diagnostics.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

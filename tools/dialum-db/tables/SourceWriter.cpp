@@ -1,15 +1,15 @@
-#include "SourceWriter.h"
+#include "tables/SourceWriter.h"
 
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "Csv.h"
-#include "FileIo.h"
-#include "HouseText.h"
-#include "OutputFolder.h"
-#include "SourceFormat.h"
 #include "common/Cp1251.h"
+#include "files/FileIo.h"
+#include "files/OutputFolder.h"
+#include "tables/Csv.h"
+#include "tables/HouseText.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "DirectorySource.h"
+#include "tables/DirectorySource.h"
 
 namespace vd::dialumdb {
 

@@ -1,8 +1,8 @@
-#include "TableOptions.h"
+#include "tables/TableOptions.h"
 
 #include <CLI/CLI.hpp>
 
-#include "SheetText.h"
+#include "sheets/SheetText.h"
 
 namespace vd::dialumdb {
 
