@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Csv.h"
-#include "SheetImport.h"
-#include "SheetText.h"
+#include "sheets/SheetImport.h"
+#include "sheets/SheetText.h"
+#include "tables/Csv.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Diagnostics.h"
-#include "SheetColumns.h"
-#include "SheetLayout.h"
-#include "SpreadsheetCells.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetLayout.h"
+#include "sheets/SpreadsheetCells.h"
+#include "tables/Diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string problem;

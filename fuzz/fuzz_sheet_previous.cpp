@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "DirectoryCompiler.h"
-#include "SheetImport.h"
-#include "SourceFormat.h"
-#include "SourceReader.h"
+#include "sheets/SheetImport.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/SourceFormat.h"
+#include "tables/SourceReader.h"
 
 namespace {
 

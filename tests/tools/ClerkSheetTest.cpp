@@ -6,19 +6,19 @@
 #include <filesystem>
 
 #include "DialumDbRun.h"
-#include "DirectoryCompiler.h"
-#include "FileIo.h"
-#include "NearDuplicates.h"
-#include "PersonName.h"
-#include "SheetColumns.h"
-#include "SheetDates.h"
-#include "SheetFile.h"
-#include "SheetImport.h"
 #include "SheetImportRun.h"
-#include "SourceWriter.h"
 #include "common/Cp1251.h"
+#include "files/FileIo.h"
+#include "sheets/NearDuplicates.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetDates.h"
+#include "sheets/SheetFile.h"
+#include "sheets/SheetImport.h"
 #include "support/Files.h"
 #include "support/Locations.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/PersonName.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -4,17 +4,17 @@
 #include <memory>
 #include <sstream>
 
-#include "Csv.h"
 #include "DialumDbRun.h"
-#include "DirectoryCompiler.h"
-#include "DirectoryFileReader.h"
-#include "FileIo.h"
 #include "SourceFixture.h"
-#include "SourceReader.h"
-#include "SourceWriter.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
+#include "files/FileIo.h"
 #include "support/ImageBytes.h"
+#include "tables/Csv.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/DirectoryFileReader.h"
+#include "tables/SourceReader.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {

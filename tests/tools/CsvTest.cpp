@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Csv.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
 namespace {

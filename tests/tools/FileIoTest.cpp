@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "FileIo.h"
-#include "PayloadInfo.h"
+#include "embed/PayloadInfo.h"
+#include "files/FileIo.h"
 #include "payload/PayloadEmbedding.h"
 #include "support/Files.h"
 #include "support/PosixOnly.h"

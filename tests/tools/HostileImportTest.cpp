@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "CellReader.h"
 #include "DialumDbRun.h"
-#include "OutputFolder.h"
-#include "QuotedCell.h"
-#include "SheetColumns.h"
-#include "SheetFile.h"
 #include "common/Utf8.h"
 #include "directory/DirectoryTables.h"
+#include "files/OutputFolder.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetFile.h"
 #include "support/Files.h"
 #include "support/Locations.h"
+#include "tables/CellReader.h"
+#include "tables/QuotedCell.h"
 #ifdef VD_TEST_WORKBOOKS
 #include "WorkbookBytes.h"
 #endif

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "HouseText.h"
 #include "directory/DirectoryTables.h"
 #include "support/ImageBytes.h"
+#include "tables/HouseText.h"
 
 namespace vd::dialumdb {
 namespace {

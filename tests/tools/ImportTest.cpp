@@ -5,16 +5,16 @@
 #include <filesystem>
 
 #include "DialumDbRun.h"
-#include "DirectoryCompiler.h"
-#include "FileIo.h"
-#include "Report.h"
-#include "SheetFile.h"
-#include "SheetImport.h"
 #include "SheetImportRun.h"
-#include "SheetText.h"
-#include "SourceWriter.h"
+#include "files/FileIo.h"
+#include "sheets/SheetFile.h"
+#include "sheets/SheetImport.h"
+#include "sheets/SheetText.h"
 #include "support/Files.h"
 #include "support/Locations.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/Report.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {

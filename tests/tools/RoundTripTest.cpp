@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "DialumDbRun.h"
-#include "DirectoryCompiler.h"
-#include "DirectoryFileReader.h"
-#include "FileIo.h"
 #include "SourceFixture.h"
-#include "SourceReader.h"
-#include "SourceWriter.h"
-#include "TownGenerator.h"
 #include "directory/DirectoryFileError.h"
+#include "files/FileIo.h"
+#include "generate/TownGenerator.h"
 #include "support/Files.h"
 #include "support/ImageBytes.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/DirectoryFileReader.h"
+#include "tables/SourceReader.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "Csv.h"
-#include "SheetBudget.h"
-#include "SpreadsheetCells.h"
+#include "sheets/SheetBudget.h"
+#include "sheets/SpreadsheetCells.h"
+#include "tables/Csv.h"
 #ifdef VD_TEST_WORKBOOKS
 #include "WorkbookBytes.h"
 #endif

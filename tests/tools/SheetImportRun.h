@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "Diagnostics.h"
-#include "DirectoryCompiler.h"
-#include "SheetFile.h"
-#include "SheetImport.h"
-#include "SourceWriter.h"
+#include "sheets/SheetFile.h"
+#include "sheets/SheetImport.h"
+#include "tables/Diagnostics.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::test {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "SourceFormat.h"
 #include "support/Files.h"
+#include "tables/SourceFormat.h"
 
 namespace vd::test {
 

@@ -5,15 +5,15 @@
 #include <memory>
 #include <set>
 
-#include "DirectoryCompiler.h"
-#include "SourceFormat.h"
-#include "SourceReader.h"
-#include "SourceWriter.h"
-#include "TownGenerator.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "directory/EntryTexts.h"
+#include "generate/TownGenerator.h"
 #include "support/Files.h"
 #include "support/ImageBytes.h"
+#include "tables/DirectoryCompiler.h"
+#include "tables/SourceFormat.h"
+#include "tables/SourceReader.h"
+#include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -13,29 +13,17 @@
 #include "archive/ArchiveInputs.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
+#include "cli/ExitStatus.h"
 #include "common/Cp1251.h"
-#include "common/FatalError.h"
 #include "common/TerminalText.h"
 #include "platform/PathText.h"
 
 namespace vd::ctxf {
 namespace fs = std::filesystem;
+using cli::kExitOk;
+using cli::kExitWarnings;
 
 namespace {
-
-// The message is the system's own text. Where it is bare, a second line names the file and the
-// system's reason; with -v another tells the developer where a fatal error was found.
-int ReportFailure(const std::exception& error, bool verbose) {
-  std::cout.flush();
-  std::cerr << "ctxf: " << error.what() << '\n';
-  const auto* fatal = dynamic_cast<const FatalError*>(&error);
-  // Where the reader's message is bare, it says which file and why in a line of its own.
-  if (fatal && !fatal->explanation().empty()) std::cerr << "ctxf: " << fatal->explanation() << '\n';
-  if (fatal && verbose) {
-    std::cerr << "ctxf: failed check: " << fatal->detail() << '\n';
-  }
-  return kExitFatal;
-}
 
 std::string AttributeLetters(std::uint32_t attributes) {
   std::string letters = ".....";
@@ -75,40 +63,36 @@ void WatchContents(std::vector<ArchiveItem>& items, ProgressMeter& meter) {
 
 }  // namespace
 
-int ListArchive(const fs::path& archive, bool verbose) {
-  try {
-    ArchiveReader reader;
-    reader.OpenArchive(archive);
-    reader.ReadDirectory();
-    reader.AddSelection("*");
-    // The figures are laid out by printf's rules; names go to the stream whole, which on a
-    // console is the only way their letters arrive as such.
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  ": starts at %" PRIu64 ", method %u, %u entries, %" PRIu64 " bytes declared\n",
-                  reader.archiveStart(), reader.header().method, reader.header().entryCount,
-                  reader.DeclaredSize());
-    std::cout << "Archive " << EscapeForTerminal(PathToUtf8(reader.archiveName())) << line;
-    std::snprintf(line, sizeof line, "%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time",
-                  "Attr", "Size", "Packed", "CRC", "Group", "Kind", "Name");
-    std::cout << line;
-    unsigned group = 0;
-    for (std::size_t i = 0; i < reader.entries().size(); ++i) {
-      const ArchiveEntry& e = reader.entries()[i];
-      if (i == 0 || !e.continuesGroup()) ++group;
-      const char* kind = e.isDirectory() ? "dir"
-                         : e.size == 0   ? "empty"
-                         : e.stored()    ? "stored"
-                                         : "packed";
-      std::snprintf(line, sizeof line, "%s %-5s %10u %10u %08X %5u %-6s ",
-                    FatText(e.fatDate, e.fatTime).c_str(), AttributeLetters(e.attributes).c_str(),
-                    e.size, e.packedSize, e.crc, group, kind);
-      std::cout << line << EscapeForTerminal(Cp1251ToUtf8(e.name)) << '\n';
-    }
-    return kExitOk;
-  } catch (const std::exception& error) {
-    return ReportFailure(error, verbose);
+int ListArchive(const fs::path& archive) {
+  ArchiveReader reader;
+  reader.OpenArchive(archive);
+  reader.ReadDirectory();
+  reader.AddSelection("*");
+  // The figures are laid out by printf's rules; names go to the stream whole, which on a
+  // console is the only way their letters arrive as such.
+  char line[160];
+  std::snprintf(line, sizeof line,
+                ": starts at %" PRIu64 ", method %u, %u entries, %" PRIu64 " bytes declared\n",
+                reader.archiveStart(), reader.header().method, reader.header().entryCount,
+                reader.DeclaredSize());
+  std::cout << "Archive " << EscapeForTerminal(PathToUtf8(reader.archiveName())) << line;
+  std::snprintf(line, sizeof line, "%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time",
+                "Attr", "Size", "Packed", "CRC", "Group", "Kind", "Name");
+  std::cout << line;
+  unsigned group = 0;
+  for (std::size_t i = 0; i < reader.entries().size(); ++i) {
+    const ArchiveEntry& e = reader.entries()[i];
+    if (i == 0 || !e.continuesGroup()) ++group;
+    const char* kind = e.isDirectory() ? "dir"
+                       : e.size == 0   ? "empty"
+                       : e.stored()    ? "stored"
+                                       : "packed";
+    std::snprintf(line, sizeof line, "%s %-5s %10u %10u %08X %5u %-6s ",
+                  FatText(e.fatDate, e.fatTime).c_str(), AttributeLetters(e.attributes).c_str(),
+                  e.size, e.packedSize, e.crc, group, kind);
+    std::cout << line << EscapeForTerminal(Cp1251ToUtf8(e.name)) << '\n';
   }
+  return kExitOk;
 }
 
 namespace {
@@ -197,11 +181,13 @@ int ExtractArchive(const ExtractRequest& request) {
     }
     const bool incomplete =
         result.crcFailures != 0 || result.refusedNames != 0 || !unmatched.empty();
-    return incomplete ? kExitIncomplete : kExitOk;
-  } catch (const std::exception& error) {
+    return incomplete ? kExitWarnings : kExitOk;
+  } catch (const std::exception&) {
+    // The failure is printed on a line of its own, after the progress line and what the reader
+    // printed so far.
     meter.finish();
     if (!request.quiet) std::cout << '\n';
-    return ReportFailure(error, request.verbose);
+    throw;
   }
 }
 
@@ -209,70 +195,67 @@ int ExtractArchive(const ExtractRequest& request) {
 // failed or interrupted run leaves an existing archive of that name as it was, and nothing planted
 // at a guessable name is ever written through.
 int CreateArchive(const AddRequest& request) {
-  try {
-    FileSystem& files = LocalFileSystem();
-    InputCollection inputs =
-        CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
-    if (!request.quiet) {
-      for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
-    }
-    for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
-    std::size_t skipped = inputs.skipped.size();
-    // The reader refuses an archive without entries, and replacing an archive with an empty one
-    // because every input failed would lose it for nothing: none is written.
-    if (inputs.items.empty()) {
-      throw ArchiveWriteError(skipped != 0            ? "Nothing to add: every input was skipped"
-                              : request.paths.empty() ? "Nothing to add: no file or directory given"
-                                                      : "Nothing to add: the directories given are "
-                                                        "empty");
-    }
-    // Chosen before the archive is created, so that the trials leave nothing behind if they fail.
-    const std::uint8_t method = request.method
-                                    ? *request.method
-                                    : ChooseMethod(inputs.items, request.solid, request.effort);
-    const InputSurvey survey = SurveyInputs(inputs);
-    ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
-    meter.begin(survey.bytes);
-    WatchContents(inputs.items, meter);
-
-    const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
-    std::error_code error;
-    const fs::path parent = request.archive.parent_path();
-    std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);
-    if (!directory) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
-    std::unique_ptr<PendingFile> out =
-        directory->createFile(PathToUtf8(request.archive.filename()), error);
-    if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
-
-    WriteReporting reporting;
-    reporting.outputName = PathToUtf8(request.archive);
-    if (!request.strict) {
-      reporting.onSkipped = [&skipped, &meter](const std::string& note) {
-        ++skipped;
-        meter.clear();
-        std::cerr << "ctxf: skipped " << note << '\n';
-      };
-    }
-    reporting.packed = [&meter](std::uint64_t bytes) { meter.advance(bytes); };
-    WriteArchive(*out, inputs.items, {method, request.solid}, reporting);
-    FileStamp stamp;
-    stamp.keepReplaced = true;
-    if (!out->commit(stamp)) {
-      throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
-                              out->lastError().message());
-    }
-    meter.finish();
-    if (request.quiet) return skipped != 0 ? kExitIncomplete : kExitOk;
-    std::cout << "Added " << inputs.items.size() - (skipped - inputs.skipped.size())
-              << " entries to " << shown << " (method " << unsigned{method} << ")\n"
-              << std::flush;
-    if (const std::string notice = LossNotice(survey, request.verbose); !notice.empty()) {
-      std::cerr << "ctxf: " << notice << '\n';
-    }
-    return skipped != 0 ? kExitIncomplete : kExitOk;
-  } catch (const std::exception& error) {
-    return ReportFailure(error, request.verbose);
+  FileSystem& files = LocalFileSystem();
+  InputCollection inputs =
+      CollectArchiveItems(files, request.paths, request.base, request.archive, request.strict);
+  if (!request.quiet) {
+    for (const std::string& note : inputs.notes) std::cerr << "ctxf: " << note << '\n';
   }
+  for (const std::string& note : inputs.skipped) std::cerr << "ctxf: skipped " << note << '\n';
+  std::size_t skipped = inputs.skipped.size();
+  // The reader refuses an archive without entries, and replacing an archive with an empty one
+  // because every input failed would lose it for nothing: none is written.
+  if (inputs.items.empty()) {
+    throw ArchiveWriteError(skipped != 0            ? "Nothing to add: every input was skipped"
+                            : request.paths.empty() ? "Nothing to add: no file or directory given"
+                                                    : "Nothing to add: the directories given are "
+                                                      "empty");
+  }
+  // Chosen before the archive is created, so that the trials leave nothing behind if they fail.
+  const std::uint8_t method =
+      request.method ? *request.method : ChooseMethod(inputs.items, request.solid, request.effort);
+  const InputSurvey survey = SurveyInputs(inputs);
+  ProgressMeter meter = ProgressMeter::ForStandardError(request.quiet);
+  meter.begin(survey.bytes);
+  WatchContents(inputs.items, meter);
+
+  const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
+  std::error_code error;
+  const fs::path parent = request.archive.parent_path();
+  std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);
+  if (!directory) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+  std::unique_ptr<PendingFile> out =
+      directory->createFile(PathToUtf8(request.archive.filename()), error);
+  if (!out) throw ArchiveWriteError("Cannot create " + shown + ": " + error.message());
+
+  WriteReporting reporting;
+  reporting.outputName = PathToUtf8(request.archive);
+  if (!request.strict) {
+    reporting.onSkipped = [&skipped, &meter](const std::string& note) {
+      ++skipped;
+      meter.clear();
+      std::cerr << "ctxf: skipped " << note << '\n';
+    };
+  }
+  reporting.packed = [&meter](std::uint64_t bytes) { meter.advance(bytes); };
+  WriteArchive(*out, inputs.items, {method, request.solid}, reporting);
+  FileStamp stamp;
+  stamp.keepReplaced = true;
+  if (!out->commit(stamp)) {
+    throw ArchiveWriteError("Cannot write the archive: " + shown + ": " +
+                            out->lastError().message());
+  }
+  meter.finish();
+  // Under --strict a file that cannot be stored has failed the run before anything was written.
+  const int status = cli::OutcomeStatus(false, skipped != 0, request.strict);
+  if (request.quiet) return status;
+  std::cout << "Added " << inputs.items.size() - (skipped - inputs.skipped.size()) << " entries to "
+            << shown << " (method " << unsigned{method} << ")\n"
+            << std::flush;
+  if (const std::string notice = LossNotice(survey, request.verbose); !notice.empty()) {
+    std::cerr << "ctxf: " << notice << '\n';
+  }
+  return status;
 }
 
 }  // namespace vd::ctxf

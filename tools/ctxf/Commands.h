@@ -1,6 +1,6 @@
-// The archiver's four jobs. Each returns the process's exit status: 0 all well, 1 a fatal error
-// (its message already on standard error), 2 finished but some entry failed its check, was not
-// written or was skipped, or a pattern selected nothing.
+// The archiver's four jobs. Each returns the process's exit status (cli/ExitStatus.h): kExitOk all
+// well, kExitWarnings finished but some entry failed its check, was not written or was skipped, or
+// a pattern selected nothing. A fatal error is thrown, for the tool's runner to print.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,6 @@
 #include "archive/MethodChoice.h"
 
 namespace vd::ctxf {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFatal = 1;
-inline constexpr int kExitIncomplete = 2;
-inline constexpr int kExitUsage = 3;
 
 struct ExtractRequest {
   std::filesystem::path archive;
@@ -39,11 +34,11 @@ struct AddRequest {
   std::optional<std::uint8_t> method;  // none: chosen for the input with `effort`
   ChoiceEffort effort = ChoiceEffort::Normal;
   bool solid = false;
-  bool strict = false;  // stop at the first input that cannot be stored
+  bool strict = false;  // an input that cannot be stored fails the run, which writes nothing
   bool quiet = false;
 };
 
-int ListArchive(const std::filesystem::path& archive, bool verbose = false);
+int ListArchive(const std::filesystem::path& archive);
 int ExtractArchive(const ExtractRequest& request);
 int CreateArchive(const AddRequest& request);
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ToolCommands.h"
+
 namespace vd::ctxf {
 
 struct Pattern {
@@ -17,9 +19,9 @@ struct Pattern {
 };
 
 // A pattern that cannot be matched as written (a usage error).
-class PatternError : public std::runtime_error {
+class PatternError : public cli::UsageError {
  public:
-  using std::runtime_error::runtime_error;
+  using cli::UsageError::UsageError;
 };
 
 // Stored names separate folders with backslashes; a slash, as people on this system type it,

@@ -7,7 +7,7 @@
 #include "Commands.h"
 #include "Selection.h"
 #include "VersionText.h"
-#include "archive/ListFiles.h"
+#include "cli/ToolCommands.h"
 #include "common/Cp1251.h"
 #include "platform/CommandLine.h"
 #include "platform/ConsoleSession.h"
@@ -16,22 +16,10 @@
 
 namespace {
 
-using vd::ctxf::kExitFatal;
-using vd::ctxf::kExitUsage;
-
 constexpr const char* kExitStatuses =
     "Exit status: 0 success; 1 fatal error (the archive could not be read or written);\n"
     "2 finished with warnings (an entry failed its CRC check or was not written, or a pattern\n"
     "matched no entry); 3 usage error (unknown command or option, missing argument).";
-
-// CLI11 would only say that an argument was not expected; a mistyped command deserves its name.
-std::optional<std::string> UnknownCommand(const CLI::App& app, int argc, char** argv) {
-  if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') return std::nullopt;
-  for (const CLI::App* command : app.get_subcommands({})) {
-    if (command->check_name(argv[1])) return std::nullopt;
-  }
-  return std::string(argv[1]);
-}
 
 }  // namespace
 
@@ -138,8 +126,8 @@ int main(int argc, char** argv) {
                 "group)");
   bool strict = false;
   add->add_flag("--strict", strict,
-                "stop at the first file that cannot be stored (by default it is skipped with a "
-                "notice and the run ends with status 2)");
+                "stop at the first file that cannot be stored, with status 1 and no archive "
+                "written (by default it is skipped with a notice and the run ends with status 2)");
   add->add_option("-C,--directory", base,
                   "take the paths relative to this directory (names are stored as given)");
   add->add_flag("-q,--quiet", quiet, quietHelp);
@@ -151,31 +139,13 @@ int main(int argc, char** argv) {
     command->add_flag("-v,--verbose", verbose, verboseHelp);
   }
 
-  vd::Utf8CommandLine arguments(argc, argv);
-  if (const auto unknown = UnknownCommand(app, arguments.argc(), arguments.argv())) {
-    std::cerr << "ctxf: unknown command '" << *unknown << "' (the commands are l, t, x and a; "
-              << "see ctxf --help)\n";
-    return kExitUsage;
-  }
-  try {
-    app.parse(arguments.argc(), arguments.argv());
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : kExitUsage;
-  }
-
-  if (list->parsed()) return vd::ctxf::ListArchive(vd::PathFromUtf8(archive), verbose);
-  if (test->parsed() || extract->parsed()) {
+  // Each command runs with what the parse put into the variables above.
+  vd::cli::ToolCommands commands("ctxf");
+  commands.showFailedCheckWhen(verbose);
+  commands.onRun(list, [&] { return vd::ctxf::ListArchive(vd::PathFromUtf8(archive)); });
+  const auto extractRun = [&] {
     vd::ctxf::ExtractRequest request;
-    try {
-      request.selection = vd::ctxf::ExpandSelection(patterns);
-    } catch (const vd::ctxf::PatternError& error) {
-      std::cerr << "ctxf: " << error.what() << '\n';
-      return kExitUsage;
-    } catch (const vd::ListFileError& error) {
-      std::cerr << "ctxf: " << error.what() << '\n';
-      return kExitFatal;
-    }
+    request.selection = vd::ctxf::ExpandSelection(patterns);
     request.archive = vd::PathFromUtf8(archive);
     request.verbose = verbose;
     request.writeFiles = extract->parsed();
@@ -189,18 +159,25 @@ int main(int argc, char** argv) {
     }
     request.quiet = quiet;
     return vd::ctxf::ExtractArchive(request);
-  }
-  vd::ctxf::AddRequest request;
-  request.archive = vd::PathFromUtf8(archive);
-  request.verbose = verbose;
-  for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
-  request.base = vd::PathFromUtf8(base);
-  request.method = method < 0 ? std::nullopt : std::optional<std::uint8_t>(method);
-  request.effort = fast   ? vd::ChoiceEffort::Fast
-                   : best ? vd::ChoiceEffort::Best
-                          : vd::ChoiceEffort::Normal;
-  request.solid = solid;
-  request.strict = strict;
-  request.quiet = quiet;
-  return vd::ctxf::CreateArchive(request);
+  };
+  commands.onRun(test, extractRun);
+  commands.onRun(extract, extractRun);
+  commands.onRun(add, [&] {
+    vd::ctxf::AddRequest request;
+    request.archive = vd::PathFromUtf8(archive);
+    request.verbose = verbose;
+    for (const std::string& path : paths) request.paths.push_back(vd::PathFromUtf8(path));
+    request.base = vd::PathFromUtf8(base);
+    request.method = method < 0 ? std::nullopt : std::optional<std::uint8_t>(method);
+    request.effort = fast   ? vd::ChoiceEffort::Fast
+                     : best ? vd::ChoiceEffort::Best
+                            : vd::ChoiceEffort::Normal;
+    request.solid = solid;
+    request.strict = strict;
+    request.quiet = quiet;
+    return vd::ctxf::CreateArchive(request);
+  });
+
+  vd::Utf8CommandLine arguments(argc, argv);
+  return vd::cli::RunTool(app, commands, arguments.argc(), arguments.argv());
 }

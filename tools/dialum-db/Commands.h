@@ -1,6 +1,8 @@
-// The subcommands of dialum-db. Each lives in its own file and adds itself to the application;
-// main.cpp calls every function listed here.
+// The subcommands of dialum-db. Each lives in its own file, adds itself to the application and
+// gives `commands` what it runs (cli/ToolCommands.h); main.cpp calls every function listed here.
 #pragma once
+
+#include "cli/ToolCommands.h"
 
 namespace CLI {
 class App;
@@ -8,11 +10,11 @@ class App;
 
 namespace vd::dialumdb {
 
-void AddCompileCommand(CLI::App& app);
-void AddDumpCommand(CLI::App& app);
-void AddGenerateCommand(CLI::App& app);
-void AddQueryCommand(CLI::App& app);
-void AddImportCommand(CLI::App& app);
-void AddTemplateCommand(CLI::App& app);
+void AddCompileCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddDumpCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddGenerateCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddQueryCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddImportCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddTemplateCommand(CLI::App& app, cli::ToolCommands& commands);
 
 }  // namespace vd::dialumdb

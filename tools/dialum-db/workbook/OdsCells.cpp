@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "SheetRows.h"
-#include "SpreadsheetCells.h"
-#include "XmlPull.h"
-#include "ZipEntries.h"
+#include "sheets/SpreadsheetCells.h"
+#include "workbook/SheetRows.h"
+#include "workbook/XmlPull.h"
+#include "workbook/ZipEntries.h"
 
 namespace vd::dialumdb {
-
-const bool kSpreadsheetCellsBuilt = true;
 
 namespace {
 
@@ -20,15 +18,9 @@ constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table
 constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
+// How many rows, columns or characters an element stands for: at least one.
 std::size_t Count(const XmlPull& reader, std::string_view ns, std::string_view attribute) {
-  const auto text = reader.Attribute(ns, attribute);
-  if (!text || text->empty() || text->size() > 9) return 1;
-  std::size_t value = 0;
-  for (const char c : *text) {
-    if (c < '0' || c > '9') return 1;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return value == 0 ? 1 : value;
+  return std::max<std::size_t>(WholeNumberOr(reader.Attribute(ns, attribute), 1), 1);
 }
 
 bool IsNumberType(const std::optional<std::string>& type) {

@@ -1,4 +1,4 @@
-#include "SheetRows.h"
+#include "workbook/SheetRows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Csv.h"
-#include "SheetBudget.h"
+#include "sheets/SheetBudget.h"
+#include "tables/Csv.h"
 
 namespace vd::dialumdb {
 

@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "SheetDates.h"
-#include "SheetRows.h"
-#include "SpreadsheetCells.h"
-#include "XlsxStyles.h"
-#include "XmlPull.h"
-#include "ZipEntries.h"
+#include "sheets/SheetDates.h"
+#include "sheets/SpreadsheetCells.h"
+#include "workbook/SheetRows.h"
+#include "workbook/XlsxStyles.h"
+#include "workbook/XmlPull.h"
+#include "workbook/ZipEntries.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -154,21 +154,11 @@ std::size_t ColumnOfReference(std::string_view reference) {
   return column;
 }
 
-std::size_t NumberOr(const std::optional<std::string>& text, std::size_t fallback) {
-  if (!text || text->empty() || text->size() > 9) return fallback;
-  std::size_t value = 0;
-  for (const char c : *text) {
-    if (c < '0' || c > '9') return fallback;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return value;
-}
-
 // "B12" -> row 12; 0 when the reference has no digits after its letters.
 std::size_t RowOfReference(std::string_view reference) {
   const std::size_t digits = reference.find_first_of("0123456789");
   if (digits == std::string_view::npos) return 0;
-  return NumberOr(std::string(reference.substr(digits)), 0);
+  return WholeNumberOr(std::string(reference.substr(digits)), 0);
 }
 
 // A merged range "A2:A5" to the sheet's rows.
@@ -206,7 +196,7 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     std::string_view text = cell.value;
     std::string number;
     if (cell.type == "s" && !cell.value.empty()) {
-      const std::size_t index = NumberOr(cell.value, shared.size());
+      const std::size_t index = WholeNumberOr(cell.value, shared.size());
       if (index >= shared.size()) return false;
       text = shared[index];
     } else if (cell.type == "inlineStr") {
@@ -246,13 +236,13 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
     if (node == XmlPull::Node::Start && reader.Is(kMain, "row")) {
-      row = NumberOr(reader.Attribute("", "r"), row + 1);
+      row = WholeNumberOr(reader.Attribute("", "r"), row + 1);
       nextColumn = 1;
       if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRows(row, row);
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "col")) {
       if (IsTrue(reader.Attribute("", "hidden"))) {
-        rows.HideColumns(NumberOr(reader.Attribute("", "min"), 1),
-                         NumberOr(reader.Attribute("", "max"), 0));
+        rows.HideColumns(WholeNumberOr(reader.Attribute("", "min"), 1),
+                         WholeNumberOr(reader.Attribute("", "max"), 0));
       }
     } else if (node == XmlPull::Node::Start && reader.Is(kMain, "mergeCell")) {
       MergeRange(rows, reader.Attribute("", "ref").value_or(""));
@@ -260,7 +250,7 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
       const std::size_t column = ColumnOfReference(reader.Attribute("", "r").value_or(""));
       cell = Cell{column == 0 ? nextColumn : column,
                   reader.Attribute("", "t").value_or("n"),
-                  NumberOr(reader.Attribute("", "s"), 0),
+                  WholeNumberOr(reader.Attribute("", "s"), 0),
                   {},
                   {}};
       nextColumn = cell.column + 1;

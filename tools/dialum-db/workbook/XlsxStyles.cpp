@@ -1,8 +1,8 @@
-#include "XlsxStyles.h"
+#include "workbook/XlsxStyles.h"
 
 #include <map>
 
-#include "XmlPull.h"
+#include "workbook/XmlPull.h"
 
 namespace vd::dialumdb {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SheetDates.h"
+#include "sheets/SheetDates.h"
 
 namespace vd::dialumdb {
 

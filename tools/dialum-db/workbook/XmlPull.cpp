@@ -1,4 +1,4 @@
-#include "XmlPull.h"
+#include "workbook/XmlPull.h"
 
 #include <libxml/xmlreader.h>
 
@@ -102,6 +102,16 @@ std::optional<std::string> XmlPull::Attribute(std::string_view ns, std::string_v
 
 std::string XmlPull::Text() const {
   return std::string(View(xmlTextReaderConstValue(Reader(reader_))));
+}
+
+std::size_t WholeNumberOr(const std::optional<std::string>& text, std::size_t fallback) {
+  if (!text || text->empty() || text->size() > 9) return fallback;
+  std::size_t value = 0;
+  for (const char c : *text) {
+    if (c < '0' || c > '9') return fallback;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
 }
 
 }  // namespace vd::dialumdb

@@ -3,6 +3,7 @@
 // DTD is loaded, no entity expanded and nothing fetched from the network.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +40,9 @@ class XmlPull {
   bool failed_ = false;
   int faultLine_ = 0;
 };
+
+// A count, index or row number as both workbook formats write one in an attribute: plain decimal
+// digits, at most nine; `fallback` for anything else (absent, empty, signed, longer).
+std::size_t WholeNumberOr(const std::optional<std::string>& text, std::size_t fallback);
 
 }  // namespace vd::dialumdb

@@ -1,8 +1,8 @@
-#include "ZipEntries.h"
+#include "workbook/ZipEntries.h"
 
 #include <zip.h>
 
-#include "SheetBudget.h"
+#include "sheets/SheetBudget.h"
 
 namespace vd::dialumdb {
 
