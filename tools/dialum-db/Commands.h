@@ -10,6 +10,7 @@ namespace vd::dialumdb {
 
 void AddCompileCommand(CLI::App& app);
 void AddDumpCommand(CLI::App& app);
+void AddEditionCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);
 void AddImportCommand(CLI::App& app);

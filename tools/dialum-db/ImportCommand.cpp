@@ -15,6 +15,7 @@
 #include "SheetColumns.h"
 #include "SheetFile.h"
 #include "SheetImport.h"
+#include "SheetsToDirectory.h"
 #include "SourceWriter.h"
 #include "TableOptions.h"
 #include "platform/PathText.h"
@@ -34,21 +35,6 @@ struct ImportOptions {
   bool strict = false;
   bool includeHidden = false;
 };
-
-std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding encoding,
-                                    std::span<const SheetColumn> expected, Diagnostics& diagnostics,
-                                    bool quiet) {
-  const auto [file, sheetName] = SplitSheetPath(utf8Path);
-  const std::filesystem::path path = PathFromUtf8(file);
-  SheetInput sheet;
-  sheet.name = PathToUtf8(path.filename());
-  std::string note;
-  auto table = ReadSheetFile(path, sheet.name, encoding, diagnostics, note, {sheetName, expected});
-  if (!table) return std::nullopt;
-  if (!quiet && !note.empty()) std::cerr << sheet.name << ": " << note << '\n';
-  sheet.table = std::move(*table);
-  return sheet;
-}
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
 // with errors could be anything, so they pass the checks `compile` makes, limits included.
@@ -70,26 +56,12 @@ void RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
   const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
   Diagnostics diagnostics;
-  auto residents =
-      ReadSheet(options.residents, encoding, ResidentSheetColumns(), diagnostics, options.quiet);
-  auto organisations = ReadSheet(options.organisations, encoding, OrganisationSheetColumns(),
-                                 diagnostics, options.quiet);
-  std::optional<EncodedDirectory> encoded;
-  SourceTables tables;
-  if (residents && organisations && residents->name == organisations->name) {
-    // Both sheets from one workbook: the places name the sheet too.
-    residents->name += ":" + residents->table.sheet;
-    organisations->name += ":" + organisations->table.sheet;
-  }
-  if (residents && organisations) {
-    tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics,
-                          {options.includeHidden});
-    encoded = CompileSourceTables(tables, diagnostics);
-    RenameTableFiles(diagnostics, residents->name, organisations->name);
-    for (const auto& [sheet, headers] : tables.sheetHeaders) {
-      diagnostics.LetterColumns(sheet, headers);
-    }
-  }
+  const SheetsResult sheets = ImportAndCompileSheets(
+      {options.residents, options.organisations, encoding, previous ? &*previous : nullptr,
+       {options.includeHidden}, options.quiet},
+      diagnostics);
+  const std::optional<EncodedDirectory>& encoded = sheets.encoded;
+  const SourceTables& tables = sheets.tables;
   PrintReport(diagnostics, std::cerr, options.quiet);
   if (!options.report.empty()) {
     WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics));

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
       "Directory database builder: imports a town's spreadsheets, compiles editable CSV "
       "tables into the three database files, dumps them back, generates a synthetic town, looks "
       "entries up, and puts the "
-      "packed directory into a program.",
+      "packed directory into a program (edition does it all from the sheets in one go).",
       "dialum-db");
   app.footer(kExitStatuses);
   app.set_version_flag("--version", std::string("dialum-db ") + vd::kVersionText);
@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddQueryCommand(app);
   vd::dialumdb::AddPayloadCommand(app);
   vd::dialumdb::AddEmbedCommand(app);
+  vd::dialumdb::AddEditionCommand(app);
 
   vd::Utf8CommandLine arguments(argc, argv);
   // CLI11 would only say that an argument was not expected; a mistyped command deserves its name.
@@ -55,9 +56,8 @@ int main(int argc, char** argv) {
     }
     if (!known) {
       std::cerr << "dialum-db: unknown command '" << arguments.argv()[1]
-                << "' (the commands are template, import, compile, dump, generate, query, payload "
-                   "and embed; see "
-                   "dialum-db --help)\n";
+                << "' (the commands are template, import, compile, dump, generate, query, payload, "
+                   "embed and edition; see dialum-db --help)\n";
       return kExitUsage;
     }
   }
