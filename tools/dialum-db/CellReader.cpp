@@ -7,6 +7,7 @@
 #include "PersonName.h"
 #include "QuotedCell.h"
 #include "SourceLetters.h"
+#include "WholeNumber.h"
 #include "common/Cp1251.h"
 #include "common/TerminalText.h"
 #include "directory/DirectoryTables.h"
@@ -83,7 +84,7 @@ bool CellReader::IsDate(std::string_view column) {
 std::optional<std::uint32_t> CellReader::Number(std::string_view column, std::uint64_t limit,
                                                 const char* allowed) {
   if (IsDate(column)) return std::nullopt;
-  const std::string_view cell = TrimBlanks(Cell(column));
+  const std::string_view cell = WithoutZeroFraction(TrimBlanks(Cell(column)));
   if (cell.empty()) return Problem(column, "is empty; " + std::string(allowed));
   std::uint64_t value = 0;
   for (const char c : cell) {
@@ -104,7 +105,7 @@ std::optional<std::uint16_t> CellReader::Id(std::string_view column, std::size_t
 
 std::optional<std::uint32_t> CellReader::Phone(std::string_view column) {
   if (IsDate(column)) return std::nullopt;
-  const std::string_view cell = TrimBlanks(Cell(column));
+  const std::string_view cell = WithoutZeroFraction(TrimBlanks(Cell(column)));
   std::string digits;
   for (const char c : cell) {
     if (c >= '0' && c <= '9') {
@@ -123,6 +124,7 @@ std::optional<std::uint32_t> CellReader::Phone(std::string_view column) {
 std::optional<std::uint16_t> CellReader::House(std::string_view column) {
   auto text = Text(column);
   if (!text) return std::nullopt;
+  text = std::string(WithoutZeroFraction(*text));
   // A house word in hex ("#0C35") has Latin digits that are not letters at all.
   if (!text->starts_with('#')) {
     const std::string cyrillic = CyrillicLookAlikes(*text);

@@ -45,7 +45,7 @@ void RunCompile(const CompileOptions& options) {
   if (!options.quiet) {
     std::cout << "wrote " << PathToUtf8(out / kIndicesFileName) << ", " << kFlatFileName << ", "
               << kOrgFileName << ": " << TablesSummary(tables.source) << "; "
-              << diagnostics.items().size() << " warning(s)\n";
+              << diagnostics.warningCount() << " warning(s)\n";
   }
   if (status != 0) throw CLI::RuntimeError(status);
 }

@@ -65,7 +65,7 @@ std::vector<std::uint8_t> PackEdition(const EditionFiles& files, std::int64_t mo
   const FatStamp stamp = SecondsToFat(modified);
   const std::vector<ArchiveItem> items = {
       Entry(kIndicesFileName, files.indices, stamp), Entry(kFlatFileName, files.flat, stamp),
-      Entry(kOrgFileName, files.org, stamp),         Entry(kHelpFileName, files.help, stamp),
+      Entry(kOrgFileName, files.org, stamp), Entry(kHelpFileName, files.help, stamp),
       Entry(kEditionFileName, textBytes, stamp)};
   const std::uint8_t method = ChooseMethod(items, false, ChoiceEffort::Normal);
   return BuildArchive(items, {method, false});

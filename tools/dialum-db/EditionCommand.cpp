@@ -77,18 +77,18 @@ SheetsResult ImportSheets(const EditionOptions& options, int& status) {
   SheetsResult sheets = ImportAndCompileSheets(request, diagnostics);
   PrintReport(diagnostics, std::cerr, options.quiet);
   if (!options.report.empty()) {
-    Step(options, "report", [&] {
-      WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics));
-    });
+    Step(options, "report",
+         [&] { WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics)); });
   }
   status = ReportStatus(diagnostics, options.strict);
   if (status == 1 || !sheets.encoded) {
-    const char* what = diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,";
+    const char* what =
+        diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,";
     StepFailed(options, sheets.importFailed ? "import" : "compile",
                std::string(what) + (sheets.importFailed ? " in the sheets" : " in the tables"));
   }
   Say(options, "import and compile: " + TablesSummary(sheets.tables.source) + "; " +
-                   std::to_string(diagnostics.items().size()) + " warning(s)");
+                   std::to_string(diagnostics.warningCount()) + " warning(s)");
   return sheets;
 }
 

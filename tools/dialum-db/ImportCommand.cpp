@@ -56,10 +56,13 @@ void RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
   const std::optional<DirectorySource> previous = ReadPrevious(options.previous);
   Diagnostics diagnostics;
-  const SheetsResult sheets = ImportAndCompileSheets(
-      {options.residents, options.organisations, encoding, previous ? &*previous : nullptr,
-       {options.includeHidden}, options.quiet},
-      diagnostics);
+  const SheetsResult sheets = ImportAndCompileSheets({options.residents,
+                                                      options.organisations,
+                                                      encoding,
+                                                      previous ? &*previous : nullptr,
+                                                      {options.includeHidden},
+                                                      options.quiet},
+                                                     diagnostics);
   const std::optional<EncodedDirectory>& encoded = sheets.encoded;
   const SourceTables& tables = sheets.tables;
   PrintReport(diagnostics, std::cerr, options.quiet);
@@ -79,7 +82,7 @@ void RunImport(const ImportOptions& options) {
   if (!options.quiet) {
     std::cout << "wrote the tables to " << PathToUtf8(out);
     if (!options.compileTo.empty()) std::cout << " and the database files to " << options.compileTo;
-    std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.items().size()
+    std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.warningCount()
               << " warning(s)\n";
   }
   if (status != 0) throw CLI::RuntimeError(status);

@@ -43,8 +43,8 @@ SheetsResult ImportAndCompileSheets(const SheetsRequest& request, Diagnostics& d
     residents->name += ":" + residents->table.sheet;
     organisations->name += ":" + organisations->table.sheet;
   }
-  result.tables = ImportSheets(*residents, *organisations, request.previous, diagnostics,
-                               request.layout);
+  result.tables =
+      ImportSheets(*residents, *organisations, request.previous, diagnostics, request.layout);
   result.importFailed = diagnostics.hasErrors();
   result.encoded = CompileSourceTables(result.tables, diagnostics);
   RenameTableFiles(diagnostics, residents->name, organisations->name);
