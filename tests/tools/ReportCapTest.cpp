@@ -42,7 +42,7 @@ TEST(ReportCap, PastTheBudgetProblemsAreCountedAndSaidToBeUnlisted) {
 
   const std::string table = ReportTable(diagnostics);
   EXPECT_EQ(Lines(table), 1u + 5u + 1u) << table;  // the header, the kept, the count
-  EXPECT_NE(table.find(";;;;;" + unlisted), std::string::npos) << table;
+  EXPECT_NE(table.find(";;;;;\"" + unlisted), std::string::npos) << table;
 }
 
 TEST(ReportCap, WarningsPastTheBudgetStillMakeStatusTwo) {
