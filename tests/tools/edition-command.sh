@@ -50,6 +50,8 @@ fi
 # Failing steps. Each leaves the older program at the output as it was, and nothing else behind.
 printf 'Телефон;Фамилия;Инициалы;Населённый пункт;Улица;Дом\n2-3x-56;Иванов;И.П.;Варнел;ул. Ленина;12\n' \
   >bad-residents.csv
+printf 'Телефон;Фамилия;Инициалы;Населённый пункт;Улица;Дом;Квартира\n2-34-56;Иванов;И.П.;Варнел;ул. Ленина;12;0\n' \
+  >warned-residents.csv
 cp "$ctxf" not-a-carrier
 mkdir old
 printf 'old' >old/my-program
@@ -67,10 +69,15 @@ fails() {  # STEP STATUS ARGUMENTS...
 }
 town=(--town Новоград --edition 2027.1)
 fails import 1 bad-residents.csv "$organisations" --program "$program" "${town[@]}"
+fails import 1 warned-residents.csv "$organisations" --program "$program" "${town[@]}" --strict
+grep -q 'warnings, which --strict makes errors' failed.log || fail "--strict: $(cat failed.log)"
 fails 'help page' 1 "$residents" "$organisations" --program not-a-carrier "${town[@]}"
 fails embed 1 "$residents" "$organisations" --program not-a-carrier --help-page shipped/help.chm \
   "${town[@]}"
 fails '' 3 "$residents" "$organisations" --program "$program" --town '' --edition 2027.1
 fails '' 3 "$residents" "$organisations" --program "$program" --town Новоград --edition $'1\n2'
 grep -q 'a line of UTF-8 text' failed.log || fail "a bad edition is not explained: $(cat failed.log)"
+fails '' 3 "$residents" --program "$program" "${town[@]}"
+grep -q "name the residents' and the organisations' sheets" failed.log ||
+  fail "one CSV sheet is not explained: $(cat failed.log)"
 echo "edition command: $(wc -c <carried.cxf)-byte archive, same database as import --compile"

@@ -81,18 +81,32 @@ SheetsResult ImportSheets(const EditionOptions& options, int& status) {
          [&] { WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics)); });
   }
   status = ReportStatus(diagnostics, options.strict);
-  if (status == 1 || !sheets.encoded) {
-    const char* what =
-        diagnostics.hasErrors() ? "errors" : "warnings, which --strict makes errors,";
+  if (diagnostics.hasErrors() || !sheets.encoded) {
+    // The compile's checks (duplicate numbers, the limits) are reported at the sheets' cells too.
     StepFailed(options, sheets.importFailed ? "import" : "compile",
-               std::string(what) + (sheets.importFailed ? " in the sheets" : " in the tables"));
+               sheets.importFailed ? "errors in the sheets" : "errors found compiling the sheets");
   }
+  if (status == 1) StepFailed(options, "import", "warnings, which --strict makes errors");
   Say(options, "import and compile: " + TablesSummary(sheets.tables.source) + "; " +
                    std::to_string(diagnostics.warningCount()) + " warning(s)");
   return sheets;
 }
 
+// One file named for both sheets must be a workbook that holds both; a CSV file is one sheet.
+void CheckOneWorkbook(const EditionOptions& options) {
+  if (options.sheets.size() != 1) return;
+  const std::string file = SplitSheetPath(options.sheets.front()).first;
+  std::string extension = PathToUtf8(PathFromUtf8(file).extension());
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (extension == ".xlsx" || extension == ".ods") return;
+  std::cerr << "dialum-db edition: " << options.sheets.front()
+            << " is one sheet; name the residents' and the organisations' sheets (one file only "
+               "when it is an .xlsx or .ods workbook that holds both)\n";
+  throw CLI::RuntimeError(3);
+}
+
 void RunEdition(const EditionOptions& options) {
+  CheckOneWorkbook(options);
   const Edition edition{options.town, options.edition};
   try {
     EditionText(edition);
