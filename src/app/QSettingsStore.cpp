@@ -58,8 +58,7 @@ std::optional<std::uint32_t> QSettingsStore::ReadDword(std::string_view name) {
   const QVariant stored = settings_->value(key);
   // The registry says what a value is: a string, a 64-bit or a binary value under the name is
   // not the 32-bit value the program writes, so it is treated as missing.
-  if (typedValues_ && stored.typeId() != QMetaType::Int &&
-      stored.typeId() != QMetaType::UInt) {
+  if (typedValues_ && stored.typeId() != QMetaType::Int && stored.typeId() != QMetaType::UInt) {
     return std::nullopt;
   }
   bool ok = false;

@@ -55,25 +55,75 @@ bool EndsWithIntactPayload(std::span<const std::uint8_t> program, std::size_t pa
   }
 }
 
-// The new program, made beside the old one under a name nobody can predict, and renamed into its
-// place only once every byte is written; it takes the old one's rights, owner and group, and never
-// a setuid bit for an owner it could not keep.
-void ReplaceProgram(const fs::path& executable, std::span<const std::uint8_t> body,
-                    std::span<const std::uint8_t> payload) {
+// The new program, made beside `target` under a name nobody can predict, and renamed into its
+// place only once every byte is written. Replacing a program, it takes the old one's rights, owner
+// and group, and never a setuid bit for an owner it could not keep; a new one may be run by whoever
+// may read it.
+void WriteProgram(const fs::path& target, std::span<const std::uint8_t> body,
+                  std::span<const std::uint8_t> payload, bool replacing) {
   FileSystem& files = LocalFileSystem();
   std::error_code error;
   std::unique_ptr<DirectoryHandle> directory =
-      files.openDirectory(executable.parent_path(), false, error);
+      files.openDirectory(target.parent_path(), false, error);
   std::unique_ptr<PendingFile> next;
-  if (directory) next = directory->createFile(PathToUtf8(executable.filename()), error);
-  if (!next) Fail("cannot create a file beside", executable);
+  if (directory) next = directory->createFile(PathToUtf8(target.filename()), error);
+  if (!next) Fail("cannot create a file beside", target);
 
   FileStamp stamp;
   stamp.keepReplaced = true;
+  stamp.executable = !replacing;
   if (!next->write(body.data(), body.size()) || !next->write(payload.data(), payload.size()) ||
       !next->commit(stamp)) {
-    Fail("cannot write", executable);
+    Fail("cannot write", target);
   }
+}
+
+// The program as it is to be written: its own bytes without an old payload, and the new payload.
+struct PreparedProgram {
+  EmbedResult result;
+  std::size_t bodySize = 0;
+  std::vector<std::uint8_t> payload;
+};
+
+PreparedProgram PrepareProgram(const fs::path& executable, std::span<const std::uint8_t> program,
+                               std::span<const std::uint8_t> archive, const char* leftAsItWas) {
+  const std::optional<std::size_t> expected = FindArchiveSizeMark(program);
+  if (!expected) {
+    throw EmbedError(PathToUtf8(executable) +
+                     " does not say what archive size it reads: it was not built to carry a "
+                     "directory");
+  }
+  const std::optional<std::vector<std::uint8_t>> padded = PadArchive(archive, *expected);
+  if (!padded) {
+    throw EmbedError("the archive has " + std::to_string(archive.size()) + " bytes, but " +
+                     PathToUtf8(executable) + " was built for an archive of at most " +
+                     std::to_string(*expected) +
+                     " bytes; build the program with this town instead (put its tables into "
+                     "data/town and run make); " +
+                     leftAsItWas);
+  }
+
+  PreparedProgram prepared;
+  prepared.result.archiveSize = *expected;
+  prepared.result.padding = *expected - archive.size();
+  prepared.payload = ScramblePayload(*padded);
+  prepared.bodySize = program.size();
+  if (EndsWithIntactPayload(program, prepared.payload.size())) {
+    prepared.bodySize = program.size() - prepared.payload.size();
+    prepared.result.outcome = EmbedOutcome::Replaced;
+  }
+
+  // The program must load what it will carry before it is written: the payload is unscrambled
+  // again and run through the application's own loading sequence.
+  std::vector<std::uint8_t> check = prepared.payload;
+  try {
+    UnscramblePayload(check);
+    prepared.result.edition = LoadDatabaseFromArchive(std::span(check).first(*expected))->edition;
+  } catch (const std::exception& error) {
+    throw EmbedError("the program would not load this archive (" + std::string(error.what()) +
+                     "); " + leftAsItWas);
+  }
+  return prepared;
 }
 
 }  // namespace
@@ -103,43 +153,19 @@ std::vector<std::uint8_t> UnpadArchive(std::span<const std::uint8_t> archive) {
 
 EmbedResult EmbedPayload(const fs::path& executable, std::span<const std::uint8_t> archive) {
   const std::vector<std::uint8_t> program = ReadProgram(executable);
-  const std::optional<std::size_t> expected = FindArchiveSizeMark(program);
-  if (!expected) {
-    throw EmbedError(PathToUtf8(executable) +
-                     " does not say what archive size it reads: it was not built to carry a "
-                     "directory");
-  }
-  const std::optional<std::vector<std::uint8_t>> padded = PadArchive(archive, *expected);
-  if (!padded) {
-    throw EmbedError("the archive has " + std::to_string(archive.size()) + " bytes, but " +
-                     PathToUtf8(executable) + " was built for an archive of at most " +
-                     std::to_string(*expected) +
-                     " bytes; build the program with this town instead (put its tables into "
-                     "data/town and run make); the program was left as it was");
-  }
+  const PreparedProgram prepared =
+      PrepareProgram(executable, program, archive, "the program was left as it was");
+  WriteProgram(executable, std::span(program).first(prepared.bodySize), prepared.payload, true);
+  return prepared.result;
+}
 
-  EmbedResult result;
-  result.archiveSize = *expected;
-  result.padding = *expected - archive.size();
-  const std::vector<std::uint8_t> payload = ScramblePayload(*padded);
-  std::span<const std::uint8_t> body(program);
-  if (EndsWithIntactPayload(program, payload.size())) {
-    body = body.first(program.size() - payload.size());
-    result.outcome = EmbedOutcome::Replaced;
-  }
-
-  // The program must load what it will carry before it takes the old one's place: the payload is
-  // unscrambled again and run through the application's own loading sequence.
-  std::vector<std::uint8_t> check = payload;
-  try {
-    UnscramblePayload(check);
-    result.edition = LoadDatabaseFromArchive(std::span(check).first(*expected))->edition;
-  } catch (const std::exception& error) {
-    throw EmbedError("the program would not load this archive (" + std::string(error.what()) +
-                     "); the program was left as it was");
-  }
-  ReplaceProgram(executable, body, payload);
-  return result;
+EmbedResult EmbedPayloadAs(const fs::path& executable, const fs::path& output,
+                           std::span<const std::uint8_t> archive) {
+  const std::vector<std::uint8_t> program = ReadProgram(executable);
+  const PreparedProgram prepared =
+      PrepareProgram(executable, program, archive, "nothing was written");
+  WriteProgram(output, std::span(program).first(prepared.bodySize), prepared.payload, false);
+  return prepared.result;
 }
 
 }  // namespace vd

@@ -47,4 +47,10 @@ std::vector<std::uint8_t> UnpadArchive(std::span<const std::uint8_t> archive);
 EmbedResult EmbedPayload(const std::filesystem::path& executable,
                          std::span<const std::uint8_t> archive);
 
+// The same, but the program carrying `archive` is written to `output` (replacing what is there
+// only once it is whole, and runnable by whoever may read it); `executable` is only read.
+EmbedResult EmbedPayloadAs(const std::filesystem::path& executable,
+                           const std::filesystem::path& output,
+                           std::span<const std::uint8_t> archive);
+
 }  // namespace vd

@@ -54,6 +54,8 @@ struct FileStamp {
   // Whatever has the name by the time the file would take it stays: the commit fails with
   // "file exists" instead of replacing it.
   bool keepExisting = false;
+  // It is a program: whoever may read it may run it too (a system without such rights ignores it).
+  bool executable = false;
 };
 
 // A new file written under a unique temporary name beside its target. Only commit() gives it the

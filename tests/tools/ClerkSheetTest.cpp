@@ -124,6 +124,8 @@ TEST(ClerkWorkbook, DatesAndTimesAreErrorsThatShowTheValueAsTheSheetDoes) {
   } forms[] = {
       {"clerk-dates.xlsx", {"02.12.2026", "03.03.2026", "13:30"}},
       {"clerk-dates.ods", {"02.12.2026", "3-мар", "13:30"}},
+      // The same days counted from 1904.
+      {"clerk-dates-1904.xlsx", {"02.12.2026", "03.03.2026", "13:30"}},
   };
   const char* places[] = {":2:1: error: phone: ", ":3:7: error: flat: ", ":4:6: error: house: "};
   for (const auto& form : forms) {
@@ -191,6 +193,16 @@ TEST(SheetDates, FormatsAndDayNumbersAreReadAsTheSheetShowsThem) {
   };
   for (const auto& serial : serials) {
     EXPECT_EQ(ShowSerialDate(serial.value, serial.kind), serial.shown) << serial.value;
+  }
+  // Counted from 1904 there is no day that never was.
+  const struct {
+    const char* value;
+    const char* shown;
+  } serials1904[] = {
+      {"0", "01.01.1904"}, {"44896", "02.12.2026"}, {"59", "29.02.1904"}, {"1.5", "02.01.1904"}};
+  for (const auto& serial : serials1904) {
+    EXPECT_EQ(ShowSerialDate(serial.value, DateKind::Date, DateSystem::From1904), serial.shown)
+        << serial.value;
   }
 }
 

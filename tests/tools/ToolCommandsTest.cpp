@@ -106,7 +106,7 @@ TEST(ToolCommands, DialumDbKeepsItsStatusesAndMessages) {
       {"--help", 0, ""},
       {"frobnicate", 3,
        "dialum-db: unknown command 'frobnicate' (the commands are template, import, compile, "
-       "dump, generate, query, payload and embed; see dialum-db --help)\n"},
+       "dump, generate, query, payload, embed and edition; see dialum-db --help)\n"},
       {"compile", 3, ""},
       {"query", 3, "dialum-db query: "},
       {"query nowhere flat", 1, "dialum-db query: "},

@@ -394,4 +394,24 @@ TEST_F(ToolsAtConsole, WorkbooksFromCyrillicPathsGiveWhatTheCsvGives) {
   }
 }
 
+// The whole way from the sheets to a program in one command, every name Cyrillic: the program
+// written names the new town and edition.
+TEST_F(ToolsAtConsole, EditionMakesAProgramFromSheetsWithCyrillicNames) {
+  const fs::path sheets(Program(VD_SHEETS_DIR));
+  const fs::path mine = scratch_.path() / Path("Мои листы");
+  fs::create_directories(mine);
+  fs::copy_file(sheets / "town-utf8-residents.csv", mine / Path("жители.csv"));
+  fs::copy_file(sheets / "town-utf8-organisations.csv", mine / Path("организации.csv"));
+  fs::copy_file(fs::path(Program(VD_CARRIER_EXE)), scratch_.path() / Path("справочник.exe"));
+  Finished run =
+      RunToFiles(dialumDb_,
+                 L"edition \"Мои листы\\жители.csv\" \"Мои листы\\организации.csv\" --program "
+                 L"справочник.exe --town Новоград --edition 2027.1 -o \"Мой справочник.exe\"");
+  EXPECT_LE(run.status, 2u) << run.err;
+  ASSERT_TRUE(fs::exists(scratch_.path() / Path("Мой справочник.exe"))) << run.out << run.err;
+  run = RunToFiles((scratch_.path() / Path("Мой справочник.exe")).wstring(), L"--version");
+  EXPECT_EQ(run.status, 0u) << run.err;
+  EXPECT_NE(run.out.find("(Новоград, edition 2027.1)"), std::string::npos) << run.out;
+}
+
 }  // namespace

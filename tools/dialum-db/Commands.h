@@ -12,6 +12,7 @@ namespace vd::dialumdb {
 
 void AddCompileCommand(CLI::App& app, cli::ToolCommands& commands);
 void AddDumpCommand(CLI::App& app, cli::ToolCommands& commands);
+void AddEditionCommand(CLI::App& app, cli::ToolCommands& commands);
 void AddGenerateCommand(CLI::App& app, cli::ToolCommands& commands);
 void AddQueryCommand(CLI::App& app, cli::ToolCommands& commands);
 void AddImportCommand(CLI::App& app, cli::ToolCommands& commands);

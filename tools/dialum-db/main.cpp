@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       "Directory database builder: imports a town's spreadsheets, compiles editable CSV "
       "tables into the three database files, dumps them back, generates a synthetic town, looks "
       "entries up, and puts the "
-      "packed directory into a program.",
+      "packed directory into a program (edition does it all from the sheets in one go).",
       "dialum-db");
   app.footer(kExitStatuses);
   app.set_version_flag("--version", std::string("dialum-db ") + vd::kVersionText);
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   vd::dialumdb::AddQueryCommand(app, commands);
   vd::dialumdb::AddPayloadCommand(app, commands);
   vd::dialumdb::AddEmbedCommand(app, commands);
+  vd::dialumdb::AddEditionCommand(app, commands);
 
   vd::Utf8CommandLine arguments(argc, argv);
   return vd::cli::RunTool(app, commands, arguments.argc(), arguments.argv());

@@ -188,6 +188,7 @@ class PosixPendingFile final : public PendingFile {
       mode = RightsOfReplaced(fd_.get(), old);
     }
     if (stamp.readOnly) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    if (stamp.executable) mode |= (mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2;
     if (::fchmod(fd_.get(), mode) != 0) return fail(LastSystemError());
     // A full disk that the page cache hid shows here, while the old file still has its name.
     if (stamp.keepReplaced && ::fsync(fd_.get()) != 0) return fail(LastSystemError());

@@ -6,7 +6,8 @@ clerk-residents, clerk-organisations: a title row and a blank row above the head
 a line break and one with a non-breaking space, non-breaking spaces in cells, a row and a column
 the clerk hid, a locality merged over two rows, a house saved as the float 12.0, and a street
 spelt two ways. clerk-dates: cells the spreadsheet turned into dates and times (a phone typed
-2-12, a flat typed 3-4, a time). clerk-book: both sheets in one workbook, the organisations
+2-12, a flat typed 3-4, a time); clerk-dates-1904.xlsx holds the same in a workbook that counts
+its days from 1904, as the sheet shows them the same. clerk-book: both sheets in one workbook, the organisations
 first, behind an empty sheet.
 
 Run it from this folder; the files it writes are committed beside it."""
@@ -73,6 +74,19 @@ def column_letter(index):
     return letters
 
 
+# A day number of the 1904 date system is this many days smaller than the 1900 system's.
+DAYS_1900_TO_1904 = 1462
+
+
+def in_1904_days(sheet):
+    """The sheet with its dates counted from 1904 (times of day stay as they are)."""
+    def moved(cell):
+        if isinstance(cell, tuple) and cell[0] in ("date", "mmm"):
+            return (cell[0], str(int(cell[1]) - DAYS_1900_TO_1904), cell[2])
+        return cell
+    return dict(sheet, rows=[(hidden, [moved(c) for c in cells]) for hidden, cells in sheet["rows"]])
+
+
 def xlsx_sheet(sheet, shared):
     rows = []
     for r, (hidden, cells) in enumerate(sheet["rows"], start=1):
@@ -103,8 +117,8 @@ def xlsx_sheet(sheet, shared):
             + "</worksheet>")
 
 
-def xlsx(path, sheets):
-    """sheets: (name, sheet) in their order."""
+def xlsx(path, sheets, date1904=False):
+    """sheets: (name, sheet) in their order; date1904: the workbook counts its days from 1904."""
     main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     package = "http://schemas.openxmlformats.org/package/2006/relationships"
@@ -128,7 +142,8 @@ def xlsx(path, sheets):
             "</Relationships>",
         "xl/workbook.xml":
             f'<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="{main}" xmlns:r="{rel}">'
-            f"<sheets>{listed}</sheets></workbook>",
+            + ('<workbookPr date1904="1"/>' if date1904 else "")
+            + f"<sheets>{listed}</sheets></workbook>",
         "xl/_rels/workbook.xml.rels":
             f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="{package}">'
             + targets +
@@ -222,6 +237,7 @@ if __name__ == "__main__":
                         ("clerk-dates", DATES)):
         xlsx(name + ".xlsx", [("Лист1", sheet)])
         ods(name + ".ods", [("Лист1", sheet)])
+    xlsx("clerk-dates-1904.xlsx", [("Лист1", in_1904_days(DATES))], date1904=True)
     book = [("Пусто", EMPTY), ("Организации", ORGANISATIONS), ("Абоненты", RESIDENTS)]
     xlsx("clerk-book.xlsx", book)
     ods("clerk-book.ods", book)

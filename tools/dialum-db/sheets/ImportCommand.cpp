@@ -14,6 +14,7 @@
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetFile.h"
 #include "sheets/SheetImport.h"
+#include "sheets/SheetsToDirectory.h"
 #include "tables/DatabaseOutput.h"
 #include "tables/DirectoryCompiler.h"
 #include "tables/Report.h"
@@ -35,21 +36,6 @@ struct ImportOptions {
   bool strict = false;
   bool includeHidden = false;
 };
-
-std::optional<SheetInput> ReadSheet(const std::string& utf8Path, SheetEncoding encoding,
-                                    std::span<const SheetColumn> expected, Diagnostics& diagnostics,
-                                    bool quiet) {
-  const auto [file, sheetName] = SplitSheetPath(utf8Path);
-  const std::filesystem::path path = PathFromUtf8(file);
-  SheetInput sheet;
-  sheet.name = PathToUtf8(path.filename());
-  std::string note;
-  auto table = ReadSheetFile(path, sheet.name, encoding, diagnostics, note, {sheetName, expected});
-  if (!table) return std::nullopt;
-  if (!quiet && !note.empty()) std::cerr << sheet.name << ": " << note << '\n';
-  sheet.table = std::move(*table);
-  return sheet;
-}
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
 // with errors could be anything, so they pass the checks `compile` makes, limits included. None
@@ -75,26 +61,15 @@ int RunImport(const ImportOptions& options) {
     if (!previous) return cli::kExitFatal;
   }
   Diagnostics diagnostics;
-  auto residents =
-      ReadSheet(options.residents, encoding, ResidentSheetColumns(), diagnostics, options.quiet);
-  auto organisations = ReadSheet(options.organisations, encoding, OrganisationSheetColumns(),
-                                 diagnostics, options.quiet);
-  std::optional<EncodedDirectory> encoded;
-  SourceTables tables;
-  if (residents && organisations && residents->name == organisations->name) {
-    // Both sheets from one workbook: the places name the sheet too.
-    residents->name += ":" + residents->table.sheet;
-    organisations->name += ":" + organisations->table.sheet;
-  }
-  if (residents && organisations) {
-    tables = ImportSheets(*residents, *organisations, previous ? &*previous : nullptr, diagnostics,
-                          {options.includeHidden});
-    encoded = CompileSourceTables(tables, diagnostics);
-    RenameTableFiles(diagnostics, residents->name, organisations->name);
-    for (const auto& [sheet, headers] : tables.sheetHeaders) {
-      diagnostics.LetterColumns(sheet, headers);
-    }
-  }
+  const SheetsResult sheets = ImportAndCompileSheets({options.residents,
+                                                      options.organisations,
+                                                      encoding,
+                                                      previous ? &*previous : nullptr,
+                                                      {options.includeHidden},
+                                                      options.quiet},
+                                                     diagnostics);
+  const std::optional<EncodedDirectory>& encoded = sheets.encoded;
+  const SourceTables& tables = sheets.tables;
   PrintReport(diagnostics, std::cerr, options.quiet);
   if (!options.report.empty()) {
     WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics));
@@ -112,7 +87,7 @@ int RunImport(const ImportOptions& options) {
   if (!options.quiet) {
     std::cout << "wrote the tables to " << PathToUtf8(out);
     if (!options.compileTo.empty()) std::cout << " and the database files to " << options.compileTo;
-    std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.items().size()
+    std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.warningCount()
               << " warning(s)\n";
   }
   return status;

@@ -37,12 +37,15 @@ Civil CivilFromDays(long long days) {
   return {static_cast<long long>(yearOfEra) + era * 400 + (month <= 2), month, day};
 }
 
-std::string ShowDay(long long serial) {
+std::string ShowDay(long long serial, DateSystem system) {
   char text[32];
-  // The 1900 system counts a 29 February 1900 that never was: day 60.
-  if (serial == 60) return "29.02.1900";
-  // Day 1 is 1 January 1900; from day 61 on, the phantom day is skipped.
-  const long long sinceEpoch = serial - (serial < 60 ? 25568 : 25569);
+  long long sinceEpoch = serial - 24107;  // 1904: day 0 is 1 January 1904
+  if (system == DateSystem::From1900) {
+    // The 1900 system counts a 29 February 1900 that never was: day 60.
+    if (serial == 60) return "29.02.1900";
+    // Day 1 is 1 January 1900; from day 61 on, the phantom day is skipped.
+    sinceEpoch = serial - (serial < 60 ? 25568 : 25569);
+  }
   const Civil civil = CivilFromDays(sinceEpoch);
   std::snprintf(text, sizeof text, "%02u.%02u.%04lld", civil.day, civil.month, civil.year);
   return text;
@@ -104,7 +107,7 @@ DateKind DateKindOfFormatCode(std::string_view code) {
   return Combine(date, time);
 }
 
-std::string ShowSerialDate(std::string_view value, DateKind kind) {
+std::string ShowSerialDate(std::string_view value, DateKind kind, DateSystem system) {
   const std::string text(value);
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
@@ -113,7 +116,7 @@ std::string ShowSerialDate(std::string_view value, DateKind kind) {
     return text;
   }
   const double day = std::floor(number);
-  const std::string shownDay = ShowDay(static_cast<long long>(day));
+  const std::string shownDay = ShowDay(static_cast<long long>(day), system);
   const std::string shownTime = ShowTime(number - day);
   switch (kind) {
     case DateKind::Time:

@@ -16,8 +16,13 @@ enum class DateKind { None, Date, Time, DateTime };
 DateKind DateKindOfBuiltInFormat(unsigned id) noexcept;
 DateKind DateKindOfFormatCode(std::string_view code);
 
-// A day number of the 1900 date system with its fraction of a day, shown as "02.12.2026",
+// What day 0 is: a workbook counts its days from 1900 (the usual way, with a 29 February 1900
+// that never was) or, where it says so (date1904), from 1 January 1904.
+enum class DateSystem { From1900, From1904 };
+
+// A day number of the workbook's date system with its fraction of a day, shown as "02.12.2026",
 // "14:30" or both; the text itself when it is no number.
-std::string ShowSerialDate(std::string_view value, DateKind kind);
+std::string ShowSerialDate(std::string_view value, DateKind kind,
+                           DateSystem system = DateSystem::From1900);
 
 }  // namespace vd::dialumdb

@@ -11,6 +11,7 @@
 #include "tables/PersonName.h"
 #include "tables/QuotedCell.h"
 #include "tables/SourceLetters.h"
+#include "tables/WholeNumber.h"
 
 namespace vd::dialumdb {
 namespace {
@@ -84,7 +85,7 @@ bool CellReader::IsDate(std::string_view column) {
 std::optional<std::uint32_t> CellReader::Number(std::string_view column, std::uint64_t limit,
                                                 const char* allowed) {
   if (IsDate(column)) return std::nullopt;
-  const std::string_view cell = TrimBlanks(Cell(column));
+  const std::string_view cell = WithoutZeroFraction(TrimBlanks(Cell(column)));
   if (cell.empty()) return Problem(column, "is empty; " + std::string(allowed));
   std::uint64_t value = 0;
   for (const char c : cell) {
@@ -105,7 +106,7 @@ std::optional<std::uint16_t> CellReader::Id(std::string_view column, std::size_t
 
 std::optional<std::uint32_t> CellReader::Phone(std::string_view column) {
   if (IsDate(column)) return std::nullopt;
-  const std::string_view cell = TrimBlanks(Cell(column));
+  const std::string_view cell = WithoutZeroFraction(TrimBlanks(Cell(column)));
   std::string digits;
   for (const char c : cell) {
     if (c >= '0' && c <= '9') {
@@ -124,6 +125,7 @@ std::optional<std::uint32_t> CellReader::Phone(std::string_view column) {
 std::optional<std::uint16_t> CellReader::House(std::string_view column) {
   auto text = Text(column);
   if (!text) return std::nullopt;
+  text = std::string(WithoutZeroFraction(*text));
   // A house word in hex ("#0C35") has Latin digits that are not letters at all.
   if (!text->starts_with('#')) {
     const std::string cyrillic = CyrillicLookAlikes(*text);

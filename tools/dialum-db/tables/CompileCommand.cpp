@@ -46,7 +46,7 @@ int RunCompile(const CompileOptions& options) {
   if (!options.quiet) {
     std::cout << "wrote " << PathToUtf8(out / kIndicesFileName) << ", " << kFlatFileName << ", "
               << kOrgFileName << ": " << TablesSummary(tables.source) << "; "
-              << diagnostics.items().size() << " warning(s)\n";
+              << diagnostics.warningCount() << " warning(s)\n";
   }
   return status;
 }

@@ -30,11 +30,14 @@ std::string FormatDiagnostic(const Diagnostic& d) {
   return EscapeForTerminal(text);
 }
 
+void Diagnostics::Add(Diagnostic diagnostic) {
+  ++(diagnostic.severity == Diagnostic::Severity::Error ? errorCount_ : warningCount_);
+  if (items_.size() < kept_) items_.push_back(std::move(diagnostic));
+}
+
 void Diagnostics::Error(std::string file, std::size_t line, std::size_t column,
                         std::string message) {
-  items_.push_back(
-      {Diagnostic::Severity::Error, std::move(file), line, column, std::move(message), false, {}});
-  ++errorCount_;
+  Add({Diagnostic::Severity::Error, std::move(file), line, column, std::move(message), false, {}});
 }
 
 void Diagnostics::RenameFile(std::string_view from, const std::string& to) {
@@ -58,13 +61,13 @@ void Diagnostics::LetterColumns(std::string_view file, const std::vector<std::st
 
 void Diagnostics::Warning(std::string file, std::size_t line, std::size_t column,
                           std::string message) {
-  items_.push_back({Diagnostic::Severity::Warning,
-                    std::move(file),
-                    line,
-                    column,
-                    std::move(message),
-                    false,
-                    {}});
+  Add({Diagnostic::Severity::Warning,
+       std::move(file),
+       line,
+       column,
+       std::move(message),
+       false,
+       {}});
 }
 
 }  // namespace vd::dialumdb

@@ -12,6 +12,8 @@ namespace {
 
 // The first places of a kind are shown; the rest are counted.
 constexpr std::size_t kExamplesPerKind = 3;
+// Kinds shown of each severity; the rest are counted in one line.
+constexpr std::size_t kKindsShown = 50;
 
 struct Group {
   std::size_t count = 0;
@@ -54,8 +56,20 @@ std::string DiagnosticKind(const Diagnostic& d) {
   return kind;
 }
 
+// "N more problems (E errors, W warnings) were not listed", for the end of a report.
+std::string UnlistedLine(const Diagnostics& diagnostics) {
+  std::size_t errors = diagnostics.errorCount();
+  std::size_t warnings = diagnostics.warningCount();
+  for (const Diagnostic& d : diagnostics.items()) {
+    --(d.severity == Diagnostic::Severity::Error ? errors : warnings);
+  }
+  return std::to_string(diagnostics.unlisted()) + " more problems (" + Plural(errors, "error") +
+         ", " + Plural(warnings, "warning") + ") past the first " +
+         std::to_string(diagnostics.items().size()) +
+         " were not listed; mend these and run the job again";
+}
+
 void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet) {
-  std::size_t warnings = 0;
   for (const Diagnostic::Severity severity :
        {Diagnostic::Severity::Error, Diagnostic::Severity::Warning}) {
     // Kinds in the order they were first met, which follows the files and their lines.
@@ -69,12 +83,19 @@ void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet) 
       if (group.examples.size() < kExamplesPerKind) group.examples.push_back(&d);
     }
     const bool warning = severity == Diagnostic::Severity::Warning;
-    if (warning) {
-      for (const auto& [kind, group] : groups) warnings += group.count;
-      if (quiet) continue;
-    }
+    if (warning && quiet) continue;
+    std::size_t shown = 0;
     for (const std::string& kind : order) {
       const Group& group = groups[kind];
+      if (shown++ == kKindsShown) {
+        std::size_t rest = 0;
+        for (auto it = order.begin() + kKindsShown; it != order.end(); ++it) {
+          rest += groups[*it].count;
+        }
+        out << "... and " << Plural(order.size() - kKindsShown, "more kind") << " of "
+            << (warning ? "warning" : "error") << " (" << rest << " in all)\n";
+        break;
+      }
       out << (warning ? "warning" : "error") << " (" << group.count
           << "\xC3\x97): " << EscapeForTerminal(kind) << '\n';
       for (const Diagnostic* d : group.examples) {
@@ -85,7 +106,9 @@ void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet) 
       }
     }
   }
+  if (diagnostics.unlisted() != 0) out << EscapeForTerminal(UnlistedLine(diagnostics)) << '\n';
   const std::size_t errors = diagnostics.errorCount();
+  const std::size_t warnings = diagnostics.warningCount();
   if (errors + warnings != 0) {
     out << "total: " << Plural(errors, "error") << ", " << Plural(warnings, "warning") << '\n';
   }
@@ -105,11 +128,14 @@ std::string ReportTable(const Diagnostics& diagnostics) {
                   d.severity == Diagnostic::Severity::Error ? "error" : "warning", d.message},
                  style);
   }
+  if (diagnostics.unlisted() != 0) {
+    AppendCsvRow(table, {"", "", "", "", "", UnlistedLine(diagnostics)}, style);
+  }
   return table;
 }
 
 int ReportStatus(const Diagnostics& diagnostics, bool strict) {
-  return cli::OutcomeStatus(diagnostics.hasErrors(), !diagnostics.items().empty(), strict);
+  return cli::OutcomeStatus(diagnostics.hasErrors(), diagnostics.warningCount() != 0, strict);
 }
 
 }  // namespace vd::dialumdb

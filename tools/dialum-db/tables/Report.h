@@ -17,9 +17,9 @@ std::string DiagnosticKind(const Diagnostic& diagnostic);
 // Warnings are left out when quiet (their count is still given).
 void PrintReport(const Diagnostics& diagnostics, std::ostream& out, bool quiet);
 
-// Every problem, one a row, as a CSV table (UTF-8 with a byte-order mark, which spreadsheets need
-// to tell it from their own code page): file, row, column (a sheet's by letter), header,
-// severity, message.
+// Every problem kept (see kKeptProblems), one a row, then a row that counts the rest, as a CSV
+// table (UTF-8 with a byte-order mark, which spreadsheets need to tell it from their own code
+// page): file, row, column (a sheet's by letter), header, severity, message.
 std::string ReportTable(const Diagnostics& diagnostics);
 
 // What a job that wrote (or would have written) its files ends with (cli::OutcomeStatus): 1 with

@@ -31,11 +31,16 @@ struct SheetEntry {
   std::string id;  // of its relationship
 };
 
-// The sheets the workbook names, in their order.
-std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, std::string& problem) {
+// The sheets the workbook names, in their order, and the date system its day numbers count in.
+std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, DateSystem& dates,
+                                                    std::string& problem) {
   std::vector<SheetEntry> sheets;
   XmlPull reader(xml);
   while (reader.Next()) {
+    if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "workbookPr")) {
+      const std::optional<std::string> date1904 = reader.Attribute("", "date1904");
+      dates = date1904 == "1" || date1904 == "true" ? DateSystem::From1904 : DateSystem::From1900;
+    }
     if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "sheet")) {
       if (auto id = reader.Attribute(kRelationship, "id")) {
         sheets.push_back({reader.Attribute("", "name").value_or(""), std::move(*id)});
@@ -185,7 +190,7 @@ struct Cell {
 
 std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& part,
                                    const SharedTexts& shared, const std::vector<DateKind>& styles,
-                                   SheetBudget& budget, std::string& problem) {
+                                   DateSystem dates, SheetBudget& budget, std::string& problem) {
   SheetRows rows(budget);
   XmlPull reader(xml);
   std::size_t row = 0;
@@ -213,7 +218,7 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
     if (!rows.Set(row, cell.column, text)) return false;
     if (date == DateKind::None) return true;
     return rows.MarkDate(row, cell.column,
-                         cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date));
+                         cell.type == "d" ? cell.value : ShowSerialDate(cell.value, date, dates));
   };
   const auto finishCell = [&]() {
     if (readCell()) return true;
@@ -288,7 +293,8 @@ std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view bytes, std
   }
   const auto workbook = zip->Read("xl/workbook.xml", problem);
   if (!workbook) return std::nullopt;
-  const auto entries = SheetEntries(*workbook, problem);
+  DateSystem dates = DateSystem::From1900;
+  const auto entries = SheetEntries(*workbook, dates, problem);
   if (!entries) return std::nullopt;
   const auto relationships = zip->Read("xl/_rels/workbook.xml.rels", problem);
   if (!relationships) return std::nullopt;
@@ -327,7 +333,7 @@ std::optional<std::vector<WorkbookSheet>> XlsxSheets(std::string_view bytes, std
     if (part->second.empty()) continue;
     const auto sheet = zip->Read(part->second, problem);
     if (!sheet) return std::nullopt;
-    auto table = SheetCells(*sheet, part->second, shared, styles, budget, problem);
+    auto table = SheetCells(*sheet, part->second, shared, styles, dates, budget, problem);
     if (!table) return std::nullopt;
     sheets.push_back({entry.name, std::move(*table)});
   }
