@@ -125,7 +125,7 @@ void DesktopHelpOpener::Open(const QString& path) {
 #endif
 }
 
-void DesktopHelpOpener::setTextSize(int percent) {
+void DesktopHelpOpener::followTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
   if (!viewer_ || viewer_->source().isEmpty()) return;

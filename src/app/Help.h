@@ -34,7 +34,7 @@ class HelpOpener {
   virtual ~HelpOpener() = default;
   virtual void Open(const QString& path) = 0;
   // The window's text size, which a viewer of our own follows.
-  virtual void setTextSize(int percent) { (void)percent; }
+  virtual void followTextSize(int percent) { (void)percent; }
 };
 
 class DesktopHelpOpener final : public HelpOpener {
@@ -44,7 +44,7 @@ class DesktopHelpOpener final : public HelpOpener {
   explicit DesktopHelpOpener(QString handler = QStringLiteral("xdg-open"));
   ~DesktopHelpOpener() override;
   void Open(const QString& path) override;
-  void setTextSize(int percent) override;
+  void followTextSize(int percent) override;
 
   // Our own viewer, once it was needed.
   QTextBrowser* viewer() const { return viewer_.get(); }

@@ -151,10 +151,10 @@ NavigationBar* TSingleForm::BuildButtonBar() {
 
 void TSingleForm::BuildPages() {
   DirectoryService* dir = services_.directory;
-  FlatSheet = new SearchPage(FlatSpec(), [dir](std::size_t r) { return dir->FlatRow(r); });
-  OrgSheet = new SearchPage(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
-  PhoneSheet = new SearchPage(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
-  CodesSheet = new SearchPage(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
+  FlatSheet = new SearchSheet(FlatSpec(), [dir](std::size_t r) { return dir->FlatRow(r); });
+  OrgSheet = new SearchSheet(OrgSpec(), [dir](std::size_t r) { return dir->OrgRow(r); });
+  PhoneSheet = new SearchSheet(PhoneSpec(), [dir](std::size_t r) { return dir->PhoneRow(r); });
+  CodesSheet = new SearchSheet(CodesSpec(), [dir](std::size_t r) { return dir->CodesRow(r); });
   SettingsPage = new SettingsSheet;
   HelpSheet = new Sheet(QStringLiteral("HelpSheet"));
   AboutPage = new AboutSheet;
@@ -163,7 +163,7 @@ void TSingleForm::BuildPages() {
     PageControl->addWidget(page);
   PageControl->setCurrentIndex(kFlat);
 
-  const auto wire = [this](SearchPage* page, void (TSingleForm::*run)()) {
+  const auto wire = [this](SearchSheet* page, void (TSingleForm::*run)()) {
     for (SearchEdit* edit : page->fields()) {
       connect(edit, &QLineEdit::textChanged, this, run);
       // Only while the system's own layout could not be switched: it already types Russian.
@@ -176,8 +176,8 @@ void TSingleForm::BuildPages() {
   wire(OrgSheet, &TSingleForm::RunOrgSearch);
   wire(PhoneSheet, &TSingleForm::RunPhoneSearch);
   wire(CodesSheet, &TSingleForm::RunCodesSearch);
-  connect(FlatSheet, &SearchPage::columnClicked, this, &TSingleForm::FlatResultsColumnClick);
-  connect(OrgSheet, &SearchPage::columnClicked, this, &TSingleForm::OrgResultsColumnClick);
+  connect(FlatSheet, &SearchSheet::columnClicked, this, &TSingleForm::FlatResultsColumnClick);
+  connect(OrgSheet, &SearchSheet::columnClicked, this, &TSingleForm::OrgResultsColumnClick);
   ShowSortColumns();
 
   connect(SettingsPage->skinButtons(), &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -250,12 +250,12 @@ void TSingleForm::showEvent(QShowEvent* event) {
 // ---- searches
 // ------------------------------------------------------------------------------------
 
-std::string TSingleForm::FieldText(const SearchPage* page, std::size_t i) const {
+std::string TSingleForm::FieldText(const SearchSheet* page, std::size_t i) const {
   // The fields admit only characters of the directory's code page, so the conversion holds.
   return Utf8ToCp1251(page->fields()[i]->text().toStdString()).value_or(std::string());
 }
 
-void TSingleForm::ShowResults(SearchPage* page, std::size_t count, bool capped) {
+void TSingleForm::ShowResults(SearchSheet* page, std::size_t count, bool capped) {
   page->model()->RefreshList(count);
   // Before the directory is loaded an empty list means nothing: it neither shows nor says a count.
   if (!FStarted) return;
@@ -313,14 +313,14 @@ void TSingleForm::OrgResultsColumnClick(int column) {
 // ---- navigation
 // ----------------------------------------------------------------------------------
 
-void TSingleForm::EmptyFields(SearchPage* page) {
+void TSingleForm::EmptyFields(SearchSheet* page) {
   // A field that is already empty raises no change and runs no search.
   for (SearchEdit* edit : page->fields())
     if (!edit->text().isEmpty()) edit->clear();
 }
 
 void TSingleForm::ButtonBarItemClick(int item) {
-  SearchPage* searchPages[] = {FlatSheet, OrgSheet, PhoneSheet, CodesSheet};
+  SearchSheet* searchPages[] = {FlatSheet, OrgSheet, PhoneSheet, CodesSheet};
   switch (item) {
     case 0:
     case 1:

@@ -76,7 +76,7 @@ class TSingleForm final : public QWidget {
   void setSaveDialog(std::function<QString(QWidget*, const QString&)> ask) {
     services_.askSavePath = std::move(ask);
   }
-  void SaveList(SearchPage* page);
+  void SaveList(SearchSheet* page);
   void SaveCurrentList();
   void BringToFront();
   // Text size in percent, one of TextSizes(); a step up or down the list, or back to 100.
@@ -105,10 +105,10 @@ class TSingleForm final : public QWidget {
   QTimer* StartTimer;
   QTimer* LayoutTimer;
   QStackedWidget* PageControl;
-  SearchPage* FlatSheet;
-  SearchPage* OrgSheet;
-  SearchPage* PhoneSheet;
-  SearchPage* CodesSheet;
+  SearchSheet* FlatSheet;
+  SearchSheet* OrgSheet;
+  SearchSheet* PhoneSheet;
+  SearchSheet* CodesSheet;
   SettingsSheet* SettingsPage;
   Sheet* HelpSheet;
   AboutSheet* AboutPage;
@@ -150,9 +150,9 @@ class TSingleForm final : public QWidget {
   QMargins FrameMargins() const;
   void FitOnScreen();
   void ShowHelp();
-  void EmptyFields(SearchPage* page);
-  std::string FieldText(const SearchPage* page, std::size_t i) const;
-  void ShowResults(SearchPage* page, std::size_t count, bool capped);
+  void EmptyFields(SearchSheet* page);
+  std::string FieldText(const SearchSheet* page, std::size_t i) const;
+  void ShowResults(SearchSheet* page, std::size_t count, bool capped);
 
   FormServices services_;
   QPalette platformPalette_;  // the desktop's, before the looks touch it

@@ -34,7 +34,7 @@ QString AskWithDialog(QWidget* parent, const QString& suggested) {
 
 void TSingleForm::InstallHabits() {
   if (!services_.askSavePath) services_.askSavePath = AskWithDialog;
-  for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) {
+  for (SearchSheet* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) {
     const bool codes = page == CodesSheet;
     new ResultListMenu(page->view(), codes ? kCodeColumn : kPhoneColumn,
                        codes ? CodeAsDialed : PhoneAsDialed, [this, page] { SaveList(page); });
@@ -67,7 +67,7 @@ void TSingleForm::InstallHabits() {
   find->setShortcuts({QKeySequence::Find, QKeySequence(Qt::Key_F3)});
   find->setShortcutContext(Qt::WindowShortcut);
   connect(find, &QAction::triggered, this, [this] {
-    if (auto* page = qobject_cast<SearchPage*>(PageControl->currentWidget())) {
+    if (auto* page = qobject_cast<SearchSheet*>(PageControl->currentWidget())) {
       page->focusFirstField();
       page->fields().front()->selectAll();
     }
@@ -104,9 +104,10 @@ void TSingleForm::SetTextSize(int percent) {
   // measured in pixels of the design follows here: the places on the look-up pages, their rows and
   // columns, the navigation items' height and glyphs, and the help document's own sizes.
   applicationText_.Apply(percent);
-  for (SearchPage* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet}) page->setTextSize(percent);
-  buttonBar_->setTextSize(percent);
-  if (services_.help != nullptr) services_.help->setTextSize(percent);
+  for (SearchSheet* page : {FlatSheet, OrgSheet, PhoneSheet, CodesSheet})
+    page->followTextSize(percent);
+  buttonBar_->followTextSize(percent);
+  if (services_.help != nullptr) services_.help->followTextSize(percent);
   SettingsPage->textSizeBox()->setCurrentIndex(static_cast<int>(it - sizes.begin()));
   if (percent == textSize_) return;
   textSize_ = percent;
@@ -144,10 +145,10 @@ void TSingleForm::RestoreSortMode(SortedList list, int column) {
 }
 
 void TSingleForm::SaveCurrentList() {
-  if (auto* page = qobject_cast<SearchPage*>(PageControl->currentWidget())) SaveList(page);
+  if (auto* page = qobject_cast<SearchSheet*>(PageControl->currentWidget())) SaveList(page);
 }
 
-void TSingleForm::SaveList(SearchPage* page) {
+void TSingleForm::SaveList(SearchSheet* page) {
   QString path = services_.askSavePath(this, page->headLabel()->text() + QStringLiteral(".csv"));
   if (path.isEmpty()) return;
   const QString why = SaveFileReplacing(path, ListAsCsv(*page->view()));

@@ -133,7 +133,7 @@ int NavigationBar::SmallestItemHeight() const {
   return smallest;
 }
 
-void NavigationBar::setTextSize(int percent) {
+void NavigationBar::followTextSize(int percent) {
   if (percent <= 0 || percent == percent_) return;
   percent_ = percent;
   items_->setMinimumHeight(neededHeight());

@@ -46,7 +46,7 @@ class NavigationBar final : public QScrollArea {
   void PlaceItems();
   // The items' height and glyphs grow with the window's text size; their text follows the
   // application's font, and the bar's width that text.
-  void setTextSize(int percent);
+  void followTextSize(int percent);
   // As wide as the widest item's text needs, and never narrower than designed.
   int barWidth() const;
   // The height at which every item shows whole with the smallest glyph.

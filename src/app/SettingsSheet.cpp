@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/TextSizes.h"
 #include "app/UiText.h"
 #include "app/ValueBox.h"
 #include "app/WindowMemory.h"

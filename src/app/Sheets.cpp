@@ -35,7 +35,8 @@ void Sheet::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) emit shown();
 }
 
-SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows, QWidget* parent)
+SearchSheet::SearchSheet(const SearchPageSpec& layout, ResultModel::RowProvider rows,
+                         QWidget* parent)
     : Sheet(layout.sheetName, parent),
       designedNumberWidth_(layout.columns.empty() ? 0 : layout.columns.front().width) {
   auto* column = new QVBoxLayout(this);
@@ -106,13 +107,13 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (std::size_t c = 0; c < layout.columns.size(); ++c)
     header->resizeSection(static_cast<int>(c), layout.columns[c].width);
-  connect(header, &QHeaderView::sectionClicked, this, &SearchPage::columnClicked);
+  connect(header, &QHeaderView::sectionClicked, this, &SearchSheet::columnClicked);
   for (SearchEdit* edit : fields_) {
     connect(edit, &SearchEdit::toListRequested, view_,
             [this] { view_->setFocus(Qt::TabFocusReason); });
   }
   // Every showing of the page, at start and after a page switch, puts typing in the first field.
-  connect(this, &Sheet::shown, this, &SearchPage::focusFirstField);
+  connect(this, &Sheet::shown, this, &SearchSheet::focusFirstField);
   box->addWidget(view_);
   column->addWidget(panel_, 1);
   fitter_ = new ColumnFitter(view_);
@@ -121,7 +122,7 @@ SearchPage::SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider ro
   view_->installEventFilter(this);
 }
 
-void SearchPage::showCount(std::size_t count, bool capped) {
+void SearchSheet::showCount(std::size_t count, bool capped) {
   count_->showCount(count, capped);
   // An empty list says why it is empty and what to try, to the eye and to a screen reader.
   const bool nothing = count == 0;
@@ -134,11 +135,11 @@ void SearchPage::showCount(std::size_t count, bool capped) {
   view_->setAccessibleDescription(said);
 }
 
-void SearchPage::focusFirstField() {
+void SearchSheet::focusFirstField() {
   fields_.front()->setFocus(Qt::OtherFocusReason);
 }
 
-bool SearchPage::eventFilter(QObject* watched, QEvent* event) {
+bool SearchSheet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return Sheet::eventFilter(watched, event);
   static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
   const QChar letter = RussianLetterWithAlt(*static_cast<QKeyEvent*>(event), x11);
@@ -151,7 +152,7 @@ bool SearchPage::eventFilter(QObject* watched, QEvent* event) {
   return Sheet::eventFilter(watched, event);
 }
 
-void SearchPage::showSortColumn(int column) {
+void SearchSheet::showSortColumn(int column) {
   QHeaderView* header = view_->horizontalHeader();
   header->setSortIndicatorShown(column >= 0);
   // The lists sort one way only; the header would otherwise flip its arrow on every click.
@@ -160,7 +161,7 @@ void SearchPage::showSortColumn(int column) {
   fitter_->Fit();
 }
 
-void SearchPage::setTextSize(int percent) {
+void SearchSheet::followTextSize(int percent) {
   if (percent == textSize_ || percent <= 0) return;
   textSize_ = percent;
   const auto s = [percent](int px) { return ScaledPixels(px, percent); };

@@ -49,16 +49,16 @@ struct SearchPageSpec {
   std::vector<int> keyColumns = {};
 };
 
-class SearchPage final : public Sheet {
+class SearchSheet final : public Sheet {
   Q_OBJECT
  public:
-  SearchPage(const SearchPageSpec& layout, ResultModel::RowProvider rows,
-             QWidget* parent = nullptr);
+  SearchSheet(const SearchPageSpec& layout, ResultModel::RowProvider rows,
+              QWidget* parent = nullptr);
 
   // Text size in percent of the designed size. The text itself follows the application's font;
   // the places and gaps of the fields, the rows and the columns grow with it here, and fields that
   // no longer fit beside each other go on to a next line.
-  void setTextSize(int percent);
+  void followTextSize(int percent);
   int textSize() const { return textSize_; }
 
   const std::vector<SearchEdit*>& fields() const { return fields_; }

@@ -76,17 +76,12 @@ std::vector<int> ReadWidths(SettingsStore& store, int list, int count) {
   return widths;
 }
 
-SearchPage* ListPage(const TSingleForm& form, int list) {
-  SearchPage* pages[] = {form.FlatSheet, form.OrgSheet, form.PhoneSheet, form.CodesSheet};
+SearchSheet* ListPage(const TSingleForm& form, int list) {
+  SearchSheet* pages[] = {form.FlatSheet, form.OrgSheet, form.PhoneSheet, form.CodesSheet};
   return pages[list];
 }
 
 }  // namespace
-
-const std::vector<int>& TextSizes() {
-  static const std::vector<int> sizes = {100, 115, 130, 150, 175, 200};
-  return sizes;
-}
 
 RememberedWindow LoadRememberedWindow(SettingsStore& store,
                                       const std::array<int, kListCount>& columnCounts) {

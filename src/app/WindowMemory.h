@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "app/TextSizes.h"
 
 namespace vd::app {
 
 class TSingleForm;
 
 inline constexpr int kListCount = 4;  // residential, organisations, reverse look-up, codes
-inline constexpr int kFirstTextSize = 100;
 
 struct RememberedWindow {
   std::optional<QRect> geometry;  // the normal (not maximised) frame's inner rectangle
@@ -33,9 +33,6 @@ struct RememberedWindow {
   std::array<std::vector<int>, kListCount> columnWidths;
   int textSize = kFirstTextSize;  // percent, one of TextSizes()
 };
-
-// The text sizes offered, in percent of the designed size.
-const std::vector<int>& TextSizes();
 
 // columnCounts: how many columns each list has; stored widths for another count are ignored.
 RememberedWindow LoadRememberedWindow(SettingsStore& store,

@@ -13,9 +13,9 @@
 namespace vd::app::test {
 
 // The look-up page of navigation item 0 to 3.
-inline SearchPage* PageOf(Harness& h, int item) {
-  SearchPage* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
-                         h.form->CodesSheet};
+inline SearchSheet* PageOf(Harness& h, int item) {
+  SearchSheet* pages[] = {h.form->FlatSheet, h.form->OrgSheet, h.form->PhoneSheet,
+                          h.form->CodesSheet};
   return pages[item];
 }
 

@@ -251,7 +251,7 @@ bool Measure(const QString& vdb) {
   for (const Case& c : cases) {
     form.ButtonBarItemClick(c.item);
     QCoreApplication::processEvents();
-    SearchPage* page = qobject_cast<SearchPage*>(form.PageControl->currentWidget());
+    SearchSheet* page = qobject_cast<SearchSheet*>(form.PageControl->currentWidget());
     QWidget* field = page->findChild<QWidget*>(QLatin1String(c.field));
     field->setFocus();
     std::vector<double> times;

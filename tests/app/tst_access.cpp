@@ -354,7 +354,7 @@ void AccessTest::captionLettersTakeTheKeyboardToTheirFields() {
   auto h = StartedIn(1);
   QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
   h->form->ButtonBarItemClick(item);
-  SearchPage* page = PageOf(*h, item);
+  SearchSheet* page = PageOf(*h, item);
   QStringList windowKeys;
   for (QAction* action : h->form->findChildren<QAction*>())
     for (const QKeySequence& keys : action->shortcuts()) windowKeys << keys.toString();
@@ -456,7 +456,7 @@ void AccessTest::silentControlsAreNamed() {
       faults << w->objectName() + QStringLiteral(" has role %1").arg(iface->role());
   };
   for (int item = 0; item < 4; ++item) {
-    SearchPage* page = PageOf(*h, item);
+    SearchSheet* page = PageOf(*h, item);
     named(page->view(), QAccessible::Table);
     for (SearchEdit* field : page->fields()) {
       named(field, QAccessible::EditableText);
@@ -521,7 +521,7 @@ void AccessTest::textSizeBoxSaysItsValue() {
 // them.)
 void AccessTest::countIsAnnounced() {
   auto h = StartedIn(1);
-  SearchPage* page = h->form->FlatSheet;
+  SearchSheet* page = h->form->FlatSheet;
   SearchEdit* field = page->fields().front();
   const auto says = [](QObject* object, QAccessible::Text text) {
     return QAccessible::queryAccessibleInterface(object)->text(text);
@@ -585,7 +585,7 @@ void AccessTest::countIsSaidOnceTypingPausesAndNotBeforeLoading() {
   // The window waits for its load, longer than a pause in typing.
   h.form->StartTimer->stop();
   QTest::qWait(Announcer::kPauseMs * 2);
-  SearchPage* page = h.form->FlatSheet;
+  SearchSheet* page = h.form->FlatSheet;
   QCOMPARE(page->countLabel()->text(), QString());
   QCOMPARE(page->view()->accessibleDescription(), QString());
   QCOMPARE(heard.said, QStringList());

@@ -92,7 +92,7 @@ void EmbeddedTest::listsFollowTheSearchState() {
   const auto searchField = static_cast<vd::SearchField>(field);
 
   w.form->ButtonBarItemClick(item);
-  SearchPage* sheet = qobject_cast<SearchPage*>(w.form->PageControl->currentWidget());
+  SearchSheet* sheet = qobject_cast<SearchSheet*>(w.form->PageControl->currentWidget());
   oracle->showPage(page);
   QVERIFY(oracle->rowCount(page) > 0);
   CompareLists(sheet->model(), *oracle, page);

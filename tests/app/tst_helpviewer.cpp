@@ -78,11 +78,11 @@ void HelpViewerTest::ourViewerFollowsTheTextSize() {
   QCOMPARE(designed[1].pixelSize(), 14);
 
   // Changed while it shows, and kept for the next opening.
-  opener.setTextSize(150);
+  opener.followTextSize(150);
   QList<QFont> grown = sizes(opener.viewer());
   QCOMPARE(grown[0].pointSizeF(), designed[0].pointSizeF() * 1.5);
   QCOMPARE(grown[1].pixelSize(), 21);
-  opener.setTextSize(200);
+  opener.followTextSize(200);
   opener.Open(path);
   QTRY_COMPARE(sizes(opener.viewer())[1].pixelSize(), 28);
   QCOMPARE(sizes(opener.viewer())[0].pointSizeF(), designed[0].pointSizeF() * 2);
@@ -113,7 +113,7 @@ void HelpViewerTest::ourViewerKeepsTheSizeAcrossLinks() {
   };
 
   DesktopHelpOpener opener(QStringLiteral("false"));
-  opener.setTextSize(150);
+  opener.followTextSize(150);
   opener.Open(path);
   QTRY_VERIFY(opener.viewer() != nullptr && opener.viewer()->isVisible());
   QTextBrowser* viewer = opener.viewer();

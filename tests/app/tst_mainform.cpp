@@ -51,7 +51,7 @@ QStringList Column(const ResultModel* model, int column) {
   return cells;
 }
 
-void ClickHeader(SearchPage* page, int column) {
+void ClickHeader(SearchSheet* page, int column) {
   QHeaderView* header = page->view()->horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
@@ -139,7 +139,7 @@ void MainFormTest::typingSearchesOnEveryKeystroke() {
   Harness h;
   h.Start();
   h.form->ButtonBarItemClick(item);
-  SearchPage* page = PageOf(h, item);
+  SearchSheet* page = PageOf(h, item);
   QCOMPARE(h.form->PageControl->currentWidget(), page);
   QAbstractItemModelTester tester(page->model(),
                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -190,7 +190,7 @@ void MainFormTest::columnClicks() {
   Harness h;
   h.Start();
   h.form->ButtonBarItemClick(item);
-  SearchPage* page = PageOf(h, item);
+  SearchSheet* page = PageOf(h, item);
   if (first >= 0) ClickHeader(page, first);
   const int before = SearchesOf(h, item);
   QSignalSpy refreshes(page->model(), &QAbstractItemModel::modelReset);

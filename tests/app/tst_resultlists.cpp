@@ -132,7 +132,7 @@ void ResultListsTest::countFollowsEverySearch() {
   h.dir.phoneExtra = static_cast<std::size_t>(extra);
   h.Start();
   h.form->ButtonBarItemClick(item);
-  SearchPage* page = PageOf(h, item);
+  SearchSheet* page = PageOf(h, item);
   TypeText(page->fields().front(), typed);
   QCOMPARE(page->countLabel()->text(), count);
   QCOMPARE(page->countLabel()->parentWidget(), page->headLabel());

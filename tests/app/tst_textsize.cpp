@@ -55,7 +55,7 @@ QRect InkBetween(const QImage& with, const QImage& without) {
 }
 
 // Where the head label's heading and its count are drawn.
-std::pair<QRect, QRect> HeadingAndCount(SearchPage* sheet) {
+std::pair<QRect, QRect> HeadingAndCount(SearchSheet* sheet) {
   QLabel* head = sheet->headLabel();
   QWidget* count = sheet->countLabel();
   const QString heading = head->text();
@@ -124,7 +124,7 @@ void TextSizeTest::pagesGrowWithoutClipping() {
   h.form->ButtonBarItemClick(page);
   const QFont designed = QApplication::font();
   h.form->SetTextSize(size);
-  SearchPage* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
+  SearchSheet* sheet = qobject_cast<SearchSheet*>(h.form->PageControl->currentWidget());
   QVERIFY(sheet != nullptr);
   const QRect area = sheet->rect();
   int lowest = 0;
@@ -216,7 +216,7 @@ void TextSizeTest::keyColumnStaysWholeOnASmallScreen() {
   h.form->SetTextSize(size);
   if (window.isValid()) h.form->resize(window);
   QCoreApplication::processEvents();
-  auto* sheet = qobject_cast<SearchPage*>(h.form->PageControl->currentWidget());
+  auto* sheet = qobject_cast<SearchSheet*>(h.form->PageControl->currentWidget());
   QTableView* view = sheet->view();
   QHeaderView* header = view->horizontalHeader();
   const auto* rows = static_cast<const QAbstractItemView*>(view);

@@ -19,7 +19,7 @@ using namespace vd::app::test;
 
 namespace {
 
-void ClickHeader(SearchPage* page, int column) {
+void ClickHeader(SearchSheet* page, int column) {
   QHeaderView* header = page->view()->horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                     QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
