@@ -103,7 +103,13 @@ keys ctrl+0              # and back
 keys alt+5               # the settings, with the keyboard on the look in use
 pause=2 keys Tab Tab Tab # past the two options onto the text size box
 keys alt+7               # the About page, with the keyboard on its link
-pause=3 keys F1          # the help, in the program's own viewer where no other opens it
+pause=0 keys F1          # the help, in the program's own viewer where no other opens it
+# A loaded machine takes its time to open the viewer: wait for its window, then for Orca to read it.
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Справка" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 3
 pause=4 keys KP_Add      # Orca reads the help out
 keys Escape              # closes the help
 pause=2 keys alt+F4      # the exit question
