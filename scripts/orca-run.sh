@@ -3,7 +3,8 @@
 # virtual display with a session bus, the accessibility bus and openbox. The run types a surname,
 # goes into the list, copies a number, opens About, the help and the exit question, and then reads
 # what Orca spoke from its debug log. Fails unless Orca said the count, the first row's surname and
-# number, the copy confirmation, the text size box's value, the site link and a sentence of the help.
+# number, the copy confirmation, the text size box's value, the site link and a sentence of the help,
+# and unless it echoed the surname's keys as the Cyrillic letters the Russian keyboard option typed.
 # Usage: scripts/orca-run.sh [build-dir]
 #   ORCA_RUN_KEEP=dir  keeps Orca's log and the spoken lines (speech.txt) in dir
 set -euo pipefail
@@ -144,6 +145,15 @@ expect "the text size" "^([^ ]+ )?Размер текста: 115 %\.?$"
 expect "the site link" "^Сайт программы( |\.|$)"
 expect "a sentence of the help" "Varnel Dialum помогает быстро найти телефон жителя или организации"
 expect "the exit question" "^Вы действительно хотите выйти из Varnel Dialum\?\.?$"
+# The keys of КОВАЛЕВ, typed on Latin keys, echoed one by one as the letters that reached the field.
+echoed=$(LC_ALL=C.UTF-8 grep -xE "[^ ]" "$work/speech.txt" | tr -d '\n' || true)
+case "$echoed" in
+  *ковалев*) echo "heard the typed keys as Cyrillic letters" ;;
+  *) echo "NOT HEARD: the typed keys as Cyrillic letters (ковалев; heard: $echoed)"; status=1 ;;
+esac
+case "$echoed" in
+  *[rjdfkt]*) echo "HEARD the typed keys as Latin letters ($echoed)"; status=1 ;;
+esac
 # The text size box by its caption and role, then its value.
 if LC_ALL=C.UTF-8 grep -A1 -E "^Размер текста:( [^0-9%]*)?$" "$work/speech.txt" |
   LC_ALL=C.UTF-8 grep -qE "^100 %\.?$"; then

@@ -77,21 +77,19 @@ void SearchEdit::keyPressEvent(QKeyEvent* event) {
     emit toListRequested();
     return;
   }
-  const QString typed = event->text();
-  if (russianKeyboard_ && typed.size() == 1 && russianKeyboard_() &&
-      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-    const std::uint32_t keycode = scanCodesAreX11_ ? event->nativeScanCode() : 0;
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    if (const auto russian = RussianForKey(keycode, typed.at(0).unicode(), shift)) {
-      QKeyEvent mapped(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(),
-                       QString(QChar(*russian)), event->isAutoRepeat(), event->count());
-      QLineEdit::keyPressEvent(&mapped);
-      event->setAccepted(mapped.isAccepted());
-      return;
-    }
-  }
   QLineEdit::keyPressEvent(event);
+}
+
+std::optional<QString> SearchEdit::russianTextFor(const QKeyEvent& event) const {
+  const QString typed = event.text();
+  if (!russianKeyboard_ || typed.size() != 1 || !russianKeyboard_() ||
+      (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return std::nullopt;
+  const std::uint32_t keycode = scanCodesAreX11_ ? event.nativeScanCode() : 0;
+  const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+  const auto russian = RussianForKey(keycode, typed.at(0).unicode(), shift);
+  if (!russian || *russian == typed.at(0).unicode()) return std::nullopt;
+  return QString(QChar(*russian));
 }
 
 void SearchEdit::setLongestText(const QString& text) {

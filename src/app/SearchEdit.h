@@ -1,11 +1,14 @@
 // A search field: upper case as the user types or pastes (Cyrillic too), only characters the
 // directory's code page can hold, a Russian context menu, and the Russian keyboard option for
-// systems where the input layout cannot be forced.
+// systems where the input layout cannot be forced (the application maps those keys).
 #pragma once
 
 #include <QLineEdit>
 #include <QValidator>
 #include <functional>
+#include <optional>
+
+class QKeyEvent;
 
 namespace vd::app {
 
@@ -25,6 +28,9 @@ class SearchEdit final : public QLineEdit {
   void setRussianKeyboard(std::function<bool()> isOn) { russianKeyboard_ = std::move(isOn); }
   // Native scan codes are X keycodes (true under X); otherwise keys are known by their character.
   void setScanCodesAreX11(bool yes) { scanCodesAreX11_ = yes; }
+  // The text the Russian layout would give for this key, while the option is on and the key is
+  // one it changes; the application hands the field that key instead (KeyMappingApplication).
+  std::optional<QString> russianTextFor(const QKeyEvent& event) const;
 
   // The longest text the field must show whole: its font gets smaller, down to a readable size,
   // until that text fits the field in the current look.

@@ -5,6 +5,7 @@
 #include "app/DesktopHabits.h"
 #include "app/EmbeddedDirectory.h"
 #include "app/Help.h"
+#include "app/KeyMappingApplication.h"
 #include "app/Looks.h"
 #include "app/MainForm.h"
 #include "app/QSettingsStore.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  QApplication app(argc, argv);
+  vd::app::KeyMappingApplication app(argc, argv);
   if (!running) {
     // No lock could be made at all: leaving in silence would look like a start that never came.
     const QString why = instance.LockPath().isEmpty()

@@ -5,6 +5,7 @@
 
 #include "FakeDirectory.h"
 #include "WindowTestHelpers.h"
+#include "app/KeyMappingApplication.h"
 #include "app/RussianLayout.h"
 #include "app/SearchEdit.h"
 
@@ -56,6 +57,8 @@ class KeyboardTest : public QObject {
   void fieldForcesUpperCaseAndTheCodePage();
   void fieldLimitsItsLength();
   void windowFieldsFollowTheSetting();
+  void applicationHandsOnTheRussianKey_data();
+  void applicationHandsOnTheRussianKey();
 };
 
 void KeyboardTest::russianForKey_data() {
@@ -238,5 +241,58 @@ void KeyboardTest::windowFieldsFollowTheSetting() {
   QCOMPARE(sur->text(), QStringLiteral("ИB"));
 }
 
-QTEST_MAIN(KeyboardTest)
+void KeyboardTest::applicationHandsOnTheRussianKey_data() {
+  QTest::addColumn<bool>("optionOn");
+  QTest::addColumn<QString>("seen");
+  QTest::newRow("on") << true << QStringLiteral("коВАЛЕВ");
+  QTest::newRow("off") << false << QStringLiteral("rjDFKTD");
+}
+
+// The application's event filters (the accessibility bridge, which tells the screen reader what
+// was typed, is one) already see the Russian letter and its key code in the window system's own
+// event, and so does the field.
+void KeyboardTest::applicationHandsOnTheRussianKey() {
+  QFETCH(bool, optionOn);
+  QFETCH(QString, seen);
+  SearchEdit edit(30);
+  edit.setRussianKeyboard([optionOn] { return optionOn; });
+  edit.setScanCodesAreX11(false);
+
+  struct Watcher : QObject {
+    QWidget* field = nullptr;
+    QString texts;
+    QList<int> keys;
+    bool allSpontaneous = true;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == field && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        texts += key->text();
+        keys.append(key->key());
+        allSpontaneous = allSpontaneous && event->spontaneous();
+      }
+      return false;
+    }
+  } watcher;
+  watcher.field = &edit;
+  qApp->installEventFilter(&watcher);
+  // КОВАЛЕВ on Latin keys, its first two typed in lower case.
+  QTest::keyClicks(&edit, QStringLiteral("rjDFKTD"));
+  qApp->removeEventFilter(&watcher);
+
+  QCOMPARE(watcher.texts, seen);
+  QList<int> wantKeys;
+  for (const QChar c : seen) wantKeys.append(c.toUpper().unicode());
+  QCOMPARE(watcher.keys, wantKeys);
+  QVERIFY(watcher.allSpontaneous);
+  QCOMPARE(edit.text(), seen.toUpper());
+}
+
+// The program's own application object, which maps the keys of the Russian keyboard option.
+int main(int argc, char** argv) {
+  KeyMappingApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  KeyboardTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_keyboard.moc"
