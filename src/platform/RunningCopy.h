@@ -28,7 +28,7 @@ class SystemInstanceMark {
   State state() const { return state_; }
 
  private:
-  void* handle_ = nullptr;
+  [[maybe_unused]] void* handle_ = nullptr;  // the mutex, where the system keeps one
   State state_ = State::NotKept;
 };
 
