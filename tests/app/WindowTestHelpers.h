@@ -29,12 +29,15 @@ inline void TypeText(QWidget* w, const QString& text) {
 
 // Where tests keep settings written through the real store: beside the product's place, never it,
 // so that a test run leaves alone the settings of the person who runs it.
+// Kept the way the product's own place is kept (a typed registry on Windows), under another name.
 inline SettingsPlace TestSettingsPlace() {
+  SettingsPlace place = UserSettingsPlace();
 #ifdef Q_OS_WIN
-  return {true, "HKEY_CURRENT_USER\\Software\\VarnelDialumTests"};
+  place.name = "HKEY_CURRENT_USER\\Software\\VarnelDialumTests";
 #else
-  return {false, "VarnelDialumTests"};
+  place.name = "VarnelDialumTests";
 #endif
+  return place;
 }
 
 }  // namespace vd::app::test
