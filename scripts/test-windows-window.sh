@@ -126,12 +126,12 @@ second_start() {
   await 60 window_up || fail "second start: no window titled 'Varnel Dialum' within a minute"
   wid=$(main_window)
   # Loaded: two pictures half a second apart are the same.
-  settled() {
+  holds_still() {
     import -window "$wid" +repage "$out/second-start-a.png" && sleep 0.5 &&
       import -window "$wid" +repage "$out/second-start-b.png" &&
       ! differs "$out/second-start-a.png" "$out/second-start-b.png"
   }
-  await 30 settled || fail "second start: the window never settled"
+  await 30 holds_still || fail "second start: the window never settled"
   xmessage -title 'in front' 'another program' &
   local front=$!
   active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
@@ -139,7 +139,7 @@ second_start() {
   "$wine" "$program" </dev/null >>"$out/second-start.log" 2>&1 ||
     fail "second start: the second copy ended with status $?"
   await 10 active_is 'Varnel Dialum' || fail "second start: the keyboard stayed with the other program"
-  await 10 settled || fail "second start: the window never settled in front"
+  await 10 holds_still || fail "second start: the window never settled in front"
   xdotool type --delay 80 "bdfyjd"
   await 10 shot_differs "$out/second-start-b.png" "$out/second-start.png" ||
     fail "second start: typing after it reached nothing in the window"
