@@ -37,10 +37,8 @@ struct EditionOptions {
   std::string output;
   std::string helpPage;
   std::string encoding = "auto";
-  std::string report;
-  bool quiet = false;
   bool strict = false;
-  bool includeHidden = false;
+  SheetReadingFlags sheet;  // --include-hidden, --report, -q
 };
 
 // Ends the command with `status` once its own message is printed.
@@ -68,7 +66,7 @@ auto Step(const EditionOptions& options, const char* step, Body body) {
 }
 
 void Say(const EditionOptions& options, const std::string& line) {
-  if (!options.quiet) std::cout << line << '\n' << std::flush;
+  if (!options.sheet.quiet) std::cout << line << '\n' << std::flush;
 }
 
 // Import and compile: the problems are reported as `import` reports them.
@@ -79,13 +77,13 @@ SheetsResult ImportSheets(const EditionOptions& options, int& status) {
   // One workbook may hold both sheets: each is picked by its headers.
   request.organisations = options.sheets.back();
   request.encoding = *SheetEncodingFromName(options.encoding);
-  request.layout.includeHidden = options.includeHidden;
-  request.quiet = options.quiet;
+  request.layout.includeHidden = options.sheet.includeHidden;
+  request.quiet = options.sheet.quiet;
   SheetsResult sheets = ImportAndCompileSheets(request, diagnostics);
-  PrintReport(diagnostics, std::cerr, options.quiet);
-  if (!options.report.empty()) {
+  PrintReport(diagnostics, std::cerr, options.sheet.quiet);
+  if (!options.sheet.report.empty()) {
     Step(options, "report",
-         [&] { WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics)); });
+         [&] { WriteWholeFile(PathFromUtf8(options.sheet.report), ReportTable(diagnostics)); });
   }
   status = ReportStatus(diagnostics, options.strict);
   if (diagnostics.hasErrors() || !sheets.encoded) {
@@ -198,11 +196,7 @@ void AddEditionCommand(CLI::App& app, cli::ToolCommands& commands) {
                    "the help page to pack (default: the one PROGRAM carries)")
       ->check(ExistingFile());
   AddTableReadingOptions(*command, options->encoding, options->strict);
-  command->add_flag("--include-hidden", options->includeHidden,
-                    "import the rows and columns hidden in a workbook too");
-  command->add_option("--report", options->report,
-                      "also write the sheets' problems, one a row, to this CSV file (UTF-8)");
-  command->add_flag("-q,--quiet", options->quiet, "print errors only");
+  AddSheetReadingOptions(*command, options->sheet);
   commands.onRun(command, [options] { return RunEditionCommand(*options); });
 }
 

@@ -31,10 +31,8 @@ struct ImportOptions {
   std::string previous;
   std::string compileTo;
   std::string encoding = "auto";
-  std::string report;
-  bool quiet = false;
   bool strict = false;
-  bool includeHidden = false;
+  SheetReadingFlags sheet;  // --include-hidden, --report, -q
 };
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
@@ -65,14 +63,14 @@ int RunImport(const ImportOptions& options) {
                                                       options.organisations,
                                                       encoding,
                                                       previous ? &*previous : nullptr,
-                                                      {options.includeHidden},
-                                                      options.quiet},
+                                                      {options.sheet.includeHidden},
+                                                      options.sheet.quiet},
                                                      diagnostics);
   const std::optional<EncodedDirectory>& encoded = sheets.encoded;
   const SourceTables& tables = sheets.tables;
-  PrintReport(diagnostics, std::cerr, options.quiet);
-  if (!options.report.empty()) {
-    WriteWholeFile(PathFromUtf8(options.report), ReportTable(diagnostics));
+  PrintReport(diagnostics, std::cerr, options.sheet.quiet);
+  if (!options.sheet.report.empty()) {
+    WriteWholeFile(PathFromUtf8(options.sheet.report), ReportTable(diagnostics));
   }
   const int status = ReportStatus(diagnostics, options.strict);
   if (!encoded || status == 1) {
@@ -84,7 +82,7 @@ int RunImport(const ImportOptions& options) {
   const std::filesystem::path out = PathFromUtf8(options.outputDirectory);
   WriteSourceTables(tables.source, out);
   if (!options.compileTo.empty()) WriteDatabaseFiles(*encoded, PathFromUtf8(options.compileTo));
-  if (!options.quiet) {
+  if (!options.sheet.quiet) {
     std::cout << "wrote the tables to " << PathToUtf8(out);
     if (!options.compileTo.empty()) std::cout << " and the database files to " << options.compileTo;
     std::cout << ": " << TablesSummary(tables.source) << "; " << diagnostics.warningCount()
@@ -129,13 +127,7 @@ void AddImportCommand(CLI::App& app, cli::ToolCommands& commands) {
   command->add_option("--compile", options->compileTo,
                       "also compile: write indices.vdb, flat.vdb and org.vdb to this directory");
   AddTableReadingOptions(*command, options->encoding, options->strict);
-  command->add_flag("--include-hidden", options->includeHidden,
-                    "import the rows and columns hidden in a workbook too (they are left out, "
-                    "with a warning, by default)");
-  command->add_option("--report", options->report,
-                      "also write every problem, one a row, to this CSV file (UTF-8) to work "
-                      "through in a spreadsheet");
-  command->add_flag("-q,--quiet", options->quiet, "print errors only");
+  AddSheetReadingOptions(*command, options->sheet);
   commands.onRun(command, [options] { return RunImport(*options); });
 }
 

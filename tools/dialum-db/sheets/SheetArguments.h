@@ -3,10 +3,20 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
 
 namespace vd::dialumdb {
 
 // Passes an existing file, after the sheet's name is taken off a workbook's path.
 CLI::Validator ExistingSheetFile();
+
+// What every command that reads the sheets takes besides the table options: --include-hidden,
+// --report FILE and -q.
+struct SheetReadingFlags {
+  bool includeHidden = false;
+  std::string report;
+  bool quiet = false;
+};
+void AddSheetReadingOptions(CLI::App& command, SheetReadingFlags& flags);
 
 }  // namespace vd::dialumdb
