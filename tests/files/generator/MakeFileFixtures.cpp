@@ -17,6 +17,8 @@
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "payload/Payload.h"
+#include "platform/CommandLine.h"
+#include "platform/PathText.h"
 #include "support/ArchiveTestSupport.h"
 #include "support/Bytes.h"
 
@@ -34,13 +36,14 @@ fs::path g_out;
 // The longest sub-block the 19-bit length field holds.
 constexpr std::uint32_t kLongestSubBlock = (1u << 19) - 1;
 
+// `name` in UTF-8, folders apart by '/'.
 void Save(const std::string& name, const Bytes& bytes) {
-  const fs::path path = g_out / name;
+  const fs::path path = g_out / vd::PathFromUtf8(name);
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) throw std::runtime_error("cannot write " + vd::PathToUtf8(path));
 }
 
 std::string W(std::string_view utf8) {
@@ -656,12 +659,13 @@ void Payloads() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  vd::Utf8CommandLine arguments(argc, argv);
+  if (arguments.argc() != 2) {
     std::cerr << "usage: make_file_fixtures OUTPUT-FOLDER\n";
     return 2;
   }
   try {
-    g_out = argv[1];
+    g_out = vd::PathFromUtf8(arguments.argv()[1]);
     DatabaseFiles();
     GoodArchives();
     BadArchives();
