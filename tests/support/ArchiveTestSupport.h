@@ -33,11 +33,12 @@ struct RawEntry {
   std::optional<std::uint16_t> nameLength;
 };
 
-// Lays out: `prefix` unrelated bytes, the 18-byte header, the data added so far, the directory.
+// Lays out: `prefix` unrelated bytes, the 18-byte header, the data added so far, the directory
+// (or, with buildDirectoryFirst, the directory before the data).
 class ArchiveBytes {
+ public:
   using Members = std::vector<std::pair<std::string, Bytes>>;
 
- public:
   explicit ArchiveBytes(std::size_t prefix = 0, std::uint8_t method = 0);
 
   // Absolute file position that the next added data will have.
@@ -73,7 +74,7 @@ class ArchiveBytes {
 
  private:
   void addGroup(const Members& members, bool compressed);
-  Bytes header(std::uint32_t directoryOffset) const;
+  Bytes header(std::uint32_t dataToDirectory) const;
   Bytes directory() const;
 
   std::size_t prefix_;
