@@ -8,6 +8,7 @@
 
 #include "app/DesktopHabits.h"
 #include "app/Pictures.h"
+#include "platform/WindowFont.h"
 
 namespace vd::app {
 
@@ -67,23 +68,19 @@ QIcon WindowIcon() {
 }
 
 void SetUpFonts() {
-#ifdef Q_OS_WIN
-  // Tahoma is TrueType, on every Windows since 2000, and draws to the sizes of the bitmap face the
-  // layout was designed with; in points, so that the display's scaling scales it.
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPointSize(8);
-  // The search fields' Arial is on every Windows, but not on every system that runs Windows
-  // programs (Wine has none): there the fields take the window's face instead of a serif one.
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Tahoma"));
+  const WindowFont system = SystemWindowFont();
+  for (const FontStandIns& family : system.standIns) {
+    QStringList standIns;
+    for (const std::string& standIn : family.standIns) standIns << QString::fromStdString(standIn);
+    QFont::insertSubstitutions(QString::fromStdString(family.family), standIns);
+  }
+  QFont font(QString::fromStdString(system.family));
+  if (system.sizeInPoints) {
+    font.setPointSize(system.size);
+  } else {
+    font.setPixelSize(system.size);
+  }
   QApplication::setFont(font);
-#else
-  const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), fallbacks);
-  QFont::insertSubstitutions(QStringLiteral("Arial"), fallbacks);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  QApplication::setFont(font);
-#endif
 }
 
 }  // namespace vd::app

@@ -30,8 +30,8 @@ QIcon AppIcon();
 // where one is installed, else the application's own.
 QIcon WindowIcon();
 
-// The window's one face: on Windows a TrueType face every Windows has; elsewhere the original
-// design's family where the system has it, else Arial-metric fonts that carry Cyrillic.
+// The window's one face, the one the system offers (platform/WindowFont.h), for the whole
+// application.
 void SetUpFonts();
 
 }  // namespace vd::app

@@ -90,34 +90,16 @@ TEST(CompressedEntries, DataRunUntilTheEndOfTheFile) {
   const Bytes data = Text(20000);
   const Bytes packed = EncodeEntryStream(data, 3);
   const auto archiveWith = [&](const Bytes& stream, bool directoryFirst) {
-    Bytes out = {0x43, 0x58, 0x46, 0x1A, 0x75, 0, 0, 0, 0};
-    AppendLe32(out, 1);
-    AppendLe32(out, directoryFirst ? 0 : static_cast<std::uint32_t>(stream.size()));
-    out.push_back(3);
-    Bytes entry;
-    entry.push_back(0x1B);
-    AppendBe32(entry, static_cast<std::uint32_t>(data.size()));
-    AppendBe16(entry, 0x52CF);
-    AppendBe16(entry, 0x528F);
-    AppendBe32(entry, Crc32(data));
-    AppendBe32(entry, 0x20);
-    AppendBe32(entry, 1);  // packedSize: not what bounds the stream
-    const std::uint32_t dataAt = directoryFirst ? 18 + 4 + 28 + 1 : 18;
-    AppendBe32(entry, dataAt);
-    entry.push_back(0);
-    AppendBe16(entry, 1);
-    entry.push_back('x');
-    Bytes directory;
-    AppendLe32(directory, Crc32(entry));
-    directory.insert(directory.end(), entry.begin(), entry.end());
-    if (directoryFirst) {
-      out.insert(out.end(), directory.begin(), directory.end());
-      out.insert(out.end(), stream.begin(), stream.end());
-    } else {
-      out.insert(out.end(), stream.begin(), stream.end());
-      out.insert(out.end(), directory.begin(), directory.end());
-    }
-    return out;
+    ArchiveBytes archive(0, 3);
+    RawEntry e;
+    e.size = static_cast<std::uint32_t>(data.size());
+    e.crc = Crc32(data);
+    e.packedSize = 1;  // not what bounds the stream
+    e.offset = archive.here();
+    e.name = "x";
+    archive.addData(stream);
+    archive.addEntry(e);
+    return directoryFirst ? archive.buildDirectoryFirst() : archive.build();
   };
   const auto run = [](const Bytes& bytes, ScratchDirectory& dir) {
     WriteFile(dir / "a.cxf", bytes);

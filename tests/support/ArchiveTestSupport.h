@@ -29,11 +29,16 @@ struct RawEntry {
   std::uint32_t offset = 0;
   std::uint8_t flags = 0;
   std::string name;
+  // Written in place of the name's true length.
+  std::optional<std::uint16_t> nameLength;
 };
 
-// Lays out: `prefix` unrelated bytes, the 18-byte header, the data added so far, the directory.
+// Lays out: `prefix` unrelated bytes, the 18-byte header, the data added so far, the directory
+// (or, with buildDirectoryFirst, the directory before the data).
 class ArchiveBytes {
  public:
+  using Members = std::vector<std::pair<std::string, Bytes>>;
+
   explicit ArchiveBytes(std::size_t prefix = 0, std::uint8_t method = 0);
 
   // Absolute file position that the next added data will have.
@@ -43,19 +48,35 @@ class ArchiveBytes {
   void addStored(const std::string& name, const Bytes& data, std::uint32_t attributes = 0x20);
   void addDirectory(const std::string& name);
   void addEmpty(const std::string& name);
+  // A single entry compressed with the archive's method, its data added here.
+  void addCompressed(const std::string& name, const Bytes& data);
   // A stored group of the given members, laid side by side.
-  void addStoredGroup(const std::vector<std::pair<std::string, Bytes>>& members);
+  void addStoredGroup(const Members& members);
+  // The members side by side, compressed as one block with the archive's method.
+  void addCompressedGroup(const Members& members);
   void addEntry(const RawEntry& entry) { entries_.push_back(entry); }
   std::vector<RawEntry>& entries() { return entries_; }
+  // The data added so far, to be damaged in place.
+  Bytes& data() { return data_; }
 
   std::uint8_t version = 0x75;
   std::uint8_t method;
-  // Set to override the computed directory checksum.
+  std::uint8_t prefixByte = 0x5A;
+  // Set to override what the header and directory would say.
   std::optional<std::uint32_t> checksum;
+  std::optional<std::uint32_t> entryCount;
+  std::optional<std::uint32_t> directoryOffset;
 
   Bytes build() const;
+  // The directory right behind the header and the data behind it, so that the data end the file.
+  // Entry offsets are taken as build() would place the data and moved behind the directory.
+  Bytes buildDirectoryFirst() const;
 
  private:
+  void addGroup(const Members& members, bool compressed);
+  Bytes header(std::uint32_t dataToDirectory) const;
+  Bytes directory() const;
+
   std::size_t prefix_;
   Bytes data_;
   std::vector<RawEntry> entries_;

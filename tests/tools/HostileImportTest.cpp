@@ -10,7 +10,7 @@
 #include "DialumDbRun.h"
 #include "common/Utf8.h"
 #include "directory/DirectoryTables.h"
-#include "files/OutputFolder.h"
+#include "platform/SharedFolderLinks.h"
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetFile.h"
 #include "support/Files.h"

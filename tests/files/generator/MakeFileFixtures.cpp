@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/ArchiveFormat.h"
-#include "archive/BlockEncoder.h"
 #include "archive/SubBlockEncoder.h"
 #include "archive/TextTables.h"
 #include "archive/model/MethodTable.h"
@@ -19,48 +17,39 @@
 #include "common/Cp1251.h"
 #include "common/Crc32.h"
 #include "payload/Payload.h"
+#include "platform/CommandLine.h"
+#include "platform/PathText.h"
+#include "support/ArchiveTestSupport.h"
+#include "support/Bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using vd::test::AppendLe16;
+using vd::test::ArchiveBytes;
+using vd::test::Bytes;
+using vd::test::RawEntry;
+using Files = std::vector<std::pair<std::string, Bytes>>;
 
 fs::path g_out;
 
 // The longest sub-block the 19-bit length field holds.
 constexpr std::uint32_t kLongestSubBlock = (1u << 19) - 1;
 
+// `name` in UTF-8, folders apart by '/'.
 void Save(const std::string& name, const Bytes& bytes) {
-  const fs::path path = g_out / name;
+  const fs::path path = g_out / vd::PathFromUtf8(name);
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-Bytes B(std::string_view text) {
-  return Bytes(text.begin(), text.end());
+  if (!out) throw std::runtime_error("cannot write " + vd::PathToUtf8(path));
 }
 
 std::string W(std::string_view utf8) {
   return vd::Utf8ToCp1251(utf8).value();
 }
 
-void Le16(Bytes& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Le32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void Be32(Bytes& out, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void Be16(Bytes& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
 void Text(Bytes& out, std::string_view cp1251) {
   out.insert(out.end(), cp1251.begin(), cp1251.end());
   out.push_back(0);
@@ -97,143 +86,29 @@ Bytes Records(std::size_t n) {
   return out;
 }
 
-struct Entry {
-  std::uint8_t marker = vd::kEntryMarker;
-  std::uint32_t size = 0;
-  std::uint16_t fatDate = 0x52CF;
-  std::uint16_t fatTime = 0x528F;
-  std::uint32_t crc = 0;
-  std::uint32_t attributes = vd::kAttributeArchive;
-  std::uint32_t packedSize = 0;
-  std::uint32_t offset = 0;
-  std::uint8_t flags = 0;
-  std::string name;
-  std::optional<std::uint16_t> nameLength;  // overrides the true length
-};
+// An archive of good files and every file its extraction must give: stored name and bytes.
+struct GoodArchive {
+  explicit GoodArchive(std::size_t prefix = 0, std::uint8_t method = 0) : archive(prefix, method) {}
 
-// An archive laid out field by field: prefix, header, data, directory (or, with
-// directoryFirst, the directory right behind the header and the data behind it).
-struct Archive {
-  std::size_t prefix = 0;
-  std::uint8_t version = vd::kArchiveVersion;
-  std::uint8_t method = 0;
-  Bytes data;
-  std::vector<Entry> entries;
-  std::optional<std::uint32_t> entryCount;
-  std::optional<std::uint32_t> directoryOffset;
-  std::optional<std::uint32_t> checksum;
-  // What extraction must give: stored name and bytes of every file.
-  std::vector<std::pair<std::string, Bytes>> contents;
+  ArchiveBytes archive;
+  Files files;
 
-  std::uint32_t here() const {
-    return static_cast<std::uint32_t>(prefix + vd::kHeaderSize + data.size());
+  void stored(const std::string& name, const Bytes& bytes) {
+    archive.addStored(name, bytes);
+    files.emplace_back(name, bytes);
   }
-
-  Entry& stored(const std::string& name, const Bytes& bytes) {
-    Entry e;
-    e.name = name;
-    e.size = static_cast<std::uint32_t>(bytes.size());
-    e.crc = vd::Crc32(bytes);
-    e.packedSize = e.size;
-    e.offset = here();
-    e.flags = vd::kFlagStored;
-    Append(data, bytes);
-    contents.emplace_back(name, bytes);
-    entries.push_back(e);
-    return entries.back();
+  void compressed(const std::string& name, const Bytes& bytes) {
+    archive.addCompressed(name, bytes);
+    files.emplace_back(name, bytes);
   }
-  Entry& compressed(const std::string& name, const Bytes& bytes) {
-    const Bytes stream = vd::EncodeEntryStream(bytes, method);
-    Entry e;
-    e.name = name;
-    e.size = static_cast<std::uint32_t>(bytes.size());
-    e.crc = vd::Crc32(bytes);
-    e.packedSize = static_cast<std::uint32_t>(stream.size());
-    e.offset = here();
-    Append(data, stream);
-    contents.emplace_back(name, bytes);
-    entries.push_back(e);
-    return entries.back();
-  }
-  Entry& directory(const std::string& name) {
-    Entry e;
-    e.name = name;
-    e.attributes = vd::kAttributeDirectory;
-    entries.push_back(e);
-    return entries.back();
-  }
-  // Members side by side; compressed as one block unless the method is 0.
-  void group(const std::vector<std::pair<std::string, Bytes>>& members) {
-    Bytes joined;
-    std::vector<std::uint32_t> starts;
-    for (const auto& [name, bytes] : members) {
-      starts.push_back(static_cast<std::uint32_t>(joined.size()));
-      Append(joined, bytes);
-      contents.emplace_back(name, bytes);
+  // Compressed as one block unless the method is 0.
+  void group(const Files& members) {
+    if (archive.method == 0) {
+      archive.addStoredGroup(members);
+    } else {
+      archive.addCompressedGroup(members);
     }
-    const Bytes packed = method == 0 ? joined : vd::EncodeGroupBlock(joined, method);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      Entry e;
-      e.name = members[i].first;
-      e.size = static_cast<std::uint32_t>(members[i].second.size());
-      e.crc = vd::Crc32(members[i].second);
-      e.packedSize = static_cast<std::uint32_t>(packed.size());
-      e.offset = i == 0 ? here() : starts[i];
-      e.flags = static_cast<std::uint8_t>((i == 0 ? 0 : vd::kFlagContinuesGroup) |
-                                          (method == 0 ? vd::kFlagStored : 0));
-      entries.push_back(e);
-    }
-    Append(data, packed);
-  }
-
-  Bytes directoryBytes() const {
-    Bytes body;
-    for (const Entry& e : entries) {
-      body.push_back(e.marker);
-      Be32(body, e.size);
-      Be16(body, e.fatDate);
-      Be16(body, e.fatTime);
-      Be32(body, e.crc);
-      Be32(body, e.attributes);
-      Be32(body, e.packedSize);
-      Be32(body, e.offset);
-      body.push_back(e.flags);
-      Be16(body, e.nameLength.value_or(static_cast<std::uint16_t>(e.name.size())));
-      body.insert(body.end(), e.name.begin(), e.name.end());
-    }
-    Bytes out;
-    Le32(out, checksum.value_or(vd::Crc32(body)));
-    Append(out, body);
-    return out;
-  }
-
-  Bytes header(std::uint32_t dirOffset) const {
-    Bytes out = {0x43, 0x58, 0x46, 0x1A, version, 0, 0, 0, 0};
-    Le32(out, entryCount.value_or(static_cast<std::uint32_t>(entries.size())));
-    Le32(out, directoryOffset.value_or(dirOffset));
-    out.push_back(method);
-    return out;
-  }
-
-  Bytes build() const {
-    Bytes out(prefix, 0x4D);
-    Append(out, header(static_cast<std::uint32_t>(data.size())));
-    Append(out, data);
-    Append(out, directoryBytes());
-    return out;
-  }
-
-  // Directory right behind the header, data behind it: the data can then end the file. Entry
-  // offsets are given relative to the data and moved here.
-  Bytes buildDirectoryFirst() const {
-    Archive moved = *this;
-    const Bytes probe = directoryBytes();
-    for (Entry& e : moved.entries) e.offset += static_cast<std::uint32_t>(probe.size());
-    Bytes out(prefix, 0x4D);
-    Append(out, moved.header(0));
-    Append(out, moved.directoryBytes());
-    Append(out, data);
-    return out;
+    files.insert(files.end(), members.begin(), members.end());
   }
 };
 
@@ -257,17 +132,17 @@ Bytes HandBlock(std::uint32_t declared, const std::vector<vd::PreparedSubBlock>&
 
 Bytes GoodIndices() {
   Bytes f;
-  Le16(f, 3);
+  AppendLe16(f, 3);
   Text(f, W("ЛЕНИНА"));
   Text(f, W("МИРА"));
   Text(f, W("САДОВАЯ"));
   for (std::uint16_t j = 0; j < 3; ++j) {
-    Le16(f, static_cast<std::uint16_t>(10 + j));  // street ids 10, 11, 12
-    Le16(f, j == 2 ? 1 : 0);                      // localities 0, 0, 1
+    AppendLe16(f, static_cast<std::uint16_t>(10 + j));  // street ids 10, 11, 12
+    AppendLe16(f, j == 2 ? 1 : 0);                      // localities 0, 0, 1
   }
-  Le16(f, 2);
-  Le16(f, 0);
-  Le16(f, 1);
+  AppendLe16(f, 2);
+  AppendLe16(f, 0);
+  AppendLe16(f, 1);
   Text(f, W("ГОРОДОК"));
   Text(f, W("ЗАРЕЧЬЕ"));
   return f;
@@ -280,13 +155,13 @@ struct FlatRow {
 
 Bytes Flat(const Bytes& runs, const std::vector<FlatRow>& rows, std::uint16_t count) {
   Bytes f;
-  Le16(f, count);
+  AppendLe16(f, count);
   Append(f, runs);
   for (const auto& r : rows) Text(f, r.name);
   for (const auto& r : rows) {
-    Le16(f, r.street);
-    Le16(f, r.house);
-    Le16(f, r.flat);
+    AppendLe16(f, r.street);
+    AppendLe16(f, r.house);
+    AppendLe16(f, r.flat);
   }
   return f;
 }
@@ -315,16 +190,16 @@ struct OrgParts {
 
   Bytes build() const {
     Bytes f;
-    Le16(f, lines);
+    AppendLe16(f, lines);
     Append(f, runs);
     for (auto [org, dep] : pairs) {
-      Le16(f, org);
-      Le16(f, dep);
+      AppendLe16(f, org);
+      AppendLe16(f, dep);
     }
-    Le16(f, static_cast<std::uint16_t>(departmentIds.size()));
-    for (auto id : departmentIds) Le16(f, id);
+    AppendLe16(f, static_cast<std::uint16_t>(departmentIds.size()));
+    for (auto id : departmentIds) AppendLe16(f, id);
     for (const auto& d : departments) Text(f, d);
-    Le16(f, static_cast<std::uint16_t>(organisations.size()));
+    AppendLe16(f, static_cast<std::uint16_t>(organisations.size()));
     for (std::size_t k = 0; k < organisations.size(); ++k) {
       if (k + 1 == organisations.size() && !terminateLast && organisationIds.empty()) {
         f.insert(f.end(), organisations[k].begin(), organisations[k].end());
@@ -332,11 +207,11 @@ struct OrgParts {
         Text(f, organisations[k]);
       }
     }
-    for (auto id : organisationIds) Le16(f, id);
+    for (auto id : organisationIds) AppendLe16(f, id);
     for (std::size_t k = 0; k < organisationIds.size(); ++k) {
-      Le16(f, 10);
-      Le16(f, static_cast<std::uint16_t>(0x0100 * (k + 1)));
-      Le16(f, static_cast<std::uint16_t>(k * 5));
+      AppendLe16(f, 10);
+      AppendLe16(f, static_cast<std::uint16_t>(0x0100 * (k + 1)));
+      AppendLe16(f, static_cast<std::uint16_t>(k * 5));
     }
     return f;
   }
@@ -353,32 +228,32 @@ void DatabaseFiles() {
 
   {  // more streets than the tables hold
     Bytes f;
-    Le16(f, 4097);
+    AppendLe16(f, 4097);
     Save("bad-indices-street-count.vdb", f);
   }
   {  // a street pair naming locality 1024
     Bytes f;
-    Le16(f, 1);
+    AppendLe16(f, 1);
     Text(f, W("ЛЕНИНА"));
-    Le16(f, 3);
-    Le16(f, 1024);
-    Le16(f, 0);
+    AppendLe16(f, 3);
+    AppendLe16(f, 1024);
+    AppendLe16(f, 0);
     Save("bad-indices-locality-in-street.vdb", f);
   }
   {  // a street id of 4096
     Bytes f;
-    Le16(f, 1);
+    AppendLe16(f, 1);
     Text(f, W("ЛЕНИНА"));
-    Le16(f, 4096);
-    Le16(f, 0);
-    Le16(f, 0);
+    AppendLe16(f, 4096);
+    AppendLe16(f, 0);
+    AppendLe16(f, 0);
     Save("bad-indices-street-id.vdb", f);
   }
   {  // the locality list names id 1024
     Bytes f;
-    Le16(f, 0);
-    Le16(f, 1);
-    Le16(f, 1024);
+    AppendLe16(f, 0);
+    AppendLe16(f, 1);
+    AppendLe16(f, 1024);
     Text(f, W("ГОРОДОК"));
     Save("bad-indices-locality-id.vdb", f);
   }
@@ -389,18 +264,18 @@ void DatabaseFiles() {
   }
   {  // 40000 residential entries
     Bytes f;
-    Le16(f, 40000);
+    AppendLe16(f, 40000);
     Save("bad-flat-count.vdb", f);
   }
   {  // the run table stops short of the entries it promises
     Bytes f;
-    Le16(f, 300);
+    AppendLe16(f, 300);
     f.insert(f.end(), {0x00, 0xFF});
     Save("bad-flat-run-table.vdb", f);
   }
   {  // a name without its NUL at the end of the file
     Bytes f;
-    Le16(f, 1);
+    AppendLe16(f, 1);
     f.push_back(1);
     const std::string name = W("ИВАНОВ") + "\x01" + W("ИП");
     f.insert(f.end(), name.begin(), name.end());
@@ -428,7 +303,7 @@ void DatabaseFiles() {
   }
   {  // 9000 organisation lines
     Bytes f;
-    Le16(f, 9000);
+    AppendLe16(f, 9000);
     Save("bad-org-count.vdb", f);
   }
   {
@@ -455,9 +330,9 @@ void DatabaseFiles() {
   {  // 3000 organisations
     OrgParts p;
     Bytes f;
-    Le16(f, 0);
-    Le16(f, 0);
-    Le16(f, 3000);
+    AppendLe16(f, 0);
+    AppendLe16(f, 0);
+    AppendLe16(f, 3000);
     Save("bad-org-organisation-count.vdb", f);
   }
 }
@@ -466,9 +341,9 @@ void DatabaseFiles() {
 
 // The archive and, below expected/<stem>/, every file it must extract to (backslashes become
 // folders).
-void SaveGood(const std::string& stem, const Archive& a, const Bytes& bytes) {
+void SaveGood(const std::string& stem, const GoodArchive& a, const Bytes& bytes) {
   Save(stem + ".cxf", bytes);
-  for (const auto& [name, content] : a.contents) {
+  for (const auto& [name, content] : a.files) {
     std::string path = vd::Cp1251ToUtf8(name);
     for (char& c : path)
       if (c == '\\') c = '/';
@@ -478,50 +353,47 @@ void SaveGood(const std::string& stem, const Archive& a, const Bytes& bytes) {
 
 void GoodArchives() {
   {
-    Archive a;
-    a.stored("hello.txt", B("Hello, world!\r\n"));
-    a.directory("sub");
+    GoodArchive a;
+    a.stored("hello.txt", vd::test::ToBytes("Hello, world!\r\n"));
+    a.archive.addDirectory("sub");
     a.stored("sub\\note.txt", Prose(300, 1));
-    Entry& e = a.stored("empty.txt", {});
-    e.flags = 0;
-    SaveGood("good-stored", a, a.build());
+    a.stored("empty.txt", {});
+    a.archive.entries().back().flags = 0;
+    SaveGood("good-stored", a, a.archive.build());
   }
   {
-    Archive a;
-    a.method = 1;
+    GoodArchive a(0, 1);
     a.compressed("prose.txt", Prose(1500, 2));
     a.compressed("records.bin", Records(600));
-    SaveGood("good-compressed", a, a.build());
+    SaveGood("good-compressed", a, a.archive.build());
   }
   {
-    Archive a;
-    a.method = 1;
+    GoodArchive a(0, 1);
     a.group({{"a.txt", Prose(400, 3)}, {"b.bin", Records(300)}, {"c.txt", Prose(200, 4)}});
-    SaveGood("good-solid", a, a.build());
+    SaveGood("good-solid", a, a.archive.build());
   }
   {
-    Archive a;
-    a.group({{"one.txt", Prose(120, 5)}, {"two.txt", B("second member\r\n")}});
-    SaveGood("good-stored-group", a, a.build());
+    GoodArchive a;
+    a.group({{"one.txt", Prose(120, 5)}, {"two.txt", vd::test::ToBytes("second member\r\n")}});
+    SaveGood("good-stored-group", a, a.archive.build());
   }
   {
-    Archive a;
-    a.prefix = 100;
+    GoodArchive a(100);
+    a.archive.prefixByte = 'M';
     a.stored(W("справка.txt"), Prose(64, 6));
-    SaveGood("good-prefix", a, a.build());
+    SaveGood("good-prefix", a, a.archive.build());
   }
   {
-    Archive a;
-    a.method = 2;
+    GoodArchive a(0, 2);
     a.stored("data\\stored.txt", Prose(50, 7));
     a.compressed("data\\packed.txt", Prose(900, 8));
-    SaveGood("good-directory-first", a, a.buildDirectoryFirst());
+    SaveGood("good-directory-first", a, a.archive.buildDirectoryFirst());
   }
 }
 
-Archive OneStored() {
-  Archive a;
-  a.stored("file.txt", Prose(40, 9));
+ArchiveBytes OneStored() {
+  ArchiveBytes a;
+  a.addStored("file.txt", Prose(40, 9));
   return a;
 }
 
@@ -545,91 +417,87 @@ void BadArchives() {
     Save("bad-signature-late.cxf", f);
   }
   {
-    Archive a = OneStored();
+    ArchiveBytes a = OneStored();
     a.version = 0x74;
     Save("bad-version.cxf", a.build());
   }
   {
-    Archive a = OneStored();
+    ArchiveBytes a = OneStored();
     a.checksum = 0x12345678;
     Save("bad-directory-checksum.cxf", a.build());
   }
   {
-    Archive a = OneStored();
-    a.entries[0].marker = 0x1C;
+    ArchiveBytes a = OneStored();
+    a.entries()[0].marker = 0x1C;
     Save("bad-marker.cxf", a.build());
   }
   {
-    Archive a = OneStored();
-    a.entries[0].nameLength = 60000;
+    ArchiveBytes a = OneStored();
+    a.entries()[0].nameLength = 60000;
     Save("bad-name-past-end.cxf", a.build());
   }
   {
-    Archive a = OneStored();
+    ArchiveBytes a = OneStored();
     a.directoryOffset = 0x7FFFFF00;
     Save("bad-directory-offset.cxf", a.build());
   }
   {
-    Archive a = OneStored();
+    ArchiveBytes a = OneStored();
     a.entryCount = 0xFFFFFFFF;
     Save("bad-entry-count.cxf", a.build());
   }
   {
-    Archive a = OneStored();
-    a.entries[0].offset = 0xFFFFFFF0;
+    ArchiveBytes a = OneStored();
+    a.entries()[0].offset = 0xFFFFFFF0;
     Save("bad-stored-offset.cxf", a.build());
   }
   {
-    Archive a = OneStored();
-    a.entries[0].size = 100000;
+    ArchiveBytes a = OneStored();
+    a.entries()[0].size = 100000;
     Save("bad-stored-size.cxf", a.build());
   }
   {
-    Archive a;
-    a.group({{"one.txt", Prose(120, 5)}, {"two.txt", Prose(30, 6)}});
-    a.entries[1].offset = 130;  // 130 + 30 > 150
+    ArchiveBytes a;
+    a.addStoredGroup({{"one.txt", Prose(120, 5)}, {"two.txt", Prose(30, 6)}});
+    a.entries()[1].offset = 130;  // 130 + 30 > 150
     Save("bad-group-slice.cxf", a.build());
   }
   {
-    Archive a;
-    a.group({{"one.txt", Prose(120, 5)}, {"two.txt", Prose(30, 6)}});
-    a.entries[0].packedSize = 0x7FFFFFF0;
+    ArchiveBytes a;
+    a.addStoredGroup({{"one.txt", Prose(120, 5)}, {"two.txt", Prose(30, 6)}});
+    a.entries()[0].packedSize = 0x7FFFFFF0;
     Save("bad-group-packed-size.cxf", a.build());
   }
   {
-    Archive a;
-    a.method = 1;
-    a.group({{"one.txt", Prose(500, 5)}, {"two.txt", Prose(300, 6)}});
-    a.entries[1].size = 400;  // 500 + 400 > 800 decoded bytes
+    ArchiveBytes a(0, 1);
+    a.addCompressedGroup({{"one.txt", Prose(500, 5)}, {"two.txt", Prose(300, 6)}});
+    a.entries()[1].size = 400;  // 500 + 400 > 800 decoded bytes
     Save("bad-compressed-group-slice.cxf", a.build());
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("file.txt", Prose(700, 10));
+    ArchiveBytes a(0, 1);
+    a.addCompressed("file.txt", Prose(700, 10));
     a.method = 7;
     Save("bad-method.cxf", a.build());
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("file.txt", Prose(700, 10));
+    ArchiveBytes a(0, 1);
+    a.addCompressed("file.txt", Prose(700, 10));
     a.method = 0;
     Save("bad-method-zero.cxf", a.build());
   }
   {
     // An archive without entries (padded so that its signature is found).
-    Archive a;
+    ArchiveBytes a;
     Bytes f = a.build();
     f.insert(f.end(), 4, 0);
     Save("bad-nothing.cxf", f);
   }
   {
     // The entry says 300 bytes, its only block brings 700.
-    Archive a;
-    a.method = 1;
-    a.compressed("file.txt", Prose(700, 11));
-    a.entries[0].size = 300;
+    ArchiveBytes a(0, 1);
+    a.addCompressed("file.txt", Prose(700, 11));
+    a.entries()[0].size = 300;
     Save("bad-block-overshoot.cxf", a.build());
   }
   {
@@ -637,15 +505,14 @@ void BadArchives() {
     vd::SubBlockEncoder prep(vd::MethodTable[1]);
     const Bytes twenty = Prose(20, 12);
     const Bytes stream = HandBlock(10, {*prep.prepare(0x00, twenty)}, {twenty.size()}, 1);
-    Archive a;
-    a.method = 1;
-    Entry e;
+    ArchiveBytes a(0, 1);
+    RawEntry e;
     e.name = "file.txt";
     e.size = 10;
     e.crc = vd::Crc32(twenty.data(), 10);
     e.offset = a.here();
-    Append(a.data, stream);
-    a.entries.push_back(e);
+    a.addData(stream);
+    a.addEntry(e);
     Save("bad-subblock-overshoot.cxf", a.build());
   }
   {
@@ -664,22 +531,20 @@ void BadArchives() {
     piece.symbols.assign(kLongestSubBlock, code);
     const std::uint32_t declared = kLongestSubBlock * 4;
     const Bytes stream = HandBlock(declared, {piece}, {declared}, 1);
-    Archive a;
-    a.method = 1;
-    Entry e;
+    ArchiveBytes a(0, 1);
+    RawEntry e;
     e.name = "words.txt";
     e.size = declared;
     e.offset = a.here();
-    Append(a.data, stream);
-    a.entries.push_back(e);
+    a.addData(stream);
+    a.addEntry(e);
     Save("bad-filter-overflow.cxf", a.build());
   }
   {
     // The compressed stream ends the file and is cut in its middle.
-    Archive a;
-    a.method = 1;
-    a.compressed("file.txt", Prose(900, 13));
-    a.data.resize(a.data.size() / 2);
+    ArchiveBytes a(0, 1);
+    a.addCompressed("file.txt", Prose(900, 13));
+    a.data().resize(a.data().size() / 2);
     Save("bad-truncated-stream.cxf", a.buildDirectoryFirst());
   }
   {
@@ -694,40 +559,37 @@ void BadArchives() {
         0x89, 0xC0, 0xA6, 0xE0, 0x95, 0x26, 0x88, 0xCB, 0x1A, 0x00, 0x06, 0x62, 0x8B, 0xAB, 0x9D,
         0xF1, 0xF3, 0x07, 0x47, 0xFC, 0xFF, 0xE6, 0xBF, 0xB2, 0xE6, 0x41, 0xF8, 0xD0, 0xB6, 0xF3,
         0x4D, 0xD0, 0xC6, 0x53, 0x5A, 0x07, 0x7F, 0xE9};
-    Archive a;
-    a.method = 3;
-    Entry e;
+    ArchiveBytes a(0, 3);
+    RawEntry e;
     e.name = "file.bin";
     e.size = 0x7FFFFFFF;
     e.offset = a.here();
-    Append(a.data, stream);
-    a.entries.push_back(e);
+    a.addData(stream);
+    a.addEntry(e);
     Save("bad-field-overflow.cxf", a.buildDirectoryFirst());
   }
   {
     // One data byte flipped: the directory is intact, only the entry's check sees it.
-    Archive a = OneStored();
-    a.data[5] ^= 0x20;
+    ArchiveBytes a = OneStored();
+    a.data()[5] ^= 0x20;
     Save("bad-entry-crc.cxf", a.build());
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("file.txt", Prose(900, 14));
-    a.entries[0].crc ^= 1;
+    ArchiveBytes a(0, 1);
+    a.addCompressed("file.txt", Prose(900, 14));
+    a.entries()[0].crc ^= 1;
     Save("bad-compressed-entry-crc.cxf", a.build());
   }
 }
 
 // ----- payloads -----
 
-Archive DatabaseArchive() {
-  Archive a;
-  a.method = 1;
-  a.compressed("org.vdb", GoodOrg());
-  a.compressed("flat.vdb", GoodFlat());
-  a.compressed("indices.vdb", GoodIndices());
-  a.compressed("help.chm", Prose(200, 15));
+ArchiveBytes DatabaseArchive() {
+  ArchiveBytes a(0, 1);
+  a.addCompressed("org.vdb", GoodOrg());
+  a.addCompressed("flat.vdb", GoodFlat());
+  a.addCompressed("indices.vdb", GoodIndices());
+  a.addCompressed("help.chm", Prose(200, 15));
   return a;
 }
 
@@ -747,7 +609,7 @@ void Payloads() {
   }
   {
     Bytes p = vd::ScramblePayload(good);
-    Append(p, B("SIGNATURE"));
+    Append(p, vd::test::ToBytes("SIGNATURE"));
     Save("bad-payload-appended.payload", p);
   }
   {
@@ -756,42 +618,39 @@ void Payloads() {
     Save("bad-payload-short.payload", p);
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("org.vdb", GoodOrg());
-    a.compressed("flat.vdb", GoodFlat());
-    a.compressed("indices.vdb", GoodIndices());
+    ArchiveBytes a(0, 1);
+    a.addCompressed("org.vdb", GoodOrg());
+    a.addCompressed("flat.vdb", GoodFlat());
+    a.addCompressed("indices.vdb", GoodIndices());
     Save("bad-payload-missing-help.payload", vd::ScramblePayload(a.build()));
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("org.vdb", GoodOrg());
-    a.compressed("flat.vdb", GoodFlat());
-    a.compressed("indices.vdb", GoodIndices());
-    Entry empty;
+    ArchiveBytes a(0, 1);
+    a.addCompressed("org.vdb", GoodOrg());
+    a.addCompressed("flat.vdb", GoodFlat());
+    a.addCompressed("indices.vdb", GoodIndices());
+    RawEntry empty;
     empty.name = "help.chm";
-    a.entries.push_back(empty);
+    a.addEntry(empty);
     Save("bad-payload-empty-file.payload", vd::ScramblePayload(a.build()));
   }
   {
-    Archive a;
-    a.method = 1;
-    a.compressed("org.vdb", GoodOrg());
+    ArchiveBytes a(0, 1);
+    a.addCompressed("org.vdb", GoodOrg());
     auto rows = FlatRows();
     rows[0].street = 5000;
-    a.compressed("flat.vdb", Flat(kFlatRuns, rows, 3));
-    a.compressed("indices.vdb", GoodIndices());
-    a.compressed("help.chm", Prose(200, 15));
+    a.addCompressed("flat.vdb", Flat(kFlatRuns, rows, 3));
+    a.addCompressed("indices.vdb", GoodIndices());
+    a.addCompressed("help.chm", Prose(200, 15));
     Save("bad-payload-table.payload", vd::ScramblePayload(a.build()));
   }
   {
-    Archive a = DatabaseArchive();
-    a.entries[2].crc ^= 0x80000000u;
+    ArchiveBytes a = DatabaseArchive();
+    a.entries()[2].crc ^= 0x80000000u;
     Save("bad-payload-entry-crc.payload", vd::ScramblePayload(a.build()));
   }
   {
-    Archive a = DatabaseArchive();
+    ArchiveBytes a = DatabaseArchive();
     a.version = 0x76;
     Save("bad-payload-archive.payload", vd::ScramblePayload(a.build()));
   }
@@ -800,12 +659,13 @@ void Payloads() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  vd::Utf8CommandLine arguments(argc, argv);
+  if (arguments.argc() != 2) {
     std::cerr << "usage: make_file_fixtures OUTPUT-FOLDER\n";
     return 2;
   }
   try {
-    g_out = argv[1];
+    g_out = vd::PathFromUtf8(arguments.argv()[1]);
     DatabaseFiles();
     GoodArchives();
     BadArchives();
