@@ -27,10 +27,10 @@ endif()
 # The compiler cache hashes a precompiled header like any header. It may serve objects built with
 # one only when told that the header's own time stamps and __DATE__/__TIME__ do not matter (no
 # source uses them) and that the macros a precompiled header was made with are part of its hash.
-if(VD_PRECOMPILE_HEADERS AND VD_CCACHE AND CMAKE_CXX_COMPILER_LAUNCHER STREQUAL VD_CCACHE)
+if(VD_PRECOMPILE_HEADERS AND VD_CCACHE_LAUNCHER)
   set(vd_ccache_launcher env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${VD_CCACHE})
+      ${VD_CCACHE_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${vd_ccache_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vd_ccache_launcher})
 endif()

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build make pkg-config git ccache
+  # the native trees link with lld (the default linker is used where it is missing)
+  lld
   # core tests, benchmarks, command-line tools
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   # dialum-db import reads .xlsx and .ods workbooks: a zip reader and an XML parser

@@ -2,44 +2,26 @@
 // from the sheets to a finished program in one command: import, compile, help page, archive, test,
 // embed. Everything is made in memory; OUT is written last, under a temporary name beside it that
 // takes its name only when the program is whole, so a failure at any step leaves nothing there.
-#include <CLI/CLI.hpp>
 #include <chrono>
 #include <exception>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 #include "cli/ExitStatus.h"
-#include "cli/ToolCommands.h"
 #include "embed/EditionArchive.h"
 #include "files/FileIo.h"
-#include "files/PathArguments.h"
 #include "payload/PayloadEmbedding.h"
 #include "platform/PathText.h"
-#include "sheets/SheetArguments.h"
 #include "sheets/SheetFile.h"
 #include "sheets/SheetsToDirectory.h"
 #include "tables/DatabaseOutput.h"
 #include "tables/Report.h"
-#include "tables/TableOptions.h"
 
 namespace vd::dialumdb {
 namespace {
-
-struct EditionOptions {
-  std::vector<std::string> sheets;
-  std::string program;
-  std::string town;
-  std::string edition;
-  std::string output;
-  std::string helpPage;
-  std::string encoding = "auto";
-  bool strict = false;
-  SheetReadingFlags sheet;  // --include-hidden, --report, -q
-};
 
 // Ends the command with `status` once its own message is printed.
 struct EditionStop {
@@ -154,50 +136,14 @@ int RunEdition(const EditionOptions& options) {
   return status;
 }
 
+}  // namespace
+
 int RunEditionCommand(const EditionOptions& options) {
   try {
     return RunEdition(options);
   } catch (const EditionStop& stop) {
     return stop.status;
   }
-}
-
-}  // namespace
-
-void AddEditionCommand(CLI::App& app, cli::ToolCommands& commands) {
-  auto options = std::make_shared<EditionOptions>();
-  CLI::App* command = app.add_subcommand(
-      "edition",
-      "Make a finished program for a town from its sheets in one go: import the residents' and "
-      "the organisations' sheets (as import does), compile them, take the help page, pack the "
-      "archive with the town and the edition, test it and embed it into a copy of PROGRAM "
-      "written to OUT. Problems in the sheets are reported as import reports them; a failed "
-      "step is named, and nothing is written to OUT. Ends with status 2 when there were "
-      "warnings.");
-  command
-      ->add_option("SHEETS", options->sheets,
-                   "the residents' and the organisations' sheets; one workbook that holds both "
-                   "may be named once")
-      ->required()
-      ->expected(1, 2)
-      ->check(ExistingSheetFile());
-  command
-      ->add_option("--program", options->program,
-                   "the program built to carry a directory (varnel-dialum or varnel-dialum.exe); "
-                   "it is only read")
-      ->required()
-      ->check(ExistingFile());
-  command->add_option("--town", options->town, "the town the program is to name")->required();
-  command->add_option("--edition", options->edition, "the edition it is to name, as 2027.1")
-      ->required();
-  command->add_option("-o,--output", options->output, "the program to write")->required();
-  command
-      ->add_option("--help-page", options->helpPage,
-                   "the help page to pack (default: the one PROGRAM carries)")
-      ->check(ExistingFile());
-  AddTableReadingOptions(*command, options->encoding, options->strict);
-  AddSheetReadingOptions(*command, options->sheet);
-  commands.onRun(command, [options] { return RunEditionCommand(*options); });
 }
 
 }  // namespace vd::dialumdb

@@ -1,17 +1,16 @@
-#include "embed/PayloadCommand.h"
-
-#include <CLI/CLI.hpp>
+// dialum-db payload wrap|unwrap|info and dialum-db embed: the publisher's commands around the
+// payload that carries a database inside the executable.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Commands.h"
 #include "archive/ArchiveFormat.h"
 #include "cli/ExitStatus.h"
 #include "embed/PayloadInfo.h"
@@ -47,12 +46,6 @@ int Reporting(const char* command, Body body) {
   }
 }
 
-struct PayloadArgs {
-  std::string input;
-  std::string output;
-  std::optional<std::uint64_t> archiveSize;
-};
-
 // Without a size the program's own mark names it; a bare payload file is taken whole.
 std::uint64_t ArchiveSizeOf(const PayloadArgs& args) {
   if (args.archiveSize) return *args.archiveSize;
@@ -75,82 +68,42 @@ void Unwrap(const PayloadArgs& args) {
 
 }  // namespace
 
-void AddPayloadCommand(CLI::App& app, cli::ToolCommands& commands) {
-  CLI::App* payload = app.add_subcommand(
-      "payload",
-      "wrap, unwrap, info: turn a CTXf archive into the payload a program carries, or back, "
-      "and tell what a program carries");
-  payload->require_subcommand(1);
-  auto args = std::make_shared<PayloadArgs>();
-
-  CLI::App* wrap = payload->add_subcommand(
-      "wrap", "Write the payload of ARCHIVE (scrambled, with its checksum trailer) to OUT");
-  wrap->add_option("ARCHIVE", args->input, "CTXf archive")->required();
-  wrap->add_option("OUT", args->output, "payload file to write")->required();
-  commands.onRun(wrap, [args] {
-    return Reporting("payload wrap", [&] {
-      WriteWholeFile(PathFromUtf8(args->output), ScramblePayload(ReadArchive(args->input)));
-      return cli::kExitOk;
-    });
-  });
-
-  CLI::App* unwrap = payload->add_subcommand(
-      "unwrap", "Check the payload at the end of IN and write the archive it carries to OUT");
-  unwrap->add_option("IN", args->input, "payload file, or an executable that carries one")
-      ->required();
-  unwrap->add_option("OUT", args->output, "archive file to write")->required();
-  unwrap->add_option("--archive-size", args->archiveSize,
-                     "length of the carried archive (default: the size the program was built "
-                     "for, or for a bare payload file its size minus 4)");
-  commands.onRun(unwrap, [args] {
-    return Reporting("payload unwrap", [&] {
-      Unwrap(*args);
-      return cli::kExitOk;
-    });
-  });
-
-  CLI::App* info = payload->add_subcommand(
-      "info",
-      "Tell the archive size PROGRAM was built for, whether it carries a sound payload (loaded "
-      "as the application loads it) and the entries inside; status 1 when it does not");
-  info->add_option("PROGRAM", args->input, "the program")->required();
-  commands.onRun(info, [args] {
-    return Reporting("payload info", [&] { return PrintPayloadInfo(args->input, std::cout); });
+int RunPayloadWrap(const PayloadArgs& args) {
+  return Reporting("payload wrap", [&] {
+    WriteWholeFile(PathFromUtf8(args.output), ScramblePayload(ReadArchive(args.input)));
+    return cli::kExitOk;
   });
 }
 
-void AddEmbedCommand(CLI::App& app, cli::ToolCommands& commands) {
-  auto args = std::make_shared<PayloadArgs>();
-  CLI::App* embed = app.add_subcommand(
-      "embed",
-      "Put the payload of ARCHIVE at the end of EXECUTABLE, replacing the one it carries. Any "
-      "archive up to the size the program was built for fits (a smaller one is padded in "
-      "front); a larger one is refused and the program left as it was. The new program must "
-      "load the archive before it replaces the old one. Do not strip or sign the program "
-      "afterwards: the payload has to stay its last bytes");
-  embed->add_option("EXECUTABLE", args->output, "program that is to carry the database")
-      ->required();
-  embed->add_option("ARCHIVE", args->input, "CTXf archive of the database")->required();
-  commands.onRun(embed, [args] {
-    return Reporting("embed", [&] {
-      const std::vector<std::uint8_t> archive = ReadArchive(args->input);
-      const EmbedResult result = EmbedPayload(PathFromUtf8(args->output), archive);
-      std::cout << (result.outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
-                << " the payload in " << args->output << ": a " << archive.size()
-                << "-byte archive";
-      if (result.padding != 0) {
-        std::cout << " padded to the program's " << result.archiveSize << " bytes";
-      }
-      std::cout << "; the program loads it\n";
-      if (result.edition) {
-        std::cout << "It names the directory: " << result.edition->town << ", edition "
-                  << result.edition->number << '\n';
-      } else {
-        std::cout << "The archive names no town and edition (" << kEditionFileName
-                  << "): the program keeps naming the ones it was built with\n";
-      }
-      return cli::kExitOk;
-    });
+int RunPayloadUnwrap(const PayloadArgs& args) {
+  return Reporting("payload unwrap", [&] {
+    Unwrap(args);
+    return cli::kExitOk;
+  });
+}
+
+int RunPayloadInfo(const PayloadArgs& args) {
+  return Reporting("payload info", [&] { return PrintPayloadInfo(args.input, std::cout); });
+}
+
+int RunEmbed(const PayloadArgs& args) {
+  return Reporting("embed", [&] {
+    const std::vector<std::uint8_t> archive = ReadArchive(args.input);
+    const EmbedResult result = EmbedPayload(PathFromUtf8(args.output), archive);
+    std::cout << (result.outcome == EmbedOutcome::Replaced ? "Replaced" : "Appended")
+              << " the payload in " << args.output << ": a " << archive.size() << "-byte archive";
+    if (result.padding != 0) {
+      std::cout << " padded to the program's " << result.archiveSize << " bytes";
+    }
+    std::cout << "; the program loads it\n";
+    if (result.edition) {
+      std::cout << "It names the directory: " << result.edition->town << ", edition "
+                << result.edition->number << '\n';
+    } else {
+      std::cout << "The archive names no town and edition (" << kEditionFileName
+                << "): the program keeps naming the ones it was built with\n";
+    }
+    return cli::kExitOk;
   });
 }
 

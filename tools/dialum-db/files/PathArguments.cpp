@@ -16,21 +16,12 @@ std::string ExistingFileProblem(const std::string& name) {
   return {};
 }
 
-CLI::Validator ExistingFile() {
-  return CLI::Validator([](std::string& name) { return ExistingFileProblem(name); }, "FILE");
-}
-
-CLI::Validator ExistingDirectory() {
-  return CLI::Validator(
-      [](std::string& name) -> std::string {
-        std::error_code error;
-        const std::filesystem::file_status status =
-            std::filesystem::status(PathFromUtf8(name), error);
-        if (error || !std::filesystem::exists(status)) return "Directory does not exist: " + name;
-        if (!std::filesystem::is_directory(status)) return "Directory is actually a file: " + name;
-        return {};
-      },
-      "DIR");
+std::string ExistingDirectoryProblem(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(name), error);
+  if (error || !std::filesystem::exists(status)) return "Directory does not exist: " + name;
+  if (!std::filesystem::is_directory(status)) return "Directory is actually a file: " + name;
+  return {};
 }
 
 }  // namespace vd::dialumdb

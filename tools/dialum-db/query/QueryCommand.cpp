@@ -1,7 +1,6 @@
 // dialum-db query: the window's look-ups from the command line. The field texts are taken as a
 // person would type them (UTF-8, any case), go through the same search state as the window, and
 // each row comes out as one tab-separated UTF-8 line: running number, then the column texts.
-#include <CLI/CLI.hpp>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -210,6 +209,8 @@ void PrintRows(const SearchState& state, SearchPage page, std::ostream& out) {
   out.flush();
 }
 
+}  // namespace
+
 int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
@@ -251,20 +252,6 @@ int RunQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << " rows, as the window's does; more entries may match: give more digits\n";
   }
   return out.good() ? 0 : kExitDataError;
-}
-
-}  // namespace
-
-void AddQueryCommand(CLI::App& app, cli::ToolCommands& commands) {
-  CLI::App* command = app.add_subcommand(
-      "query",
-      "Look entries up as the window does (pages flat, org, phone, codes; see query --help)");
-  // The command reads its own arguments, so that every usage error ends with the same status.
-  command->allow_extras();
-  command->prefix_command();
-  command->set_help_flag();
-  commands.onRun(command,
-                 [command] { return RunQuery(command->remaining(), std::cout, std::cerr); });
 }
 
 }  // namespace vd::dialumdb

@@ -1,16 +1,12 @@
 // dialum-db import RESIDENTS ORGANISATIONS OUT_DIR: the publisher's two sheets to the six source
 // tables, checked as compile checks them; --compile DB_DIR writes the database files as well.
-#include <CLI/CLI.hpp>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "Commands.h"
 #include "cli/ExitStatus.h"
 #include "files/FileIo.h"
-#include "files/PathArguments.h"
 #include "platform/PathText.h"
-#include "sheets/SheetArguments.h"
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetFile.h"
 #include "sheets/SheetImport.h"
@@ -19,21 +15,9 @@
 #include "tables/DirectoryCompiler.h"
 #include "tables/Report.h"
 #include "tables/SourceWriter.h"
-#include "tables/TableOptions.h"
 
 namespace vd::dialumdb {
 namespace {
-
-struct ImportOptions {
-  std::string residents;
-  std::string organisations;
-  std::string outputDirectory;
-  std::string previous;
-  std::string compileTo;
-  std::string encoding = "auto";
-  bool strict = false;
-  SheetReadingFlags sheet;  // --include-hidden, --report, -q
-};
 
 // The last edition's tables, read to keep their ids. They must be sound: ids taken from tables
 // with errors could be anything, so they pass the checks `compile` makes, limits included. None
@@ -50,6 +34,8 @@ std::optional<DirectorySource> ReadPrevious(const std::string& directory) {
   }
   return std::move(tables.source);
 }
+
+}  // namespace
 
 int RunImport(const ImportOptions& options) {
   const SheetEncoding encoding = *SheetEncodingFromName(options.encoding);
@@ -89,46 +75,6 @@ int RunImport(const ImportOptions& options) {
               << " warning(s)\n";
   }
   return status;
-}
-
-}  // namespace
-
-void AddImportCommand(CLI::App& app, cli::ToolCommands& commands) {
-  auto options = std::make_shared<ImportOptions>();
-  CLI::App* command = app.add_subcommand(
-      "import",
-      "Turn the two sheets a town's data is kept in (residents; organisations with a row per "
-      "phone line) into the six source tables in OUT_DIR, giving localities, streets, "
-      "organisations and departments their ids. The sheets are CSV files (UTF-8 or Windows-1251, "
-      "separated by ; , or tabs)" +
-          std::string(
-              ReadsSpreadsheetFiles()
-                  ? " or .xlsx and .ods workbooks (the sheet named, else the one with the headers)"
-                  : "; this build reads CSV only") +
-          "; columns are found by their headers, in Russian or English, in any order. Problems "
-          "are reported by kind; when any is an error, nothing is written. Ends with status 2 "
-          "when there were warnings.");
-  command
-      ->add_option("RESIDENTS", options->residents,
-                   "the residents' sheet; a workbook's sheet may be named as book.xlsx:Абоненты")
-      ->required()
-      ->check(ExistingSheetFile());
-  command->add_option("ORGANISATIONS", options->organisations, "the organisations' sheet")
-      ->required()
-      ->check(ExistingSheetFile());
-  command
-      ->add_option("OUT_DIR", options->outputDirectory,
-                   "directory for the six tables (created if missing)")
-      ->required();
-  command
-      ->add_option("--previous", options->previous,
-                   "the last edition's tables: every record still there keeps its id")
-      ->check(ExistingDirectory());
-  command->add_option("--compile", options->compileTo,
-                      "also compile: write indices.vdb, flat.vdb and org.vdb to this directory");
-  AddTableReadingOptions(*command, options->encoding, options->strict);
-  AddSheetReadingOptions(*command, options->sheet);
-  commands.onRun(command, [options] { return RunImport(*options); });
 }
 
 }  // namespace vd::dialumdb

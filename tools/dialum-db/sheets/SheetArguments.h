@@ -2,13 +2,13 @@
 // file is checked under the name the system will be asked for (UTF-8 on every system).
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <string>
 
 namespace vd::dialumdb {
 
-// Passes an existing file, after the sheet's name is taken off a workbook's path.
-CLI::Validator ExistingSheetFile();
+// What keeps the file of `name` from being an input file once the sheet's name is taken off a
+// workbook's path; empty when nothing does.
+std::string ExistingSheetFileProblem(const std::string& name);
 
 // What every command that reads the sheets takes besides the table options: --include-hidden,
 // --report FILE and -q.
@@ -17,6 +17,5 @@ struct SheetReadingFlags {
   std::string report;
   bool quiet = false;
 };
-void AddSheetReadingOptions(CLI::App& command, SheetReadingFlags& flags);
 
 }  // namespace vd::dialumdb

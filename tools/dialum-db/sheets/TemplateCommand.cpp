@@ -1,11 +1,9 @@
 // dialum-db template DIR: the two empty sheets a publisher fills in, with their headers and two
 // example rows each, saved as a spreadsheet set up for Russian opens CSV (UTF-8 with a byte-order
 // mark, fields separated by semicolons).
-#include <CLI/CLI.hpp>
 #include <array>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "Commands.h"
@@ -30,10 +28,7 @@ constexpr std::string_view kOrganisationRows =
     "2-10-01;Администрация района;Приёмная;Варнел;ул. Ленина;1;\r\n"
     "2-10-02;Администрация района;;Варнел;ул. Ленина;1;\r\n";
 
-struct TemplateOptions {
-  std::string directory;
-  bool force = false;
-};
+}  // namespace
 
 int RunTemplate(const TemplateOptions& options) {
   const std::filesystem::path directory = PathFromUtf8(options.directory);
@@ -56,20 +51,6 @@ int RunTemplate(const TemplateOptions& options) {
   std::cout << "wrote " << PathToUtf8(files[0].path) << " and " << PathToUtf8(files[1].path)
             << "\n";
   return cli::kExitOk;
-}
-
-}  // namespace
-
-void AddTemplateCommand(CLI::App& app, cli::ToolCommands& commands) {
-  auto options = std::make_shared<TemplateOptions>();
-  CLI::App* command = app.add_subcommand(
-      "template",
-      "Write the two sheets to fill in, sheet-residents.csv and sheet-organisations.csv, with "
-      "their headers and two example rows each, to DIR; then run dialum-db import on them.");
-  command->add_option("DIR", options->directory, "directory for the sheets (created if missing)")
-      ->required();
-  command->add_flag("--force", options->force, "write over sheets that are there already");
-  commands.onRun(command, [options] { return RunTemplate(*options); });
 }
 
 }  // namespace vd::dialumdb

@@ -1,8 +1,6 @@
 // dialum-db dump VDB_DIR OUT_DIR: the three database files back to editable CSV tables.
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "Commands.h"
@@ -10,7 +8,6 @@
 #include "directory/DirectoryFileError.h"
 #include "directory/DirectoryFileLoaders.h"
 #include "files/FileIo.h"
-#include "files/PathArguments.h"
 #include "platform/PathText.h"
 #include "tables/DirectoryFileReader.h"
 #include "tables/SourceWriter.h"
@@ -18,14 +15,11 @@
 namespace vd::dialumdb {
 namespace {
 
-struct DumpOptions {
-  std::string databaseDirectory;
-  std::string outputDirectory;
-};
-
 FileImage ReadImage(const std::filesystem::path& directory, std::string_view name) {
   return FileImage(ReadWholeFile(directory / name));
 }
+
+}  // namespace
 
 int RunDump(const DumpOptions& options) {
   const std::filesystem::path in = PathFromUtf8(options.databaseDirectory);
@@ -42,26 +36,6 @@ int RunDump(const DumpOptions& options) {
   }
   WriteSourceTables(source, PathFromUtf8(options.outputDirectory));
   return cli::kExitOk;
-}
-
-}  // namespace
-
-void AddDumpCommand(CLI::App& app, cli::ToolCommands& commands) {
-  auto options = std::make_shared<DumpOptions>();
-  CLI::App* command = app.add_subcommand(
-      "dump",
-      "Write the database files of VDB_DIR as CSV source tables to OUT_DIR; compiling them "
-      "again gives the same files.");
-  command
-      ->add_option("VDB_DIR", options->databaseDirectory,
-                   "directory holding indices.vdb, flat.vdb and org.vdb")
-      ->required()
-      ->check(ExistingDirectory());
-  command
-      ->add_option("OUT_DIR", options->outputDirectory,
-                   "directory for the CSV tables (created if missing)")
-      ->required();
-  commands.onRun(command, [options] { return RunDump(*options); });
 }
 
 }  // namespace vd::dialumdb

@@ -3,13 +3,10 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace vd::dialumdb {
 
-// --encoding auto|utf-8|windows-1251 and --strict.
-void AddTableReadingOptions(CLI::App& command, std::string& encoding, bool& strict);
+// What is wrong with `name` as the value of --encoding (auto, utf-8 or windows-1251); empty when
+// nothing is.
+std::string EncodingNameProblem(const std::string& name);
 
 }  // namespace vd::dialumdb
