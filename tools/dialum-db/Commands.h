@@ -1,5 +1,5 @@
 // The subcommands of dialum-db: what each takes once its arguments are parsed, and what runs it.
-// Each lives in its own file and knows nothing of the parser; CommandLine.cpp declares their
+// Each lives in its own file and knows nothing of the parser; CommandArguments.cpp declares their
 // arguments and calls them. A Run function returns the exit status (cli/ExitStatus.h) and throws
 // a failure it cannot go on from, as cli/ToolCommands.h describes.
 #pragma once
