@@ -18,7 +18,7 @@ rm -rf "$work"
 mkdir -p "$work"
 # A failed build leaves its folder, to read the error in and to carry on from by hand
 # (cmake --build "$work/build"); the next run of this script starts afresh.
-trap 'status=$?; if [ $status -eq 0 ]; then rm -rf "$work"; fi' EXIT
+trap 'if [ $? -eq 0 ]; then rm -rf "$work"; fi' EXIT
 
 # shellcheck source=scripts/debian-source.sh
 source "$root/scripts/debian-source.sh"
@@ -97,5 +97,9 @@ cmake --build "$work/build" -j "$jobs"
 # a finished one (Qt's CMake files find their prefix relative to themselves).
 rm -rf "$prefix" "$prefix.partial"
 cmake --install "$work/build" --prefix "$prefix.partial"
+# The prefix keeps the patches it was built with: the window stage asks it whether this Qt places
+# raster windows without Direct3D (scripts/test-windows-window.sh).
+mkdir -p "$prefix.partial/patches"
+cp "$root"/scripts/qt-windows-patches/*.patch "$prefix.partial/patches/"
 mv "$prefix.partial" "$prefix"
 echo "qt-windows-build.sh: Qt $qt_version for Windows installed in $prefix" >&2
