@@ -18,7 +18,7 @@ rm -rf "$work"
 mkdir -p "$work"
 # A failed build leaves its folder, to read the error in and to carry on from by hand
 # (cmake --build "$work/build"); the next run of this script starts afresh.
-trap 'if [ $? -eq 0 ]; then rm -rf "$work"; fi' EXIT
+trap 'status=$?; if [ $status -eq 0 ]; then rm -rf "$work"; fi' EXIT
 
 # shellcheck source=scripts/debian-source.sh
 source "$root/scripts/debian-source.sh"
