@@ -57,11 +57,12 @@ CMAKE
 # carry otherwise). Kept although unused by name: what the file dialog, the message box, the combo
 # box, the help browser and the style build on (splitter, tree and list views, the file system
 # model, spin boxes, the XPM images of the standard icons), and the local socket of the single
-# instance.
+# instance; the tool bar and the menu bar (and the main window a tool bar needs), whose headers
+# Qt's own compatibility code includes whatever the features say.
 unused_features=()
 for feature in \
   treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
-  lcdnumber fontcombobox toolbar toolbox mainwindow dockwidget mdiarea statusbar menubar \
+  lcdnumber fontcombobox toolbox dockwidget mdiarea statusbar \
   progressbar progressdialog dial slider graphicsview graphicseffect syntaxhighlighter \
   keysequenceedit colordialog fontdialog inputdialog errormessage wizard columnview \
   datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
