@@ -56,14 +56,15 @@ CMAKE
 # What the program never uses, left out of the static libraries (each one a size the .exe would
 # carry otherwise). Kept although unused by name: what the file dialog, the message box, the combo
 # box, the help browser and the style build on (splitter, tree and list views, the file system
-# model, spin boxes, the XPM images of the standard icons), and the local socket of the single
+# model, spin boxes, the slider that scroll bars and so every scrolled view are built on, the XPM
+# images of the standard icons), and the local socket of the single
 # instance; the tool bar and the menu bar (and the main window a tool bar needs), whose headers
 # Qt's own compatibility code includes whatever the features say.
 unused_features=()
 for feature in \
   treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
   lcdnumber fontcombobox toolbox dockwidget mdiarea statusbar \
-  progressbar progressdialog dial slider graphicsview graphicseffect syntaxhighlighter \
+  progressbar progressdialog dial graphicsview graphicseffect syntaxhighlighter \
   keysequenceedit colordialog fontdialog inputdialog errormessage wizard columnview \
   datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
   movie pdf textodfwriter textmarkdownreader textmarkdownwriter sessionmanager systemtrayicon \
