@@ -59,13 +59,14 @@ CMAKE
 # model, spin boxes, the slider that scroll bars and so every scrolled view are built on, the XPM
 # images of the standard icons), and the local socket of the single
 # instance; the tool bar and the menu bar (and the main window a tool bar needs), whose headers
-# Qt's own compatibility code includes whatever the features say.
+# Qt's own compatibility code includes whatever the features say, and the input dialog, which the
+# Windows style includes likewise.
 unused_features=()
 for feature in \
   treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
   lcdnumber fontcombobox toolbox dockwidget mdiarea statusbar \
   progressbar progressdialog dial graphicsview graphicseffect syntaxhighlighter \
-  keysequenceedit colordialog fontdialog inputdialog errormessage wizard columnview \
+  keysequenceedit colordialog fontdialog errormessage wizard columnview \
   datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
   movie pdf textodfwriter textmarkdownreader textmarkdownwriter sessionmanager systemtrayicon \
   imageformat_ppm imageformat_xbm gif \
