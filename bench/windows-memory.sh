@@ -2,34 +2,32 @@
 # The Windows program's memory under Wine, after a user has used all four look-up pages, and where
 # it goes: the process's peak and present resident size, then the resident size by mapping (the
 # program's own image, Wine's libraries, the heap and other anonymous memory, fonts), largest
-# first. The same for the Linux program, when given, for a side-by-side figure.
+# first. The same for the Linux program, when given, for a side-by-side figure. Several Windows
+# builds (another Qt, say) are measured one after the other in the same session.
 #
-# Usage: bash bench/windows-memory.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
-#   defaults: build-windows, build. Needs Wine, Xvfb, openbox and xdotool.
+# Usage: bash bench/windows-memory.sh [BUILD_DIR...]
+#   default: build-windows build. A folder with bin/varnel-dialum.exe is a Windows build, one with
+#   bin/varnel-dialum a Linux one. Needs Wine, Xvfb, openbox and xdotool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-windows_build=$(cd "${1:-build-windows}" && pwd)
-linux_build=${2:-build}
-[ -d "$linux_build" ] && linux_build=$(cd "$linux_build" && pwd)
-exe=$windows_build/bin/varnel-dialum.exe
-[ -f "$exe" ] || {
-  echo "windows-memory.sh: no $exe (make windows, with a Qt for Windows)" >&2
+[ $# -gt 0 ] || set -- build-windows build
+windows_exes=()
+linux_exe=
+for build in "$@"; do
+  [ -d "$build" ] || continue
+  build=$(cd "$build" && pwd)
+  if [ -f "$build/bin/varnel-dialum.exe" ]; then
+    windows_exes+=("$build/bin/varnel-dialum.exe")
+  elif [ -x "$build/bin/varnel-dialum" ]; then
+    linux_exe=$build/bin/varnel-dialum
+  fi
+done
+[ ${#windows_exes[@]} -gt 0 ] || {
+  echo "windows-memory.sh: no bin/varnel-dialum.exe in $* (make windows, with a Qt for Windows)" >&2
   exit 0
 }
-source "$root/scripts/wine-tools.sh"
-[ -n "$wine" ] || {
-  echo "windows-memory.sh: needs Wine" >&2
-  exit 0
-}
-source "$root/scripts/desktop-session.sh"
-prefix=$session_work/wine-prefix
-end_bench() {
-  [ -n "${WINEPREFIX:-}" ] && wine_end_server
-  end_session
-}
-trap end_bench EXIT
-
-window_of() { xdotool search --onlyvisible --name '^Varnel Dialum$' 2>/dev/null | head -1; }
+bench_name=windows-memory.sh
+source "$root/bench/windows-session.sh"
 
 # use_all_pages: each look-up page in turn (Alt+1 … Alt+4), a search typed into its first field.
 use_all_pages() {
@@ -77,40 +75,35 @@ report() {
   ' "/proc/$pid/smaps" | sort -rn
 }
 
-# Windows: a fresh prefix with Wine's own fonts, the program on the virtual display.
-export QT_QPA_PLATFORM=windows
-wine_quiet_environment "$prefix"
-wine_start_server
-"$wine" "$exe" </dev/null >/dev/null 2>&1 &
-app_pid=$!
-for _ in $(seq 300); do [ -n "$(window_of)" ] && break; sleep 0.1; done
-wid=$(window_of)
-[ -n "$wid" ] || {
-  echo "windows-memory.sh: the window did not show" >&2
-  exit 1
-}
-sleep 3
-# The program's own process: Wine runs it under its name, in this session's prefix.
-win_pid=
-for pid in $(pgrep -f 'varnel-dialum\.exe'); do
-  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-    win_pid=$pid
-  fi
+# Windows: each build in turn in this session's prefix, with Wine's own fonts, on the virtual display.
+for exe in "${windows_exes[@]}"; do
+  "$wine" "$exe" </dev/null >/dev/null 2>&1 &
+  app_pid=$!
+  for _ in $(seq 300); do [ -n "$(window_of)" ] && break; sleep 0.1; done
+  wid=$(window_of)
+  [ -n "$wid" ] || {
+    echo "windows-memory.sh: the window of $exe did not show" >&2
+    exit 1
+  }
+  sleep 3
+  win_pid=$(wine_program_pid 'varnel-dialum\.exe')
+  [ -n "$win_pid" ] || {
+    echo "windows-memory.sh: the process of $exe was not found" >&2
+    exit 1
+  }
+  report "$exe under Wine, started" "$win_pid"
+  use_all_pages "$wid"
+  report "$exe under Wine, all four pages used" "$win_pid"
+  # Ended, not closed: closing asks whether to leave.
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  for _ in $(seq 100); do [ -z "$(window_of)" ] && break; sleep 0.1; done
+  app_pid=
 done
-[ -n "$win_pid" ] || {
-  echo "windows-memory.sh: the program's process was not found" >&2
-  exit 1
-}
-report "Windows program under Wine, started" "$win_pid"
-use_all_pages "$wid"
-report "Windows program under Wine, all four pages used" "$win_pid"
-xdotool windowclose "$wid" 2>/dev/null || true
 wine_end_server
-unset WINEPREFIX
+unset WINEPREFIX QT_QPA_PLATFORM
 
-linux_exe=$linux_build/bin/varnel-dialum
-if [ -x "$linux_exe" ]; then
-  unset QT_QPA_PLATFORM
+if [ -n "$linux_exe" ]; then
   "$linux_exe" </dev/null >/dev/null 2>&1 &
   app_pid=$!
   for _ in $(seq 100); do [ -n "$(window_of)" ] && break; sleep 0.1; done
@@ -118,6 +111,6 @@ if [ -x "$linux_exe" ]; then
   if [ -n "$wid" ]; then
     sleep 2
     use_all_pages "$wid"
-    report "Linux program, all four pages used" "$app_pid"
+    report "$linux_exe, all four pages used" "$app_pid"
   fi
 fi

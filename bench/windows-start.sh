@@ -2,44 +2,36 @@
 # How soon the Windows program shows its window and its loaded list under Wine, counted from the
 # moment it is started: the window when it is on the screen, the list at the last change of the
 # list's part of the window within the first seconds (its rows are drawn once the data is loaded;
-# the field's blinking cursor is outside it). Medians of RUNS starts, each in the same prefix (the first start, which makes the
-# prefix, is not counted).
+# the field's blinking cursor is outside it). Medians of RUNS starts of each build, in one prefix
+# (the first start of each, which fills the caches, is not counted). Given several builds (another
+# Qt, say), their starts take turns, so that each meets the same load on the machine.
 #
-# Usage: bash bench/windows-start.sh [WINDOWS_BUILD_DIR [RUNS]]   (defaults: build-windows, 5)
+# Usage: [RUNS=5] bash bench/windows-start.sh [WINDOWS_BUILD_DIR...]   (default: build-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-windows_build=$(cd "${1:-build-windows}" && pwd)
-runs=${2:-5}
-exe=$windows_build/bin/varnel-dialum.exe
-[ -f "$exe" ] || {
-  echo "windows-start.sh: no $exe (make windows, with a Qt for Windows)" >&2
-  exit 0
-}
-source "$root/scripts/wine-tools.sh"
-[ -n "$wine" ] || {
-  echo "windows-start.sh: needs Wine" >&2
-  exit 0
-}
-source "$root/scripts/desktop-session.sh"
-end_bench() {
-  [ -n "${WINEPREFIX:-}" ] && wine_end_server
-  end_session
-}
-trap end_bench EXIT
-export QT_QPA_PLATFORM=windows
-wine_quiet_environment "$session_work/wine-prefix"
-wine_start_server
+runs=${RUNS:-5}
+[ $# -gt 0 ] || set -- build-windows
+exes=()
+for build in "$@"; do
+  exe=$(cd "$build" && pwd)/bin/varnel-dialum.exe
+  [ -f "$exe" ] || {
+    echo "windows-start.sh: no $exe (make windows, with a Qt for Windows)" >&2
+    exit 0
+  }
+  exes+=("$exe")
+done
+bench_name=windows-start.sh
+source "$root/bench/windows-session.sh"
 
-window_of() { xdotool search --onlyvisible --name '^Varnel Dialum$' 2>/dev/null | head -1; }
 now() { date +%s.%N; }
 shots=$session_work/shots
 mkdir -p "$shots"
 
-# one_start: prints "WINDOW LIST" in seconds after the start.
+# one_start EXE: prints "WINDOW LIST" in seconds after the start.
 one_start() {
   local start wid shown last_change previous=none i=0 t
   start=$(now)
-  "$wine" "$exe" </dev/null >/dev/null 2>&1 &
+  "$wine" "$1" </dev/null >/dev/null 2>&1 &
   app_pid=$!
   while [ -z "$(window_of)" ]; do sleep 0.02; done
   shown=$(now)
@@ -65,14 +57,20 @@ one_start() {
   rm -f "$shots"/*.png
 }
 
-one_start >/dev/null
+for exe in "${exes[@]}"; do one_start "$exe" >/dev/null; done
+# results[i] holds the lines "WINDOW LIST" of the build i.
 results=()
 for _ in $(seq "$runs"); do
-  results+=("$(one_start)")
-  echo "start: window ${results[-1]% *} s, loaded list ${results[-1]#* } s" >&2
+  for i in "${!exes[@]}"; do
+    result=$(one_start "${exes[$i]}")
+    results[i]+="$result"$'\n'
+    echo "start of ${exes[$i]}: window ${result% *} s, loaded list ${result#* } s" >&2
+  done
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-window=$(printf '%s\n' "${results[@]}" | cut -d' ' -f1 | median)
-list=$(printf '%s\n' "${results[@]}" | cut -d' ' -f2 | median)
-echo "Windows program under Wine, median of $runs starts: window $window s, loaded list $list s" \
-  "(load average $(cut -d' ' -f1 /proc/loadavg))"
+for i in "${!exes[@]}"; do
+  window=$(printf '%s' "${results[$i]}" | cut -d' ' -f1 | median)
+  list=$(printf '%s' "${results[$i]}" | cut -d' ' -f2 | median)
+  echo "${exes[$i]} under Wine, median of $runs starts: window $window s, loaded list $list s"
+done
+echo "(load average $(cut -d' ' -f1 /proc/loadavg))"

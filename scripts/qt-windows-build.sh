@@ -10,29 +10,34 @@ set -euo pipefail
 prefix=$1
 configure_only=${2:-}
 qt_version=6.4.2
+root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
 mirror=${QT_WINDOWS_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 work=$(dirname "$prefix")/qt6-windows-$qt_version-work
 rm -rf "$work"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
-trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+# A failed build leaves its folder, to read the error in and to carry on from by hand
+# (cmake --build "$work/build"); the next run of this script starts afresh.
+trap 'status=$?; if [ $status -eq 0 ]; then rm -rf "$work"; fi' EXIT
 
-# Source package: a private list of bookworm's sources, signed by Debian's archive keys.
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
-  >"$work/apt/sources.list"
-apt_options=(
-  -o "Dir::Etc::sourcelist=$work/apt/sources.list" -o "Dir::Etc::sourceparts=-"
-  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-  -o "APT::Sandbox::User=$(id -un)"
-  -qq
-)
-apt-get "${apt_options[@]}" update
-(cd "$work/src" && apt-get "${apt_options[@]}" source "qt6-base")
+# shellcheck source=scripts/debian-source.sh
+source "$root/scripts/debian-source.sh"
+fetch_debian_sources "$work" "$mirror" qt6-base
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 if [ -z "$source_dir" ] || ! grep -q "set(QT_REPO_MODULE_VERSION \"$qt_version\")" "$source_dir/.cmake.conf"; then
   echo "qt-windows-build.sh: Debian's qt6-base source is not Qt $qt_version" >&2
   exit 1
 fi
+
+# Our changes to Qt's source, each explained in its header. A patch that does not apply (another
+# Debian revision moved the code) stops the build: a prefix without it would look finished but
+# behave as the unpatched one.
+for qt_patch in "$root"/scripts/qt-windows-patches/*.patch; do
+  if ! patch -p1 --forward --silent -d "$source_dir" <"$qt_patch"; then
+    echo "qt-windows-build.sh: $(basename "$qt_patch") does not apply to $(basename "$source_dir")" >&2
+    exit 1
+  fi
+done
 
 # The MinGW-w64 compilers with POSIX threads, as the prebuilt copy was made.
 cat >"$work/mingw-w64.cmake" <<'CMAKE'
@@ -51,14 +56,17 @@ CMAKE
 # What the program never uses, left out of the static libraries (each one a size the .exe would
 # carry otherwise). Kept although unused by name: what the file dialog, the message box, the combo
 # box, the help browser and the style build on (splitter, tree and list views, the file system
-# model, spin boxes, the XPM images of the standard icons), and the local socket of the single
-# instance.
+# model, spin boxes, the slider that scroll bars and so every scrolled view are built on, the XPM
+# images of the standard icons), and the local socket of the single
+# instance; the tool bar and the menu bar (and the main window a tool bar needs), whose headers
+# Qt's own compatibility code includes whatever the features say, and the input dialog, which the
+# Windows style includes likewise.
 unused_features=()
 for feature in \
   treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
-  lcdnumber fontcombobox toolbar toolbox mainwindow dockwidget mdiarea statusbar menubar \
-  progressbar progressdialog dial slider graphicsview graphicseffect syntaxhighlighter \
-  keysequenceedit colordialog fontdialog inputdialog errormessage wizard columnview \
+  lcdnumber fontcombobox toolbox dockwidget mdiarea statusbar \
+  progressbar progressdialog dial graphicsview graphicseffect syntaxhighlighter \
+  keysequenceedit colordialog fontdialog errormessage wizard columnview \
   datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
   movie pdf textodfwriter textmarkdownreader textmarkdownwriter sessionmanager systemtrayicon \
   imageformat_ppm imageformat_xbm gif \
@@ -92,5 +100,9 @@ cmake --build "$work/build" -j "$jobs"
 # a finished one (Qt's CMake files find their prefix relative to themselves).
 rm -rf "$prefix" "$prefix.partial"
 cmake --install "$work/build" --prefix "$prefix.partial"
+# The prefix keeps the patches it was built with: the window stage asks it whether this Qt places
+# raster windows without Direct3D (scripts/test-windows-window.sh).
+mkdir -p "$prefix.partial/patches"
+cp "$root"/scripts/qt-windows-patches/*.patch "$prefix.partial/patches/"
 mv "$prefix.partial" "$prefix"
 echo "qt-windows-build.sh: Qt $qt_version for Windows installed in $prefix" >&2

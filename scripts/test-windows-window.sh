@@ -2,8 +2,10 @@
 # test-windows-window.sh BUILD: the Windows window, started for real under Wine on a virtual X
 # server with a window manager and Qt's `windows` platform, as a user meets it:
 #   1. the build's varnel-dialum.exe in a fresh Wine prefix, once in each of the five looks: its
-#      window found by its title, a surname typed, the window's picture changed by it; then started
-#      a second time while another program is in front: the running window takes the keyboard;
+#      window found by its title, a surname typed, the window's picture changed by it, and, with a
+#      Qt that carries scripts/qt-windows-patches, no OpenGL driver loaded for it;
+#      then started a second time while another program is in front: the running window takes the
+#      keyboard;
 #   2. the installer run silently (/S) in another fresh prefix: the program installed byte for
 #      byte, the entry among installed programs, the Start-menu shortcut, then the installed copy
 #      started and searched as above;
@@ -81,6 +83,33 @@ settled() {
 # active: the window manager has handed the window the keyboard.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
 
+# The Qt the build links: a prefix built by scripts/qt-windows-build.sh keeps its patches. One
+# without the patch for raster windows (the shared prebuilt copy) asks Direct3D about the graphics
+# card for every window, which the stage then does not hold against the program.
+qt_dir=$(sed -n 's/^Qt6_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+qt_prefix=$(cd "$qt_dir/../../.." && pwd)
+if [ -f "$qt_prefix/patches/raster-windows-skip-gpu-detection.patch" ]; then
+  raster_without_direct3d=yes
+else
+  raster_without_direct3d=
+  echo "SKIPPED: whether the window loads OpenGL: the Qt in $qt_prefix was built without" \
+    "scripts/qt-windows-patches/raster-windows-skip-gpu-detection.patch" >&2
+fi
+# no_opengl_in NAME: fails when the program NAME, running in this prefix, has an OpenGL driver
+# mapped. Under Wine, Direct3D's first question about the graphics card creates an OpenGL context,
+# and with it Mesa's software renderer comes in: tens of megabytes for the rest of the session.
+no_opengl_in() {
+  local pid loaded checked=
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    loaded=$(grep -oE '[^/]*(libGL|libGLX|_dri|libgallium|libglapi|libLLVM)[^/]*\.so[.0-9]*$' \
+      "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+    [ -z "$loaded" ] || fail "$1 loaded OpenGL: $loaded(a raster window asks for no graphics card)"
+    checked=yes
+  done
+  [ -n "$checked" ] || fail "$1 was not found among this prefix's processes"
+}
+
 # search NAME PROGRAM [LOOK]: starts PROGRAM (a Windows path or a file), waits for its window (mapped,
 # with its title) and its painted list, has the window manager activate it and types a surname into
 # the residential page's first field, which has the focus at start; then waits until the window
@@ -98,6 +127,7 @@ search() {
   wid=$(main_window)
   rm -f "$out/$name-empty.png"
   await 60 settled "$out/$name-empty.png" || fail "$name: the window's list was not painted within a minute"
+  [ -z "$raster_without_direct3d" ] || no_opengl_in "$(basename "${exe//\\//}")"
   xdotool windowactivate "$wid" 2>/dev/null || true
   await 10 active || fail "$name: the window manager did not activate the window"
   # With the Russian keyboard option on (the default), the Latin keys "bdfyjd" type ИВАНОВ.

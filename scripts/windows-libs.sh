@@ -12,9 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mirror=${WINDOWS_LIBS_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 jobs=${JOBS:-$(nproc)}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnel-dialum
-# The copy is named after this script's checksum: a change of versions or options builds anew
-# beside the old copy instead of taking it.
-sum=$(sha256sum "$0" | cut -c1-16)
+# The copy is named after the checksum of this script and of the fetching it sources: a change of
+# versions, options or sources builds anew beside the old copy instead of taking it.
+sum=$(cat "$root/scripts/windows-libs.sh" "$root/scripts/debian-source.sh" | sha256sum | cut -c1-16)
 prefix=$cache/windows-libs-$sum
 usable() {
   [ -f "$1/lib/libz.a" ] && [ -f "$1/lib/libzip.a" ] && [ -f "$1/lib/libxml2.a" ] \
@@ -33,19 +33,12 @@ fi
 echo "windows-libs.sh: building zlib, libzip and libxml2 for Windows into $prefix" >&2
 work=$prefix.work
 rm -rf "$work" "$prefix.partial"
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src" "$prefix.partial"
+mkdir -p "$work" "$prefix.partial"
 trap 'rm -rf "$work" "$prefix.partial"' EXIT
 
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
-  >"$work/apt/sources.list"
-apt_options=(
-  -o "Dir::Etc::sourcelist=$work/apt/sources.list" -o "Dir::Etc::sourceparts=-"
-  -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
-  -o "APT::Sandbox::User=$(id -un)"
-  -qq
-)
-apt-get "${apt_options[@]}" update
-(cd "$work/src" && apt-get "${apt_options[@]}" source zlib libzip libxml2 >/dev/null)
+# shellcheck source=scripts/debian-source.sh
+source "$root/scripts/debian-source.sh"
+fetch_debian_sources "$work" "$mirror" zlib libzip libxml2
 # source_of PACKAGE VERSION: the unpacked source folder, which must be of the expected version.
 source_of() {
   local dir
