@@ -60,14 +60,15 @@ CMAKE
 # images of the standard icons), and the local socket of the single
 # instance; the tool bar and the menu bar (and the main window a tool bar needs), whose headers
 # Qt's own compatibility code includes whatever the features say, and the input dialog, which the
-# Windows style includes likewise.
+# Windows style includes likewise, and the tab bar and tab widget, which the Windows styles use
+# without asking for them.
 unused_features=()
 for feature in \
   treewidget listwidget tablewidget commandlinkbutton datetimeedit calendarwidget splashscreen \
   lcdnumber fontcombobox toolbox dockwidget mdiarea statusbar \
   progressbar progressdialog dial graphicsview graphicseffect syntaxhighlighter \
   keysequenceedit colordialog fontdialog errormessage wizard columnview \
-  datawidgetmapper undoview undocommand undostack undogroup tabwidget tabbar scroller \
+  datawidgetmapper undoview undocommand undostack undogroup scroller \
   movie pdf textodfwriter textmarkdownreader textmarkdownwriter sessionmanager systemtrayicon \
   imageformat_ppm imageformat_xbm gif \
   http networkproxy socks5 networkdiskcache dnslookup udpsocket dtls ocsp sctp gssapi \
