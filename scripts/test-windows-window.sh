@@ -102,8 +102,9 @@ no_opengl_in() {
   local pid loaded checked=
   for pid in $(pgrep -f "$1"); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-    loaded=$(grep -oE '[^/]*(libGL|libGLX|_dri|libgallium|libglapi|libLLVM)[^/]*\.so[.0-9]*$' \
-      "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+    # grep finds nothing in the good case, which must not end the script.
+    loaded=$({ grep -oE '[^/]*(libGL|libGLX|_dri|libgallium|libglapi|libLLVM)[^/]*\.so[.0-9]*$' \
+      "/proc/$pid/maps" || true; } | sort -u | tr '\n' ' ')
     [ -z "$loaded" ] || fail "$1 loaded OpenGL: $loaded(a raster window asks for no graphics card)"
     checked=yes
   done
