@@ -13,7 +13,8 @@
 #      a silent uninstall change nothing;
 #   4. the silent uninstall: no installed file, shortcut, entry or cache left; the user's settings
 #      kept (the uninstaller asks before removing them, and a silent one answers no).
-# The packages themselves: the publisher's tools in the portable copy, without debugging sections.
+# The packages themselves: the publisher's tools in the portable copy, without debugging sections;
+# both packages the same byte for byte when made again.
 # It makes the installer first (scripts/windows-package.sh); the pictures stay in BUILD/window-test/.
 # Without Wine or without the Windows window (no Qt for Windows here) it says so and what to run,
 # and passes, except in CI (CI=true).
@@ -251,3 +252,13 @@ for tool in ctxf.exe dialum-db.exe; do
   ! x86_64-w64-mingw32-objdump -h "$out/$tool" | grep -q '\.debug' || fail "$tool carries debugging sections"
 done
 echo "ok: the portable copy carries the publisher's tools, stripped"
+
+# Made again from the same build a moment later, both packages come out byte for byte the same.
+mkdir -p "$out/first"
+cp "$installer" "$portable" "$out/first/"
+sleep 1.1
+bash "$root/scripts/windows-package.sh" "$build" >/dev/null
+for made in "$installer" "$portable"; do
+  cmp -s "$made" "$out/first/$(basename "$made")" || fail "$(basename "$made") differs when made again"
+done
+echo "ok: the installer and the portable copy are the same when made again"

@@ -34,8 +34,9 @@ cp "$program" "$stage/varnel-dialum.exe"
 cp "$root/data/help/help.html" "$stage/help.html"
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$icon" "$stage/VarnelDialum.ico"
+# strip stamps the PE header with the present time unless SOURCE_DATE_EPOCH names one.
 for tool in ctxf dialum-db; do
-  x86_64-w64-mingw32-strip -o "$stage/$tool.exe" "$build/bin/$tool.exe"
+  SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip -o "$stage/$tool.exe" "$build/bin/$tool.exe"
 done
 # The licence as the installer shows it: a note in Russian, then the English text (UTF-8 with its
 # mark, which tells NSIS the encoding).
