@@ -21,12 +21,4 @@ wine_start_server
 
 window_of() { xdotool search --onlyvisible --name '^Varnel Dialum$' 2>/dev/null | head -1; }
 
-wine_program_pid() {
-  local pid found=
-  for pid in $(pgrep -f "$1"); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-      found=$pid
-    fi
-  done
-  echo "$found"
-}
+wine_program_pid() { wine_pids "$1" | tail -1; }

@@ -101,8 +101,7 @@ fi
 # and with it Mesa's software renderer comes in: tens of megabytes for the rest of the session.
 no_opengl_in() {
   local pid loaded checked=
-  for pid in $(pgrep -f "$1"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+  for pid in $(wine_pids "$1"); do
     # grep finds nothing in the good case, which must not end the script.
     loaded=$({ grep -oE '[^/]*(libGL|libGLX|_dri|libgallium|libglapi|libLLVM)[^/]*\.so[.0-9]*$' \
       "/proc/$pid/maps" || true; } | sort -u | tr '\n' ' ')

@@ -63,3 +63,13 @@ wine_end_server() {
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
 }
+
+# wine_pids PATTERN: the processes whose command line matches PATTERN and that run in this
+# WINEPREFIX, one per line (other prefixes' copies of the same program are left out).
+wine_pids() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
