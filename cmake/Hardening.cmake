@@ -3,7 +3,8 @@
 # relocations resolved at start and then made read-only. The flags come from dpkg-buildflags where
 # it exists, so a package built here matches one built by the distribution; what this release of
 # dpkg does not yet hand out is added on top. Debug, sanitizer and fuzz builds go without: the
-# fortified calls need optimisation, and the sanitizers check the same things more closely.
+# fortified calls need optimisation, and the sanitizers check the same things more closely. The
+# test programs' own code is never optimised (cmake/ProjectOptions.cmake), so it is not fortified.
 include(CheckCXXCompilerFlag)
 
 option(VD_HARDEN "Harden the binaries of optimised builds" ON)
@@ -65,7 +66,7 @@ if(VD_HARDEN AND NOT VD_SANITIZE AND NOT VD_BUILD_FUZZ)
      OR (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 9))
     set(fortify 3)
   endif()
-  set(optimised $<NOT:$<CONFIG:Debug>>)
+  set(optimised $<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:${VD_IS_TEST_CODE}>>)
   target_compile_options(vd_options INTERFACE
     $<${optimised}:-U_FORTIFY_SOURCE> $<${optimised}:-D_FORTIFY_SOURCE=${fortify}> ${compile_flags})
   target_link_options(vd_options INTERFACE ${link_flags})

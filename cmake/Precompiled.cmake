@@ -6,18 +6,18 @@
 # A precompiled header that cannot be used (other flags than it was made with) is an error, not a
 # silent slow path: CMake adds -Winvalid-pch, and warnings are errors.
 #
-# On by default in unoptimised builds only. GCC 12 does not carry the standard library's
-# `#pragma GCC diagnostic` lines through a precompiled header, and with optimisation its flow
-# warnings (-Warray-bounds, -Wstringop-overflow) then fire inside inlined std::string code that
-# those lines silence: an optimised build fails on warnings no source has. The Windows test programs
-# force-include their POSIX stand-ins ahead of everything, where no precompiled header can follow.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT VD_WINDOWS_CROSS)
-  set(vd_precompile_default ON)
+# GCC 12 does not carry the standard library's `#pragma GCC diagnostic` lines through a precompiled
+# header, and with optimisation its flow warnings (-Warray-bounds, -Wstringop-overflow) then fire
+# inside inlined std::string code that those lines silence: optimised code built from one fails on
+# warnings no source has. So the libraries and programs start from a precompiled header only in
+# unoptimised trees, and the test programs, whose own code is never optimised
+# (cmake/ProjectOptions.cmake), in every tree.
+option(VD_PRECOMPILE_HEADERS "Precompile the standard, GoogleTest and Qt headers" ON)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VD_PRECOMPILE_LIBRARIES ON)
 else()
-  set(vd_precompile_default OFF)
+  set(VD_PRECOMPILE_LIBRARIES OFF)
 endif()
-option(VD_PRECOMPILE_HEADERS "Precompile the standard, GoogleTest and Qt headers"
-       ${vd_precompile_default})
 
 if(VD_PRECOMPILE_HEADERS AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(STATUS "Precompiled headers: off for ${CMAKE_CXX_COMPILER_ID}")
@@ -47,11 +47,15 @@ set(VD_PCH_QT
     <QString> <QStringList> <QTableView> <QTimer> <QToolButton> <QToolTip> <QVBoxLayout>
     <QWidget>)
 set(VD_PCH_QT_TEST <QSignalSpy> <QTest>)
+# The Windows test programs' POSIX stand-ins come first in their header: it takes the place of
+# their force-include (vd_windows_test_shims), which no precompiled header could follow.
+set(VD_PCH_WINDOWS_SHIMS \"${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h\")
 
 # vd_precompile(TARGET KIND...): TARGET's sources start from one precompiled header of the KINDs'
-# headers (STANDARD, GTEST, QT, QT_TEST). For targets of several sources.
+# headers (STANDARD, GTEST, QT, QT_TEST). For the libraries and programs of several sources; in
+# unoptimised trees only (above).
 function(vd_precompile target)
-  if(NOT VD_PRECOMPILE_HEADERS)
+  if(NOT VD_PRECOMPILE_HEADERS OR NOT VD_PRECOMPILE_LIBRARIES)
     return()
   endif()
   # A header of its own pays off only over a few sources.
@@ -73,9 +77,9 @@ function(vd_precompile_kinds target)
 endfunction()
 
 # vd_precompile_donor(DONOR KINDS kind... LIBS lib...): a target of one empty source whose only
-# product is a precompiled header of the KINDs' headers, made with the flags that LIBS bring. The
-# many one-source test programs reuse it (vd_precompile_reuse), where a header of their own would
-# cost as much as it saves. Nothing is made without precompiled headers.
+# product is a precompiled header of the KINDs' headers, made with the flags that LIBS bring and as
+# test code (vd_test_code). The test programs reuse it (vd_precompile_reuse), where a header of
+# their own would cost as much as it saves. Nothing is made without precompiled headers.
 function(vd_precompile_donor donor)
   if(NOT VD_PRECOMPILE_HEADERS)
     return()
@@ -85,6 +89,7 @@ function(vd_precompile_donor donor)
   file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own source.\n")
   add_library(${donor} OBJECT ${source})
   target_link_libraries(${donor} PRIVATE ${ARG_LIBS})
+  vd_test_code(${donor})
   vd_precompile_kinds(${donor} ${ARG_KINDS})
   set_target_properties(${donor} PROPERTIES EXCLUDE_FROM_ALL ON AUTOMOC OFF AUTORCC OFF)
 endfunction()

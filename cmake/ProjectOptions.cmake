@@ -16,3 +16,10 @@ endif()
 if(VD_SANITIZE)
   target_compile_definitions(vd_options INTERFACE VD_SANITIZED_BUILD=1)
 endif()
+
+# Test programs' own code (targets marked by vd_test_code in cmake/Testing.cmake) is compiled without
+# optimisation in every tree. What the tests exercise is the libraries, built as the tree says; the
+# tests' own sources only have to compile quickly, and unoptimised they can start from a
+# precompiled header (cmake/Precompiled.cmake). Benchmarks are not test code.
+set(VD_IS_TEST_CODE $<BOOL:$<TARGET_PROPERTY:VD_TEST_CODE>>)
+target_compile_options(vd_options INTERFACE $<${VD_IS_TEST_CODE}:-O0>)

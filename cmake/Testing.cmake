@@ -1,15 +1,25 @@
 include(GoogleTest)
 
+# vd_test_code(TARGET): TARGET is a test program or a test helper library, whose own sources are
+# compiled without optimisation in every tree (cmake/ProjectOptions.cmake).
+function(vd_test_code target)
+  set_target_properties(${target} PROPERTIES VD_TEST_CODE ON)
+endfunction()
+
 # vd_windows_test_shims(TARGET): in the Windows build, the tests' scratch folders and child
 # processes get the few POSIX calls they use from small stand-ins instead of changing the tests.
+# They are force-included, or for a target with a precompiled header the header's first part.
 # GCC 12 for that target also sees buffer overflows in std::reverse over a vector's last bytes (a
 # test's fixture), where the size is only known at run time: the same false positive as -Wrestrict
 # in the toolchain file.
 function(vd_windows_test_shims target)
   if(VD_WINDOWS_CROSS)
     target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/tests/windows-shims)
-    target_compile_options(${target} PRIVATE
-      -include ${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h -Wno-stringop-overflow)
+    set(own_header $<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS>>)
+    set(reused_header $<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS_REUSE_FROM>>)
+    set(force $<NOT:$<OR:${own_header},${reused_header}>>)
+    target_compile_options(${target} PRIVATE $<${force}:-include>
+      $<${force}:${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h> -Wno-stringop-overflow)
   endif()
 endfunction()
 
@@ -84,12 +94,17 @@ function(vd_add_core_test name)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  vd_test_code(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vd_test_support GTest::gtest
                                         GTest::gtest_main GTest::gmock vd_options)
   vd_test_locations(${name} SOURCE_DIR "${PROJECT_SOURCE_DIR}" BINARY_DIR "${PROJECT_BINARY_DIR}")
   vd_windows_test_shims(${name})
   if(NOT TARGET vd_core_test_pch)
-    vd_precompile_donor(vd_core_test_pch KINDS STANDARD GTEST
+    set(kinds STANDARD GTEST)
+    if(VD_WINDOWS_CROSS)
+      list(PREPEND kinds WINDOWS_SHIMS)
+    endif()
+    vd_precompile_donor(vd_core_test_pch KINDS ${kinds}
                         LIBS vd_test_support GTest::gtest GTest::gmock vd_options)
     if(TARGET vd_core_test_pch)
       vd_windows_test_shims(vd_core_test_pch)
