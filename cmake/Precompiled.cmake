@@ -49,7 +49,7 @@ set(VD_PCH_QT
 set(VD_PCH_QT_TEST <QSignalSpy> <QTest>)
 # The Windows test programs' POSIX stand-ins come first in their header: it takes the place of
 # their force-include (vd_windows_test_shims), which no precompiled header could follow.
-set(VD_PCH_WINDOWS_SHIMS \"${PROJECT_SOURCE_DIR}/tests/windows-shims/PosixShims.h\")
+set(VD_PCH_WINDOWS_SHIMS <PosixShims.h>)
 
 # vd_precompile(TARGET KIND...): TARGET's sources start from one precompiled header of the KINDs'
 # headers (STANDARD, GTEST, QT, QT_TEST). For the libraries and programs of several sources; in
