@@ -51,21 +51,26 @@ set(VD_PCH_QT_TEST <QSignalSpy> <QTest>)
 # their force-include (vd_windows_test_shims), which no precompiled header could follow.
 set(VD_PCH_WINDOWS_SHIMS <PosixShims.h>)
 
-# vd_precompile(TARGET KIND...): TARGET's sources start from one precompiled header of the KINDs'
-# headers (STANDARD, GTEST, QT, QT_TEST). For the libraries and programs of several sources; in
-# unoptimised trees only (above).
-function(vd_precompile target)
-  if(NOT VD_PRECOMPILE_HEADERS OR NOT VD_PRECOMPILE_LIBRARIES)
-    return()
-  endif()
-  # A header of its own pays off only over a few sources.
+# vd_share_headers(TARGET KIND...): the libraries and programs of several sources parse the KINDs'
+# headers (STANDARD, QT) once for many sources. Unoptimised trees give TARGET a precompiled header
+# of them; optimised trees, which cannot (above), compile its sources eight at a time as one (a
+# unity build). Two sources of one target therefore never define the same name in an anonymous
+# namespace. Each source still compiles alone in the unoptimised trees, which is where a source
+# that leans on an include of the one before it in its batch shows.
+option(VD_UNITY_BUILD "Compile the libraries of optimised trees a few sources at a time" ON)
+function(vd_share_headers target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
   list(LENGTH sources count)
+  # Sharing pays off only over a few sources.
   if(count LESS 3)
     return()
   endif()
-  vd_precompile_kinds(${target} ${ARGN})
+  if(VD_PRECOMPILE_HEADERS AND VD_PRECOMPILE_LIBRARIES)
+    vd_precompile_kinds(${target} ${ARGN})
+  elseif(VD_UNITY_BUILD AND NOT VD_PRECOMPILE_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 function(vd_precompile_kinds target)

@@ -3,13 +3,13 @@
 #include <QWidgetItem>
 #include <algorithm>
 
+#include "app/PageMetrics.h"
 #include "app/TextSize.h"
 
 namespace vd::app {
 
 namespace {
 
-constexpr int kFieldHeight = 18;
 constexpr int kLineGap = 6;      // between lines of fields that larger text sent to a next line
 constexpr int kCaptionRoom = 2;  // at least, between a grown caption and its field
 

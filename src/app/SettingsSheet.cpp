@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/PageMetrics.h"
 #include "app/TextSizes.h"
 #include "app/UiText.h"
 #include "app/ValueBox.h"
@@ -16,7 +17,6 @@ namespace {
 // The designed places: the head label at (8, 8), the looks from y 40, 178 high, the two check
 // boxes at y 227 and 254, 497 wide and 25 high, and the text size at y 290. Larger text keeps
 // these distances between the controls and makes each as tall as its text needs.
-constexpr int kMargin = 8;
 constexpr int kGapAboveLooks = 11;
 constexpr int kLooksHeight = 178;
 constexpr int kGapAboveChecks = 9;
@@ -30,7 +30,7 @@ constexpr int kCaptionToBox = 8;
 
 SettingsSheet::SettingsSheet(QWidget* parent) : Sheet(QStringLiteral("SettingsSheet"), parent) {
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
   column->setSpacing(0);
 
   head_ = new HeadLabel(QStringLiteral("SettingsHeadLabel"), ui::kHeadSettings, this);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/CaptionMnemonics.h"
+#include "app/PageMetrics.h"
 #include "app/ResultView.h"
 #include "app/RowDelegate.h"
 #include "app/TextSize.h"
@@ -17,9 +18,7 @@ namespace vd::app {
 
 namespace {
 
-constexpr int kMargin = 8;  // around everything on the page
 constexpr int kFieldTop = 36;
-constexpr int kFieldHeight = 18;
 constexpr int kPanelTop = 64;
 constexpr int kRowHeight = 17;
 
@@ -40,12 +39,12 @@ SearchSheet::SearchSheet(const SearchPageSpec& layout, ResultModel::RowProvider 
     : Sheet(layout.sheetName, parent),
       designedNumberWidth_(layout.columns.empty() ? 0 : layout.columns.front().width) {
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
   column->setSpacing(0);
   head_ = new HeadLabel(layout.headName, layout.headText, this);
   count_ = head_->count();
   column->addWidget(head_);
-  gapAboveFields_ = new QSpacerItem(0, kFieldTop - kMargin - HeadLabel::kDesignedHeight,
+  gapAboveFields_ = new QSpacerItem(0, kFieldTop - kPageMargin - HeadLabel::kDesignedHeight,
                                     QSizePolicy::Minimum, QSizePolicy::Fixed);
   column->addItem(gapAboveFields_);
   row_ = new FieldRowLayout(nullptr);
@@ -69,7 +68,8 @@ SearchSheet::SearchSheet(const SearchPageSpec& layout, ResultModel::RowProvider 
     edit->setAccessibleName(f.caption.chopped(f.caption.endsWith(QStringLiteral(" :")) ? 2 : 1));
     edit->setLongestText(f.longestText);
     fields_.push_back(edit);
-    row_->addField(caption, edit, {f.captionX - kMargin, f.x - kMargin, f.width, f.wholeText});
+    row_->addField(caption, edit,
+                   {f.captionX - kPageMargin, f.x - kPageMargin, f.width, f.wholeText});
   }
 
   gapAboveList_ = new QSpacerItem(0, kPanelTop - kFieldTop - kFieldHeight, QSizePolicy::Minimum,
@@ -166,7 +166,7 @@ void SearchSheet::followTextSize(int percent) {
   textSize_ = percent;
   const auto s = [percent](int px) { return ScaledPixels(px, percent); };
   row_->setScale(percent);
-  gapAboveFields_->changeSize(0, s(kFieldTop - kMargin - HeadLabel::kDesignedHeight),
+  gapAboveFields_->changeSize(0, s(kFieldTop - kPageMargin - HeadLabel::kDesignedHeight),
                               QSizePolicy::Minimum, QSizePolicy::Fixed);
   gapAboveList_->changeSize(0, s(kPanelTop - kFieldTop - kFieldHeight), QSizePolicy::Minimum,
                             QSizePolicy::Fixed);

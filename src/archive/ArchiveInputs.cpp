@@ -11,10 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shown(const fs::path& path) {
-  return EscapeForTerminal(PathToUtf8(path));
-}
-
 std::string ToStoredComponent(const std::string& utf8) {
   // A backslash inside one name would read back as a directory boundary.
   if (utf8.find('\\') != std::string::npos) {
@@ -38,11 +34,12 @@ class Collector {
 
   void add(const fs::path& path, const std::string& storedName, bool namedByUser) {
     if (!exclude_.empty() && files_.sameFile(path, exclude_)) {
-      result.notes.push_back(Shown(path) + ": the archive itself, not added");
+      result.notes.push_back(PathForTerminal(path) + ": the archive itself, not added");
       return;
     }
     if (IsPendingFileName(PathToUtf8(path.filename()))) {
-      result.notes.push_back(Shown(path) + ": a temporary file left by an earlier run, not added");
+      result.notes.push_back(PathForTerminal(path) +
+                             ": a temporary file left by an earlier run, not added");
       return;
     }
     const PathKind kind = files_.kindOf(path);
@@ -54,7 +51,7 @@ class Collector {
     // A linked directory met during a walk may lead back up the tree; only a path the user
     // named is followed.
     if (kind == PathKind::SymbolicLink && target == PathKind::Directory && !namedByUser) {
-      result.notes.push_back(Shown(path) + ": a link to a directory, not followed");
+      result.notes.push_back(PathForTerminal(path) + ": a link to a directory, not followed");
       return;
     }
     const bool throughLink = kind == PathKind::SymbolicLink;
@@ -70,7 +67,7 @@ class Collector {
   // A problem with one input: the whole run stops in strict mode, otherwise the input is left out
   // with a notice.
   void problem(const fs::path& path, const std::string& reason) {
-    std::string text = Shown(path) + ": " + reason;
+    std::string text = PathForTerminal(path) + ": " + reason;
     if (strict_) throw ArchiveWriteError(text);
     result.skipped.push_back(std::move(text));
   }
@@ -131,11 +128,11 @@ class Collector {
     item.open = [files, path] {
       std::error_code error;
       std::unique_ptr<InputFile> file = files->openInput(path, error);
-      if (!file) throw ArchiveInputError(Shown(path) + ": " + error.message());
+      if (!file) throw ArchiveInputError(PathForTerminal(path) + ": " + error.message());
       if (file->size() > kMaxArchiveFileSize) {
-        throw ArchiveInputError(Shown(path) + ": too big for an archive");
+        throw ArchiveInputError(PathForTerminal(path) + ": too big for an archive");
       }
-      return FileSource(std::move(file), Shown(path));
+      return FileSource(std::move(file), PathForTerminal(path));
     };
     push(std::move(item), path, throughLink, *modified);
   }

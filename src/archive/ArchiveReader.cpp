@@ -72,7 +72,7 @@ FatalError ArchiveReader::ShortRead(std::uint64_t wanted, bool deleteArchive, co
                   ", before what the archive declares: it is cut off or damaged";
   return FatalError(FatalCode::IoError, deleteArchive, {}, {"read of archive data", wanted}, file,
                     line)
-      .explain(EscapeForTerminal(PathToUtf8(archiveName_)) + ": " + reason);
+      .explain(PathForTerminal(archiveName_) + ": " + reason);
 }
 
 void ArchiveReader::OpenArchive(const fs::path& name) {
@@ -98,7 +98,7 @@ void ArchiveReader::OpenArchive(const fs::path& name) {
     }
     if (!file) {
       FatalError failure(FatalCode::CannotOpenArchive);
-      failure.explain(EscapeForTerminal(PathToUtf8(archiveName_)) + ": " + error.message());
+      failure.explain(PathForTerminal(archiveName_) + ": " + error.message());
       archiveName_.clear();
       throw failure;
     }

@@ -14,12 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shown(const fs::path& path) {
-  return EscapeForTerminal(PathToUtf8(path));
-}
-
 std::string Describe(const fs::path& path, const std::error_code& error) {
-  return Shown(path) + ": " + error.message();
+  return PathForTerminal(path) + ": " + error.message();
 }
 
 // Failures that no later entry can escape either: the run stops. Anything else is about this one
@@ -102,14 +98,14 @@ void ExtractionDestination::CheckRoom(std::uint64_t declared) {
     std::error_code error;
     if (!files_.openDirectory(root_, true, error)) {
       throw FatalError(FatalCode::IoError)
-          .explain(Shown(root_) + ": the folder cannot be made: " + error.message());
+          .explain(PathForTerminal(root_) + ": the folder cannot be made: " + error.message());
     }
     available = files_.availableSpace(root_);
     // A refused run leaves no trace: the folders made only to measure go again.
     for (const fs::path& folder : missing) files_.remove(folder);
     if (!available || declared <= *available) return;
   }
-  throw OutputLimitError(declared, *available, "available in " + Shown(root_));
+  throw OutputLimitError(declared, *available, "available in " + PathForTerminal(root_));
 }
 
 void CheckOutputLimit(std::uint64_t declared, const std::optional<std::uint64_t>& limit,
@@ -154,7 +150,7 @@ bool ExtractionDestination::OpenDirectories(const ArchiveEntry& entry,
     if (!next) {
       const PathKind kind = place.directory->kindOf(name);
       if (kind != PathKind::Directory && kind != PathKind::Missing) {
-        Refuse(entry, Shown(place.shown) + " " + KindReason(kind));
+        Refuse(entry, PathForTerminal(place.shown) + " " + KindReason(kind));
         return false;
       }
       if (StopsTheRun(error)) FatalIoError(Describe(place.shown, error));
@@ -195,7 +191,7 @@ std::unique_ptr<ExtractionDestination::Place> ExtractionDestination::Prepare(
   // A link there is left alone rather than replaced: it may be the user's own, and what it
   // points at is never written through either way.
   if (kind == PathKind::Directory || kind == PathKind::Other || kind == PathKind::SymbolicLink) {
-    return Refuse(entry, Shown(place->shown) + " " + KindReason(kind));
+    return Refuse(entry, PathForTerminal(place->shown) + " " + KindReason(kind));
   }
   if (kind != PathKind::Missing && keepExisting_) {
     ++kept_;

@@ -21,26 +21,23 @@ constexpr std::size_t kMaxListDepth = 16;
 constexpr std::uint64_t kMaxListFileBytes = 64 * 1024 * 1024;
 constexpr std::size_t kMaxExpandedLines = 1'000'000;
 
-std::string Shown(const fs::path& path) {
-  return EscapeForTerminal(PathToUtf8(path));
-}
-
 // Opened like every input: the kind is decided on the open file, so a FIFO or a device given as a
 // list (/dev/zero) is refused at once instead of hanging or filling memory.
 std::string ReadListFile(FileSystem& files, const fs::path& path) {
   std::error_code error;
   const std::unique_ptr<InputFile> in = files.openInput(path, error);
   if (!in) {
-    throw ListFileError("cannot open the list file " + Shown(path) + ": " + error.message());
+    throw ListFileError("cannot open the list file " + PathForTerminal(path) + ": " +
+                        error.message());
   }
   if (in->size() > kMaxListFileBytes) {
-    throw ListFileError("the list file " + Shown(path) + " has more than " +
+    throw ListFileError("the list file " + PathForTerminal(path) + " has more than " +
                         std::to_string(kMaxListFileBytes) + " bytes");
   }
   std::string bytes(static_cast<std::size_t>(in->size()), '\0');
   if (in->readAt(0, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()) != bytes.size()) {
     const std::error_code why = in->lastError();
-    throw ListFileError("cannot read the list file " + Shown(path) +
+    throw ListFileError("cannot read the list file " + PathForTerminal(path) +
                         (why ? ": " + why.message() : std::string()));
   }
   return bytes;
@@ -66,7 +63,7 @@ class Expander {
  private:
   void addList(const fs::path& path, std::size_t depth) {
     if (depth >= kMaxListDepth) {
-      throw ListFileError("the list file " + Shown(path) + " is nested more than " +
+      throw ListFileError("the list file " + PathForTerminal(path) + " is nested more than " +
                           std::to_string(kMaxListDepth) + " deep (does a list name itself?)");
     }
     for (const std::string& line : ListFileLines(ReadListFile(files_, path))) {

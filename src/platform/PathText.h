@@ -13,4 +13,7 @@ namespace vd {
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
+// The path as messages name it: UTF-8, with what a terminal would act on shown escaped.
+std::string PathForTerminal(const std::filesystem::path& path);
+
 }  // namespace vd

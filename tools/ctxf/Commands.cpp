@@ -75,7 +75,7 @@ int ListArchive(const fs::path& archive) {
                 ": starts at %" PRIu64 ", method %u, %u entries, %" PRIu64 " bytes declared\n",
                 reader.archiveStart(), reader.header().method, reader.header().entryCount,
                 reader.DeclaredSize());
-  std::cout << "Archive " << EscapeForTerminal(PathToUtf8(reader.archiveName())) << line;
+  std::cout << "Archive " << PathForTerminal(reader.archiveName()) << line;
   std::snprintf(line, sizeof line, "%-19s %-5s %10s %10s %-8s %5s %-6s %s\n", "Date       Time",
                 "Attr", "Size", "Packed", "CRC", "Group", "Kind", "Name");
   std::cout << line;
@@ -219,7 +219,7 @@ int CreateArchive(const AddRequest& request) {
   meter.begin(survey.bytes);
   WatchContents(inputs.items, meter);
 
-  const std::string shown = EscapeForTerminal(PathToUtf8(request.archive));
+  const std::string shown = PathForTerminal(request.archive);
   std::error_code error;
   const fs::path parent = request.archive.parent_path();
   std::unique_ptr<DirectoryHandle> directory = files.openDirectory(parent, false, error);

@@ -14,8 +14,8 @@ namespace {
 
 [[noreturn]] void Fail(const char* action, const std::filesystem::path& path,
                        const std::error_code& error) {
-  throw std::runtime_error(std::string("cannot ") + action + " " +
-                           EscapeForTerminal(PathToUtf8(path)) + ": " + error.message());
+  throw std::runtime_error(std::string("cannot ") + action + " " + PathForTerminal(path) + ": " +
+                           error.message());
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
     // The system's reason when it gave one; otherwise the file shrank while it was read.
     const std::error_code reason = in->lastError();
     if (reason) Fail("read", path, reason);
-    throw std::runtime_error("cannot read " + EscapeForTerminal(PathToUtf8(path)) +
+    throw std::runtime_error("cannot read " + PathForTerminal(path) +
                              ": it became shorter while it was read");
   }
   return bytes;
@@ -40,6 +40,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
 std::string ReadTextFile(const std::filesystem::path& path) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+FileImage ReadFileImage(const std::filesystem::path& path) {
+  return FileImage(ReadWholeFile(path));
 }
 
 // Each file is made under a unique name of its own in its directory (nothing planted at a fixed
@@ -70,10 +74,10 @@ void WriteFilesTogether(const std::vector<FileToWrite>& files) {
     if (i == 0) Fail("write", files[i].path, pending[i]->lastError());
     std::string replaced;
     for (std::size_t done = 0; done < i; ++done) {
-      replaced += (done == 0 ? "" : ", ") + EscapeForTerminal(PathToUtf8(files[done].path));
+      replaced += (done == 0 ? "" : ", ") + PathForTerminal(files[done].path);
     }
-    throw std::runtime_error("cannot replace " + EscapeForTerminal(PathToUtf8(files[i].path)) +
-                             ": " + pending[i]->lastError().message() +
+    throw std::runtime_error("cannot replace " + PathForTerminal(files[i].path) + ": " +
+                             pending[i]->lastError().message() +
                              "; already replaced by the new set: " + replaced +
                              "; the rest are the old ones: run the command again");
   }

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "directory/FileImage.h"
+
 namespace vd::dialumdb {
 
 // Throws std::runtime_error naming the path when the file cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 std::string ReadTextFile(const std::filesystem::path& path);
+// The same, as the directory's loaders take a database file.
+FileImage ReadFileImage(const std::filesystem::path& path);
 
 // A set of files that belong together: all are written under temporary names first and renamed
 // only when every one was written, so that a failure leaves the old set in place.

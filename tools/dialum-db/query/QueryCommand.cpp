@@ -175,19 +175,15 @@ QueryRequest ParseQuery(const std::vector<std::string>& args) {
   return request;
 }
 
-FileImage ReadImage(const std::filesystem::path& directory, std::string_view name) {
-  return FileImage(ReadWholeFile(directory / std::string(name)));
-}
-
 struct LoadedDirectory {
   std::unique_ptr<DirectoryTables> tables = std::make_unique<DirectoryTables>();
   std::array<FileImage, 3> images;  // the tables view into them
 };
 
 void LoadDirectory(const std::filesystem::path& directory, LoadedDirectory& loaded) {
-  loaded.images[0] = ReadImage(directory, kIndicesFileName);
-  loaded.images[1] = ReadImage(directory, kOrgFileName);
-  loaded.images[2] = ReadImage(directory, kFlatFileName);
+  loaded.images[0] = ReadFileImage(directory / kIndicesFileName);
+  loaded.images[1] = ReadFileImage(directory / kOrgFileName);
+  loaded.images[2] = ReadFileImage(directory / kFlatFileName);
   LoadIndicesFile(*loaded.tables, loaded.images[0]);
   LoadOrgFile(*loaded.tables, loaded.images[1]);
   LoadFlatFile(*loaded.tables, loaded.images[2]);

@@ -102,7 +102,7 @@ std::string KindName(NameKind kind) {
   return "organisations";
 }
 
-std::string Place(const CellPlace& where) {
+std::string ShownPlace(const CellPlace& where) {
   return where.file + " row " + std::to_string(where.line);
 }
 
@@ -137,7 +137,8 @@ void NearDuplicates::See(NameKind kind, const std::string& scope, const std::str
   diagnostics_.Warning(
       where.file, where.line, where.column,
       "\"" + Cp1251ToUtf8(cp1251) + "\" and \"" + Cp1251ToUtf8(first->second.spelling) + "\" (" +
-          Place(first->second.where) + ") differ only in case, Ё and Е, blanks, punctuation or " +
+          ShownPlace(first->second.where) +
+          ") differ only in case, Ё and Е, blanks, punctuation or " +
           "an abbreviation, and become two " + KindName(kind) + "; choose one spelling");
 }
 

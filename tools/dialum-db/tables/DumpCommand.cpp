@@ -13,19 +13,11 @@
 #include "tables/SourceWriter.h"
 
 namespace vd::dialumdb {
-namespace {
-
-FileImage ReadImage(const std::filesystem::path& directory, std::string_view name) {
-  return FileImage(ReadWholeFile(directory / name));
-}
-
-}  // namespace
-
 int RunDump(const DumpOptions& options) {
   const std::filesystem::path in = PathFromUtf8(options.databaseDirectory);
-  const FileImage indices = ReadImage(in, kIndicesFileName);
-  const FileImage flat = ReadImage(in, kFlatFileName);
-  const FileImage org = ReadImage(in, kOrgFileName);
+  const FileImage indices = ReadFileImage(in / kIndicesFileName);
+  const FileImage flat = ReadFileImage(in / kFlatFileName);
+  const FileImage org = ReadFileImage(in / kOrgFileName);
   DirectorySource source;
   try {
     source = DecodeDirectory(indices, flat, org);

@@ -9,18 +9,13 @@
 #include "sheets/SheetDates.h"
 #include "sheets/SpreadsheetCells.h"
 #include "workbook/SheetRows.h"
+#include "workbook/XlsxNamespaces.h"
 #include "workbook/XlsxStyles.h"
 #include "workbook/XmlPull.h"
 #include "workbook/ZipEntries.h"
 
 namespace vd::dialumdb {
 namespace {
-
-constexpr std::string_view kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view kRelationship =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr std::string_view kPackageRelationships =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
 
 std::string NotWellFormed(const std::string& part, const XmlPull& reader) {
   return "the workbook's part " + part + " is not well-formed XML" + reader.FaultPlace();
@@ -37,12 +32,12 @@ std::optional<std::vector<SheetEntry>> SheetEntries(const std::string& xml, Date
   std::vector<SheetEntry> sheets;
   XmlPull reader(xml);
   while (reader.Next()) {
-    if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "workbookPr")) {
+    if (reader.node() == XmlPull::Node::Start && reader.Is(kXlsxMain, "workbookPr")) {
       const std::optional<std::string> date1904 = reader.Attribute("", "date1904");
       dates = date1904 == "1" || date1904 == "true" ? DateSystem::From1904 : DateSystem::From1900;
     }
-    if (reader.node() == XmlPull::Node::Start && reader.Is(kMain, "sheet")) {
-      if (auto id = reader.Attribute(kRelationship, "id")) {
+    if (reader.node() == XmlPull::Node::Start && reader.Is(kXlsxMain, "sheet")) {
+      if (auto id = reader.Attribute(kXlsxRelationship, "id")) {
         sheets.push_back({reader.Attribute("", "name").value_or(""), std::move(*id)});
       }
     }
@@ -64,7 +59,7 @@ std::optional<std::unordered_map<std::string, std::string>> RelationshipTargets(
   XmlPull reader(xml);
   while (reader.Next()) {
     if (reader.node() != XmlPull::Node::Start ||
-        !reader.Is(kPackageRelationships, "Relationship")) {
+        !reader.Is(kXlsxPackageRelationships, "Relationship")) {
       continue;
     }
     const std::string target = reader.Attribute("", "Target").value_or("");
@@ -119,19 +114,19 @@ std::optional<SharedTexts> SharedStrings(const std::string& xml, std::string& pr
   bool inText = false;
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
-    if (node == XmlPull::Node::Start && reader.Is(kMain, "si")) {
+    if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "si")) {
       if (!strings.Add()) {
         problem =
             "the workbook has more than " + std::to_string(kSheetCellLimit) + " shared strings";
         return std::nullopt;
       }
-    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "rPh") &&
+    } else if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "rPh") &&
                !reader.IsEmptyElement()) {
       phoneticDepth = reader.depth();
-    } else if (node == XmlPull::Node::End && reader.Is(kMain, "rPh") &&
+    } else if (node == XmlPull::Node::End && reader.Is(kXlsxMain, "rPh") &&
                reader.depth() == phoneticDepth) {
       phoneticDepth = -1;
-    } else if (reader.Is(kMain, "t")) {
+    } else if (reader.Is(kXlsxMain, "t")) {
       inText = node == XmlPull::Node::Start && !reader.IsEmptyElement();
     } else if (node == XmlPull::Node::Text && inText && phoneticDepth < 0 && strings.size() != 0) {
       if (!strings.Append(reader.Text())) {
@@ -240,18 +235,18 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
   };
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
-    if (node == XmlPull::Node::Start && reader.Is(kMain, "row")) {
+    if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "row")) {
       row = WholeNumberOr(reader.Attribute("", "r"), row + 1);
       nextColumn = 1;
       if (IsTrue(reader.Attribute("", "hidden"))) rows.HideRows(row, row);
-    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "col")) {
+    } else if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "col")) {
       if (IsTrue(reader.Attribute("", "hidden"))) {
         rows.HideColumns(WholeNumberOr(reader.Attribute("", "min"), 1),
                          WholeNumberOr(reader.Attribute("", "max"), 0));
       }
-    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "mergeCell")) {
+    } else if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "mergeCell")) {
       MergeRange(rows, reader.Attribute("", "ref").value_or(""));
-    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "c")) {
+    } else if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "c")) {
       const std::size_t column = ColumnOfReference(reader.Attribute("", "r").value_or(""));
       cell = Cell{column == 0 ? nextColumn : column,
                   reader.Attribute("", "t").value_or("n"),
@@ -260,11 +255,11 @@ std::optional<CsvTable> SheetCells(const std::string& xml, const std::string& pa
                   {}};
       nextColumn = cell.column + 1;
       if (reader.IsEmptyElement() && !finishCell()) break;
-    } else if (node == XmlPull::Node::End && reader.Is(kMain, "c")) {
+    } else if (node == XmlPull::Node::End && reader.Is(kXlsxMain, "c")) {
       if (!finishCell()) break;
-    } else if (reader.Is(kMain, "v")) {
+    } else if (reader.Is(kXlsxMain, "v")) {
       in = node == XmlPull::Node::Start && !reader.IsEmptyElement() ? In::Value : In::Nothing;
-    } else if (reader.Is(kMain, "t")) {
+    } else if (reader.Is(kXlsxMain, "t")) {
       in = node == XmlPull::Node::Start && !reader.IsEmptyElement() ? In::InlineText : In::Nothing;
     } else if (node == XmlPull::Node::Text && in == In::Value) {
       if (!append(cell.value)) break;

@@ -2,12 +2,11 @@
 
 #include <map>
 
+#include "workbook/XlsxNamespaces.h"
 #include "workbook/XmlPull.h"
 
 namespace vd::dialumdb {
 namespace {
-
-constexpr std::string_view kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 std::optional<unsigned> SmallNumber(const std::optional<std::string>& text) {
   if (!text || text->empty() || text->size() > 6) return std::nullopt;
@@ -28,13 +27,13 @@ std::optional<std::vector<DateKind>> CellStyleDateKinds(const std::string& style
   bool inCellFormats = false;
   while (reader.Next()) {
     const XmlPull::Node node = reader.node();
-    if (reader.Is(kMain, "cellXfs")) {
+    if (reader.Is(kXlsxMain, "cellXfs")) {
       inCellFormats = node == XmlPull::Node::Start && !reader.IsEmptyElement();
-    } else if (node == XmlPull::Node::Start && reader.Is(kMain, "numFmt")) {
+    } else if (node == XmlPull::Node::Start && reader.Is(kXlsxMain, "numFmt")) {
       const auto id = SmallNumber(reader.Attribute("", "numFmtId"));
       if (id)
         ownFormats[*id] = DateKindOfFormatCode(reader.Attribute("", "formatCode").value_or(""));
-    } else if (node == XmlPull::Node::Start && inCellFormats && reader.Is(kMain, "xf")) {
+    } else if (node == XmlPull::Node::Start && inCellFormats && reader.Is(kXlsxMain, "xf")) {
       styleFormats.push_back(SmallNumber(reader.Attribute("", "numFmtId")).value_or(0));
     }
   }
