@@ -5,6 +5,7 @@
 #   scripts/fuzz.sh [build]                   the long runs of `make fuzz`: FUZZ_SECONDS (180) each
 #   FUZZ_SMOKE=1 scripts/fuzz.sh [build]      the short runs of `make test`: a fixed number of
 #                                             inputs each, seeds included (FUZZ_RUNS for all)
+#   FUZZ_BUILD_ONLY=1 scripts/fuzz.sh [build] the build alone
 set -euo pipefail
 build=${1:-build-fuzz}
 # Configured once; after that the build checks its CMake files itself.
@@ -13,6 +14,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DVD_BUILD_FUZZ=ON -DVD_BUILD_APP=OFF -DVD_BUILD_BENCH=OFF -DVD_BUILD_TOOLS=OFF
 fi
 cmake --build "$build" --target fuzz_all -j "${JOBS:-2}"
+[ -z "${FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # Inputs per target in the short runs, about ten seconds each on two idle cores: the targets
 # that run the model with its large pools are the slow ones. A run that has not finished after
