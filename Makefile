@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM ?= offscreen
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
 
-.PHONY: all deps configure build run test test-main test-asan test-fuzz windows test-windows \
+.PHONY: all deps configure build host-tools run test test-main test-asan test-fuzz windows test-windows \
         test-windows-window bench \
         fuzz package windows-package install clean format
 
@@ -29,6 +29,11 @@ configure: $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The native dialum-db and ctxf, with which the sanitizer and Windows trees pack the database that
+# their programs carry (cmake/HostTools.cmake).
+host-tools: configure
+	cmake --build $(BUILD) -j $(JOBS) --target dialum-db ctxf
 
 run: deps build
 	@bash scripts/run.sh $(BUILD)
@@ -47,12 +52,13 @@ test-main: build
 	@bash scripts/with-runtime-dir.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Each tree is configured once; after that its build checks its CMake files itself.
-$(ASAN_BUILD)/build.ninja:
+$(ASAN_BUILD)/build.ninja: | host-tools
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVD_SANITIZE=ON \
-	      -DVD_BUILD_APP=ON -DVD_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	      -DVD_BUILD_APP=ON -DVD_BUILD_BENCH=OFF -DVD_HOST_TOOLS_DIR=$(abspath $(BUILD))/bin \
+	      $(CMAKE_ARGS)
 
 # Qt keeps a few allocations for the life of the process; scripts/lsan-qt.supp names them.
-test-asan: $(ASAN_BUILD)/build.ninja
+test-asan: host-tools $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-qt.supp:print_suppressions=0 \
@@ -67,8 +73,7 @@ test-fuzz:
 # in $(WIN_BUILD)/bin). The native dialum-db and ctxf pack the database that the .exe files carry.
 # The window needs a static Qt for Windows (scripts/qt-windows.sh); without one it is left out with
 # a message, except in CI.
-windows: deps configure
-	cmake --build $(BUILD) -j $(JOBS) --target dialum-db ctxf
+windows: deps host-tools
 	@bash scripts/configure-windows.sh $(WIN_BUILD) $(abspath $(BUILD))/bin $(CMAKE_ARGS)
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 

@@ -1,7 +1,7 @@
 # What a cross build for Windows (cmake/MinGW-w64.cmake) needs beyond the native one: GoogleTest
 # compiled from source for the target, CLI11's headers without the build machine's include folder,
-# the build machine's own dialum-db and ctxf to pack the embedded database, and Wine to run what
-# was built.
+# the build machine's own dialum-db and ctxf to pack the embedded database (cmake/HostTools.cmake),
+# and Wine to run what was built.
 set(VD_WINDOWS_CROSS ON)
 # The window needs Qt for Windows, which comes in through Qt's own toolchain file (it loads ours by
 # QT_CHAINLOAD_TOOLCHAIN_FILE); scripts/qt-windows.sh finds or makes it, and make windows uses it.
@@ -16,7 +16,6 @@ set(VD_HARDEN OFF CACHE BOOL "" FORCE)
 
 set(VD_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources (libgtest-dev)")
 set(VD_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11 headers (libcli11-dev)")
-set(VD_HOST_TOOLS_DIR "" CACHE PATH "Native build's bin folder holding dialum-db and ctxf")
 
 if(NOT EXISTS ${VD_GTEST_SOURCE_DIR}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest sources not found in ${VD_GTEST_SOURCE_DIR} (libgtest-dev)")
@@ -40,16 +39,6 @@ file(CREATE_LINK ${VD_CLI11_INCLUDE_DIR} ${cli11_root}/CLI SYMBOLIC)
 add_library(vd_cli11 INTERFACE)
 target_include_directories(vd_cli11 SYSTEM INTERFACE ${cli11_root})
 add_library(CLI11::CLI11 ALIAS vd_cli11)
-
-if(NOT EXISTS ${VD_HOST_TOOLS_DIR}/dialum-db OR NOT EXISTS ${VD_HOST_TOOLS_DIR}/ctxf)
-  message(FATAL_ERROR "VD_HOST_TOOLS_DIR must name a native build's bin folder with dialum-db "
-                      "and ctxf (make windows builds them first)")
-endif()
-set(VD_HOST_DIALUM_DB ${VD_HOST_TOOLS_DIR}/dialum-db)
-set(VD_HOST_CTXF ${VD_HOST_TOOLS_DIR}/ctxf)
-set(VD_HOST_DIALUM_DB_DEPENDS ${VD_HOST_DIALUM_DB})
-set(VD_HOST_CTXF_DEPENDS ${VD_HOST_CTXF})
-set(VD_HOST_DIALUM_DB_TARGET "")
 
 # Every test command that names a target runs through Wine, in a prefix of the build's own; the
 # script tests get the same runner as EMULATOR.
