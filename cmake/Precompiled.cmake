@@ -9,9 +9,9 @@
 # GCC 12 does not carry the standard library's `#pragma GCC diagnostic` lines through a precompiled
 # header, and with optimisation its flow warnings (-Warray-bounds, -Wstringop-overflow) then fire
 # inside inlined std::string code that those lines silence: optimised code built from one fails on
-# warnings no source has. So the libraries and programs start from a precompiled header only in
-# unoptimised trees, and the test programs, whose own code is never optimised
-# (cmake/ProjectOptions.cmake), in every tree.
+# warnings no source has (at -O2; the sanitizer tree's -O1 does not run them). So the libraries and
+# programs start from a precompiled header only in the sanitizer and other Debug trees, and the test
+# programs, whose own code is never optimised (cmake/ProjectOptions.cmake), in every tree.
 option(VD_PRECOMPILE_HEADERS "Precompile the standard, GoogleTest and Qt headers" ON)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(VD_PRECOMPILE_LIBRARIES ON)

@@ -23,3 +23,11 @@ endif()
 # precompiled header (cmake/Precompiled.cmake). Benchmarks are not test code.
 set(VD_IS_TEST_CODE $<BOOL:$<TARGET_PROPERTY:VD_TEST_CODE>>)
 target_compile_options(vd_options INTERFACE $<${VD_IS_TEST_CODE}:-O0>)
+
+# Sanitised code runs many times slower than plain code, and unoptimised slower still: in the
+# sanitizer tree the libraries and programs are compiled with light optimisation, which the
+# sanitizers are made for, so that the tests of the compressor and the archives on large inputs take
+# seconds rather than minutes. The test programs' own code stays unoptimised (above).
+if(VD_SANITIZE)
+  target_compile_options(vd_options INTERFACE $<$<NOT:${VD_IS_TEST_CODE}>:-O1>)
+endif()
