@@ -24,10 +24,18 @@ endif()
 set(VD_IS_TEST_CODE $<BOOL:$<TARGET_PROPERTY:VD_TEST_CODE>>)
 target_compile_options(vd_options INTERFACE $<${VD_IS_TEST_CODE}:-O0>)
 
-# Sanitised code runs many times slower than plain code, and unoptimised slower still: in the
-# sanitizer tree the libraries and programs are compiled with light optimisation, which the
-# sanitizers are made for, so that the tests of the compressor and the archives on large inputs take
-# seconds rather than minutes. The test programs' own code stays unoptimised (above).
+# Sanitised code runs many times slower than plain code, and unoptimised slower still. In the
+# sanitizer tree the libraries that do the work of the tests on large inputs (the core layers and
+# dialum-db's) are compiled with light optimisation, which the sanitizers are made for
+# (vd_optimise_under_sanitizers): the compressor's and the archives' tests then take seconds rather
+# than minutes. The window, the tools' argument parsing and the test programs' own code stay
+# unoptimised there: their time goes to Qt, to starting up or to nothing much, and optimising
+# them would cost more to compile than it saves.
 if(VD_SANITIZE)
-  target_compile_options(vd_options INTERFACE $<$<NOT:${VD_IS_TEST_CODE}>:-O1>)
+  target_compile_options(vd_options INTERFACE
+    $<$<BOOL:$<TARGET_PROPERTY:VD_OPTIMISE_UNDER_SANITIZERS>>:-O1>)
 endif()
+
+function(vd_optimise_under_sanitizers target)
+  set_target_properties(${target} PROPERTIES VD_OPTIMISE_UNDER_SANITIZERS ON)
+endfunction()
