@@ -69,7 +69,7 @@ def focused(node, name, depth=0):
         return any(focused(child, name, depth + 1) for child in node)
     except Exception:
         return False
-for _ in range(300):  # up to 30 s: a first start on a busy machine builds its caches
+for _ in range(300):  # up to 30 s: a start in a fresh clone has once been seen to take over 15
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == sys.argv[1] and (len(sys.argv) < 3 or focused(app, sys.argv[2])):
             sys.exit(0)
